@@ -1,0 +1,54 @@
+#include "accessibility_test.h"
+
+#include "checked_arithmetic.h"
+
+namespace kelvane {
+
+namespace {
+
+// An exact comparison with zero in which a NaN counts as equal.
+bool ZeroOrNaN(double x) { return !(x < 0.0 || x > 0.0); }
+
+}  // namespace
+
+void test_target(const NetworkState& net, double& score) {
+    using namespace checked;
+
+    UnitValues probe{};
+    for (int k = kBlankedUnits; k < kUnits; ++k)
+        probe[k] = net.TargetPattern[k];
+
+    double y[kBlankedUnits];
+    double x[kBlankedUnits];
+    for (int i = 0; i < kBlankedUnits; ++i) {
+        double sum = 0.0;
+        for (int n = 0; n < kUnits; ++n)
+            sum = Add(sum, Mul(probe[n], net.Weights[i][n]));
+        y[i] = sum;
+        x[i] = net.TargetPattern[i];
+    }
+
+    double sx = 0.0, sy = 0.0, sxx = 0.0, syy = 0.0, sxy = 0.0;
+    for (int k = 0; k < kBlankedUnits; ++k) {
+        sx = Add(sx, x[k]);
+        sy = Add(sy, y[k]);
+        sxx = Add(sxx, Mul(x[k], x[k]));
+        syy = Add(syy, Mul(y[k], y[k]));
+        sxy = Add(sxy, Mul(x[k], y[k]));
+    }
+
+    const double n = kBlankedUnits;
+    const double mx = Div(sx, n);
+    const double my = Div(sy, n);
+    sxx = Sub(sxx, Mul(Mul(n, mx), mx));
+    syy = Sub(syy, Mul(Mul(n, my), my));
+    sxy = Sub(sxy, Mul(Mul(n, mx), my));
+
+    double r = 0.0;
+    if (!ZeroOrNaN(sxx) && !ZeroOrNaN(syy))
+        r = Div(sxy, Mul(Sqrt(sxx), Sqrt(syy)));
+
+    score = Div(Log(Div(Add(1.0, r), Sub(1.0, r))), 2.0);
+}
+
+}  // namespace kelvane

@@ -1,0 +1,7 @@
+#include "checked_arithmetic.h"
+
+namespace kelvane::checked {
+
+void Raise(FaultKind kind) { throw FloatingPointFault(kind); }
+
+}  // namespace kelvane::checked

@@ -1,0 +1,25 @@
+#pragma once
+// The random start of a network: normal deviates by the polar method, limited to
+// [-1, 1] for the target and the weights.
+
+#include "network_state.h"
+#include "random_source.h"
+
+namespace kelvane {
+
+inline constexpr double kDeviateSd = 0.5;
+
+// A normal deviate of the given mean and standard deviation by the polar method.
+// Each attempt takes two uniform draws; pairs outside the unit circle, and the
+// centre itself (whose logarithm does not exist), are drawn again.
+double NormalDeviate(double mean, double sd, UniformSource& random);
+
+// x limited to [-1, 1].
+double ClampUnit(double x);
+
+// Zeroes the activations and draws a fresh target and fresh weights, in the
+// order target of unit i, then weights of row i (diagonal drawn, then zeroed).
+// 1,640 deviates; NextActivation is left as it was.
+void InitialiseNetwork(NetworkState& net, UniformSource& random);
+
+}  // namespace kelvane

@@ -1,0 +1,68 @@
+#include "learning.h"
+
+#include <stdexcept>
+
+#include "checked_arithmetic.h"
+#include "settling.h"
+
+namespace kelvane {
+
+namespace {
+
+using ChangeMatrix = std::array<UnitValues, kUnits>;
+
+// Recomputes the changes with every operation checked. Called only when the
+// unchecked pass produced a non-finite change; always raises.
+[[noreturn]] void ReplayFaultyChanges(const NetworkState& net) {
+    using namespace checked;
+    for (int i = 0; i < kUnits; ++i) {
+        double h = 0.0;
+        for (int j = 0; j < kUnits; ++j)
+            h = Add(h, Mul(net.Activation[j], net.Weights[i][j]));
+        const double e = Sub(net.Activation[i], h);
+        for (int k = 0; k < kUnits; ++k)
+            if (k != i)
+                Mul(Mul(kLearningRate, e), net.Activation[k]);
+    }
+    throw std::logic_error("learning replay found no fault in changes flagged as faulty");
+}
+
+// Adds one row of changes. A non-finite sum is found before the row is written;
+// the weights before it in the row are then written and the fault raised.
+void ApplyRow(UnitValues& weights, const UnitValues& change) {
+    UnitValues updated;
+    for (int k = 0; k < kUnits; ++k)
+        updated[k] = weights[k] + change[k];
+    if (detail::AnyNonFinite(updated)) [[unlikely]] {
+        for (int k = 0; k < kUnits; ++k)
+            weights[k] = checked::Add(weights[k], change[k]);
+        throw std::logic_error("learning found no fault in a row flagged as faulty");
+    }
+    weights = updated;
+}
+
+}  // namespace
+
+void CorrectWeightsScalar(NetworkState& net) {
+    ChangeMatrix change;
+    bool bad = false;
+    for (int i = 0; i < kUnits; ++i) {
+        double h = 0.0;
+        for (int j = 0; j < kUnits; ++j)
+            h = h + net.Activation[j] * net.Weights[i][j];
+        const double e = net.Activation[i] - h;
+        for (int k = 0; k < kUnits; ++k)
+            change[i][k] = (k == i) ? 0.0 : (kLearningRate * e) * net.Activation[k];
+        bad |= detail::AnyNonFinite(change[i]);
+    }
+    // Every non-finite intermediate of a row reaches all 39 off-diagonal changes
+    // of that row, so checking the changes finds every fault of this phase.
+    if (bad) [[unlikely]]
+        ReplayFaultyChanges(net);
+    for (int i = 0; i < kUnits; ++i)
+        ApplyRow(net.Weights[i], change[i]);
+}
+
+void correct_weights(NetworkState& net) { CorrectWeightsScalar(net); }
+
+}  // namespace kelvane

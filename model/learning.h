@@ -1,0 +1,22 @@
+#pragma once
+// Delta-rule learning: each unit's internal input is moved toward its own
+// settled activation.
+
+#include "network_state.h"
+
+namespace kelvane {
+
+inline constexpr double kLearningRate = 0.045;
+
+// Computes all 1,600 weight changes from Activation and Weights, then adds them
+// row by row. The diagonal's change is always zero.
+//
+// A result that is not finite raises FloatingPointFault: found while computing
+// the changes, the weights are unchanged; found while adding them, the weights
+// before the faulting one (row by row) keep their new values.
+void correct_weights(NetworkState& net);
+
+// The straightforward kernel, kept as the reference and the benchmark's baseline.
+void CorrectWeightsScalar(NetworkState& net);
+
+}  // namespace kelvane

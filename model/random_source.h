@@ -1,0 +1,61 @@
+#pragma once
+// Uniform random draws. Every random value of a run comes from one stream, drawn
+// in program order, so that a run is repeated exactly from its seed.
+
+#include <cstdint>
+#include <random>
+
+namespace kelvane {
+
+// What the model needs of a random stream. Tests replace it with scripted draws.
+class UniformSource {
+public:
+    virtual ~UniformSource() = default;
+    // A real in [0, 1).
+    virtual double nextReal() = 0;
+    // An integer in [0, n); n must be at least 1.
+    virtual std::uint32_t nextBelow(std::uint32_t n) = 0;
+    // Restart the stream from a seed.
+    virtual void reseed(std::uint32_t seed) = 0;
+};
+
+// The program's generator: a 32-bit Mersenne Twister with fixed, documented
+// conversions, so that the same seed gives the same bits on every build.
+class RandomSource final : public UniformSource {
+public:
+    explicit RandomSource(std::uint32_t seed = std::mt19937::default_seed) : engine_(seed) {}
+
+    // 53 random bits from two outputs: the top 27 of the first, the top 26 of the second.
+    double nextReal() override {
+        const std::uint32_t a = engine_();
+        const std::uint32_t b = engine_();
+        return (static_cast<double>(a >> 5) * 67108864.0 + static_cast<double>(b >> 6)) /
+               9007199254740992.0;
+    }
+
+    // Lemire's unbiased multiply-shift: reject the few low products that would
+    // favour some results.
+    std::uint32_t nextBelow(std::uint32_t n) override {
+        std::uint64_t m = static_cast<std::uint64_t>(engine_()) * n;
+        auto low = static_cast<std::uint32_t>(m);
+        if (low < n) {
+            const std::uint32_t threshold = (0u - n) % n;
+            while (low < threshold) {
+                m = static_cast<std::uint64_t>(engine_()) * n;
+                low = static_cast<std::uint32_t>(m);
+            }
+        }
+        return static_cast<std::uint32_t>(m >> 32);
+    }
+
+    void reseed(std::uint32_t seed) override { engine_.seed(seed); }
+
+private:
+    std::mt19937 engine_;
+};
+
+// A fresh seed from the time of day. Two calls in the same microsecond still
+// give different seeds.
+std::uint32_t ClockSeed();
+
+}  // namespace kelvane

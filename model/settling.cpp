@@ -1,0 +1,68 @@
+#include "settling.h"
+
+#include <cfloat>
+#include <cmath>
+#include <stdexcept>
+
+#include "checked_arithmetic.h"
+
+namespace kelvane {
+
+namespace detail {
+
+bool AnyNonFinite(const UnitValues& values) {
+    // An integer OR of comparisons vectorises; a NaN fails the comparison too.
+    bool bad = false;
+    for (double v : values)
+        bad |= !(std::fabs(v) <= DBL_MAX);
+    return bad;
+}
+
+void ReplayFaultyCycle(NetworkState& net, const UnitValues& input) {
+    using namespace checked;
+    net.NextActivation = net.Activation;
+    for (int i = 0; i < kUnits; ++i) {
+        double sum = 0.0;
+        for (int j = 0; j < kUnits; ++j)
+            sum = Add(sum, Mul(net.Activation[j], net.Weights[i][j]));
+        const double netInput = Add(sum, input[i]);
+        const double a = net.Activation[i];
+        double change;
+        if (netInput > 0.0)
+            change = Sub(Mul(Mul(kActivationRate, netInput), Sub(1.0, a)), Mul(kActivationRate, a));
+        else
+            change = Sub(Mul(Mul(kActivationRate, netInput), Add(a, 1.0)), Mul(kActivationRate, a));
+        net.NextActivation[i] = Add(net.NextActivation[i], change);
+    }
+    throw std::logic_error("settling replay found no fault in a cycle flagged as faulty");
+}
+
+}  // namespace detail
+
+void SettleScalar(NetworkState& net, const UnitValues& input) {
+    net.NextActivation = net.Activation;
+    for (int cycle = 0; cycle < kSettlingCycles; ++cycle) {
+        for (int i = 0; i < kUnits; ++i) {
+            double sum = 0.0;
+            for (int j = 0; j < kUnits; ++j)
+                sum = sum + net.Activation[j] * net.Weights[i][j];
+            const double netInput = sum + input[i];
+            const double a = net.Activation[i];
+            double change;
+            if (netInput > 0.0)
+                change = kActivationRate * netInput * (1.0 - a) - kActivationRate * a;
+            else
+                change = kActivationRate * netInput * (a + 1.0) - kActivationRate * a;
+            net.NextActivation[i] = net.NextActivation[i] + change;
+        }
+        // A non-finite intermediate always reaches the unit's new activation, so
+        // checking the outputs once per cycle finds every fault.
+        if (detail::AnyNonFinite(net.NextActivation)) [[unlikely]]
+            detail::ReplayFaultyCycle(net, input);
+        net.Activation = net.NextActivation;
+    }
+}
+
+void Settle(NetworkState& net, const UnitValues& input) { SettleScalar(net, input); }
+
+}  // namespace kelvane

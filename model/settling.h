@@ -1,0 +1,35 @@
+#pragma once
+// Settling of the activations under a fixed external input: 50 synchronous
+// cycles in which every unit moves toward 1 or -1 in proportion to its net
+// input and decays toward 0.
+
+#include "network_state.h"
+
+namespace kelvane {
+
+inline constexpr int kSettlingCycles = 50;
+inline constexpr double kActivationRate = 0.3;
+
+// Copies Activation into NextActivation and runs the 50 cycles. On return both
+// hold the settled activations. Each net input is summed over the sending units
+// in ascending order, rounded to double after every term.
+//
+// A result that is not finite raises FloatingPointFault at the cycle and unit
+// where it arose: Activation then holds the activations at the start of that
+// cycle, and NextActivation the updates of the units before the faulting one.
+void Settle(NetworkState& net, const UnitValues& input);
+
+// The straightforward kernel, one sum after the other. It gives the same bits as
+// Settle and is kept as the reference and the benchmark's baseline.
+void SettleScalar(NetworkState& net, const UnitValues& input);
+
+namespace detail {
+// Recomputes the cycle that a fast kernel found non-finite, with every operation
+// checked, starting from Activation (the cycle's starting point). Always raises.
+[[noreturn]] void ReplayFaultyCycle(NetworkState& net, const UnitValues& input);
+
+// True when any value is not finite.
+bool AnyNonFinite(const UnitValues& values);
+}  // namespace detail
+
+}  // namespace kelvane

@@ -1,0 +1,23 @@
+#pragma once
+// Everything a run reads and writes besides the random stream, in one record
+// that the application owns and hands to the schedule.
+
+#include "model/network_state.h"
+#include "model/target_slots.h"
+#include "run/chart_history.h"
+
+namespace kelvane {
+
+struct RunState {
+    NetworkState network;
+    TargetSlots slots;
+    // The last result of the accessibility test.
+    double AccessibilityScore = 0.0;
+    // The block being run (1..57), 0 before the first run.
+    int TrialBlock = 0;
+    // The presentation being made within the block (1..20).
+    int PresentationIndex = 0;
+    ChartHistory chart;
+};
+
+}  // namespace kelvane

@@ -1,0 +1,69 @@
+#pragma once
+// A uniform source that replays chosen draws, and counts what was taken, so a
+// test can fix every random value an operation sees.
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "model/random_source.h"
+
+namespace kelvane::testing {
+
+class ScriptedSource final : public UniformSource {
+public:
+    ScriptedSource() = default;
+    explicit ScriptedSource(std::vector<double> reals) : reals_(std::move(reals)) {}
+
+    void addReals(std::initializer_list<double> values) { reals_.insert(reals_.end(), values); }
+    void addIntegers(std::initializer_list<std::uint32_t> values) {
+        integers_.insert(integers_.end(), values);
+    }
+
+    double nextReal() override {
+        if (realsTaken_ >= reals_.size())
+            throw std::out_of_range("scripted source ran out of reals");
+        return reals_[realsTaken_++];
+    }
+    std::uint32_t nextBelow(std::uint32_t n) override {
+        if (integersTaken_ >= integers_.size())
+            throw std::out_of_range("scripted source ran out of integers");
+        const std::uint32_t v = integers_[integersTaken_++];
+        if (v >= n)
+            throw std::out_of_range("scripted integer out of range");
+        return v;
+    }
+    void reseed(std::uint32_t seed) override { seeds_.push_back(seed); }
+
+    std::size_t realsTaken() const { return realsTaken_; }
+    std::size_t integersTaken() const { return integersTaken_; }
+    const std::vector<std::uint32_t>& seeds() const { return seeds_; }
+
+private:
+    std::vector<double> reals_;
+    std::vector<std::uint32_t> integers_;
+    std::size_t realsTaken_ = 0;
+    std::size_t integersTaken_ = 0;
+    std::vector<std::uint32_t> seeds_;
+};
+
+// Records every real it hands out, from a real generator underneath.
+class RecordingSource final : public UniformSource {
+public:
+    explicit RecordingSource(std::uint32_t seed) : inner_(seed) {}
+    double nextReal() override { return reals.emplace_back(inner_.nextReal()); }
+    std::uint32_t nextBelow(std::uint32_t n) override {
+        return integers.emplace_back(inner_.nextBelow(n));
+    }
+    void reseed(std::uint32_t seed) override { inner_.reseed(seed); }
+
+    std::vector<double> reals;
+    std::vector<std::uint32_t> integers;
+
+private:
+    RandomSource inner_;
+};
+
+}  // namespace kelvane::testing
