@@ -1,0 +1,140 @@
+// The accessibility score: worked values, the cases that give exactly zero,
+// what the score may and may not depend on, and the faults at |r| >= 1.
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+
+#include "model/accessibility_test.h"
+#include "model/floating_point_fault.h"
+#include "model/initialisation.h"
+#include "model/random_source.h"
+
+namespace kelvane {
+namespace {
+
+// A network whose first five units are given `x`, unit 6 holds 1 and units 7
+// to 40 hold 0, so the input of unit i is exactly Weights[i][6] = y[i].
+NetworkState WithInputs(const std::array<double, 5>& x, const std::array<double, 5>& y) {
+    NetworkState net;
+    for (int i = 0; i < 5; ++i) {
+        net.TargetPattern[i] = x[i];
+        net.Weights[i][5] = y[i];
+    }
+    net.TargetPattern[5] = 1.0;
+    return net;
+}
+
+double Score(const NetworkState& net) {
+    double score = -99.0;
+    test_target(net, score);
+    return score;
+}
+
+TEST(AccessibilityTest, WorkedExample) {
+    const NetworkState net = WithInputs({1, 0.5, 0, -0.5, -1}, {0.2, 0.1, 0, -0.1, -0.3});
+    EXPECT_NEAR(Score(net), 2.4917798526, 5e-11);
+    // r = 0.9863939238, so the score is its Fisher z.
+    EXPECT_NEAR(std::tanh(Score(net)), 0.9863939238, 5e-11);
+}
+
+TEST(AccessibilityTest, NegativeCorrelationGivesTheNegatedScore) {
+    const double positive = Score(WithInputs({1, 0.5, 0, -0.5, -1}, {0.2, 0.1, 0, -0.1, -0.3}));
+    const double negative =
+        Score(WithInputs({1, 0.5, 0, -0.5, -1}, {-0.2, -0.1, 0, 0.1, 0.3}));
+    // r is negated exactly; the logarithm of the reciprocal quotient may differ
+    // in the last bit.
+    EXPECT_LT(negative, 0.0);
+    EXPECT_NEAR(negative, -positive, 1e-15);
+}
+
+TEST(AccessibilityTest, DegenerateSumsGiveExactlyZero) {
+    // Equal target values: the corrected Sxx is exactly 0.
+    EXPECT_EQ(Score(WithInputs({1, 1, 1, 1, 1}, {0.2, 0.1, 0, -0.1, -0.3})), 0.0);
+    // No input from units 6-40: the corrected Syy is 0.
+    EXPECT_EQ(Score(WithInputs({1, 0.5, 0, -0.5, -1}, {0, 0, 0, 0, 0})), 0.0);
+    // Uncorrelated: Sxy is 0, so r and the score are exactly 0.
+    EXPECT_EQ(Score(WithInputs({1, -1, 1, -1, 0}, {1, 1, -1, -1, 0})), 0.0);
+}
+
+TEST(AccessibilityTest, ReadsOnlyTheBlankedRowsFromTheOtherUnits) {
+    RandomSource random(5);
+    NetworkState net;
+    InitialiseNetwork(net, random);
+    const double before = Score(net);
+
+    NetworkState changed = net;
+    for (int i = 0; i < kUnits; ++i) {
+        changed.Activation[i] = 0.75;
+        changed.NextActivation[i] = -0.25;
+        for (int j = 0; j < kUnits; ++j)
+            if (j < 5 || i >= 5)  // columns 1-5 and rows 6-40
+                changed.Weights[i][j] = 0.5 - changed.Weights[i][j];
+    }
+    EXPECT_EQ(Score(changed), before);
+}
+
+TEST(AccessibilityTest, LeavesTheStateUnchanged) {
+    RandomSource random(6);
+    NetworkState net;
+    InitialiseNetwork(net, random);
+    const NetworkState copy = net;
+    Score(net);
+    EXPECT_EQ(net, copy);
+}
+
+struct FaultCase {
+    const char* name;
+    NetworkState net;
+    FaultKind kind;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
+class AccessibilityFaults : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(AccessibilityFaults, RaiseTheirKindAndLeaveTheScore) {
+    double score = 123.0;
+    try {
+        test_target(GetParam().net, score);
+        FAIL() << "no fault raised";
+    } catch (const FloatingPointFault& fault) {
+        EXPECT_EQ(fault.kind(), GetParam().kind);
+    }
+    EXPECT_EQ(score, 123.0);
+}
+
+NetworkState HugeInputs() {
+    NetworkState net = WithInputs({1, 0.5, 0, -0.5, -1}, {0, 0, 0, 0, 0});
+    for (int n = 5; n < kUnits; ++n) {
+        net.TargetPattern[n] = 1.0;
+        net.Weights[0][n] = DBL_MAX / 8;
+    }
+    return net;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, AccessibilityFaults,
+    ::testing::Values(
+        // r exactly 1: (1 + r) / 0.
+        FaultCase{"PerfectCorrelation", WithInputs({1, 1, -1, -1, 0}, {1, 1, -1, -1, 0}),
+                  FaultKind::DivisionByZero},
+        // r exactly -1: the logarithm of 0.
+        FaultCase{"PerfectAntiCorrelation", WithInputs({1, 1, -1, -1, 0}, {-2, -2, 2, 2, 0}),
+                  FaultKind::DivisionByZero},
+        // Rounding puts r just above 1: the logarithm of a negative number.
+        FaultCase{"RoundedAboveOne",
+                  WithInputs({-0.3, 0.15, 0.7, 0.7, -0.9},
+                             {3.0 * -0.3, 3.0 * 0.15, 3.0 * 0.7, 3.0 * 0.7, 3.0 * -0.9}),
+                  FaultKind::InvalidOperation},
+        // Rounding leaves the corrected Sxx of five equal values just below 0.
+        FaultCase{"NegativeCorrectedSum",
+                  WithInputs({0.5903871311313933, 0.5903871311313933, 0.5903871311313933,
+                              0.5903871311313933, 0.5903871311313933},
+                             {0.2, 0.1, 0, -0.1, -0.3}),
+                  FaultKind::InvalidOperation},
+        FaultCase{"InputOverflows", HugeInputs(), FaultKind::Overflow}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace kelvane
