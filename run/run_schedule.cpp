@@ -28,7 +28,7 @@ int PrepareRun(RunState& state, UniformSource& random, std::uint32_t seed, RunVi
         InitialiseNetwork(state.network, random);
         ++attempts;
         test_target(state.network, state.AccessibilityScore);
-    } while (!(state.AccessibilityScore < kPreparationThreshold));
+    } while (!PreparationAccepts(state.AccessibilityScore));
     view.PreparationAccepted(seed, attempts, state.AccessibilityScore);
     // The target panel shows the target this run presents, so it is drawn once
     // the network has qualified.

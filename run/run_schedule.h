@@ -23,6 +23,10 @@ constexpr bool IsTargetBlock(int block) {
 // Blocks after which the weight panel is redrawn: 1, 6, 11, ..., 56.
 constexpr bool RedrawsWeights(int block) { return block % 5 == 1; }
 
+// The preparation keeps a network whose score is strictly below 0.05; a score
+// that is not a number is not below it.
+constexpr bool PreparationAccepts(double score) { return score < kPreparationThreshold; }
+
 // Clears all 20 flags.
 void RandomStimulus(TargetSlots& slots);
 

@@ -17,9 +17,13 @@ public:
     ScriptedSource() = default;
     explicit ScriptedSource(std::vector<double> reals) : reals_(std::move(reals)) {}
 
-    void addReals(std::initializer_list<double> values) { reals_.insert(reals_.end(), values); }
+    void addReals(std::initializer_list<double> values) {
+        for (double v : values)
+            reals_.push_back(v);
+    }
     void addIntegers(std::initializer_list<std::uint32_t> values) {
-        integers_.insert(integers_.end(), values);
+        for (std::uint32_t v : values)
+            integers_.push_back(v);
     }
 
     double nextReal() override {

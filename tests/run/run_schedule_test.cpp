@@ -1,0 +1,169 @@
+// The run schedule: which blocks show the target, what is drawn when and in
+// which order, what a run leaves behind, and how a fault ends it.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "model/floating_point_fault.h"
+#include "run/run_schedule.h"
+#include "tests/support/scripted_source.h"
+
+namespace kelvane {
+namespace {
+
+// Logs every call in order, and the target slots each block ran with.
+class RecordingView : public RunView {
+public:
+    explicit RecordingView(const RunState& state) : state_(state) {}
+
+    void PreparationAccepted(std::uint32_t, int, double) override { log.push_back("prepared"); }
+    void TestPatternFrame(const NetworkState& net) override {
+        log.push_back("target");
+        shownTarget = net.TargetPattern;
+    }
+    void ActivationFrame(const NetworkState&) override {
+        log.push_back("activation");
+        slotsByBlock.push_back(state_.slots);
+    }
+    void WeightFrame(const NetworkState&) override {
+        log.push_back("weights");
+        weightBlocks.push_back(state_.TrialBlock);
+    }
+    void AccessibilityFrame() override { log.push_back("chart"); }
+    void DrawProcess(int trial, const ChartHistory& chart) override {
+        log.push_back("process " + std::to_string(trial));
+        scores.push_back(chart.CurrentScore);
+    }
+    void ShowTrialBlock(int block) override { log.push_back("block " + std::to_string(block)); }
+    void ReportEndOfJob() override { log.push_back("end"); }
+
+    std::vector<std::string> log;
+    std::vector<TargetSlots> slotsByBlock;
+    std::vector<int> weightBlocks;
+    std::vector<double> scores;
+    UnitValues shownTarget{};
+
+private:
+    const RunState& state_;
+};
+
+int TargetCount(const TargetSlots& slots) {
+    int n = 0;
+    for (bool f : slots.flags)
+        n += f;
+    return n;
+}
+
+class WholeRun : public ::testing::Test {
+protected:
+    void SetUp() override { PerformRun(state, random, 1, view); }
+    RunState state;
+    RandomSource random;
+    RecordingView view{state};
+};
+
+TEST_F(WholeRun, CallsTheViewInScheduleOrder) {
+    std::vector<std::string> expected = {"prepared", "target", "chart"};
+    for (int b = 1; b <= kTrialBlocks; ++b) {
+        expected.push_back("block " + std::to_string(b));
+        expected.push_back("activation");
+        if (b % 5 == 1)
+            expected.push_back("weights");
+        expected.push_back("process " + std::to_string(b));
+    }
+    expected.push_back("end");
+    EXPECT_EQ(view.log, expected);
+    EXPECT_EQ(view.weightBlocks, (std::vector<int>{1, 6, 11, 16, 21, 26, 31, 36, 41, 46, 51, 56}));
+}
+
+TEST_F(WholeRun, ShowsTheTargetInTenFreshSlotsOfTheTargetBlocksOnly) {
+    ASSERT_EQ(view.slotsByBlock.size(), 57u);
+    int targetPresentations = 0;
+    std::set<std::array<bool, 20>> distinct;
+    for (int b = 1; b <= kTrialBlocks; ++b) {
+        const TargetSlots& slots = view.slotsByBlock[b - 1];
+        const bool target = (b >= 26 && b <= 30) || b >= 56;
+        EXPECT_EQ(TargetCount(slots), target ? 10 : 0) << "block " << b;
+        targetPresentations += TargetCount(slots);
+        if (target)
+            distinct.insert(slots.flags);
+    }
+    EXPECT_EQ(targetPresentations, 70);
+    // Drawn afresh for each of the seven target blocks (seven equal draws
+    // of 10 from 20 would be a broken generator, not chance).
+    EXPECT_GT(distinct.size(), 1u);
+}
+
+TEST_F(WholeRun, LeavesTheLastTwoScoresInTheChartHistory) {
+    ASSERT_EQ(view.scores.size(), 57u);
+    EXPECT_EQ(state.chart.CurrentScore, view.scores[56]);
+    EXPECT_EQ(state.chart.PreviousScore, view.scores[55]);
+    EXPECT_EQ(state.AccessibilityScore, state.chart.CurrentScore);
+    EXPECT_EQ(state.TrialBlock, 57);
+}
+
+TEST_F(WholeRun, ShowsTheTargetThatTheRunPresents) {
+    EXPECT_EQ(view.shownTarget, state.network.TargetPattern);
+}
+
+TEST(RunSchedule, RepeatsExactlyFromItsSeed) {
+    RunState a, b;
+    RandomSource ra, rb(999);  // different engine states before the reseed
+    RecordingView va(a), vb(b);
+    PerformRun(a, ra, 31337, va);
+    PerformRun(b, rb, 31337, vb);
+    EXPECT_EQ(va.scores, vb.scores);
+    EXPECT_EQ(a.network, b.network);
+}
+
+TEST(RunSchedule, PreparationThresholdIsStrict) {
+    struct Row { double score; bool accepted; };
+    const Row rows[] = {{0.05, false}, {0.0499999999999, true}, {0.050000001, false},
+                        {-1.2, true},  {0.0, true},             {2.0, false}};
+    for (const Row& r : rows)
+        EXPECT_EQ(PreparationAccepts(r.score), r.accepted) << r.score;
+}
+
+TEST(RunSchedule, TargetStimulusCountsEveryDrawUntilTenDistinctSlots) {
+    testing::ScriptedSource random;
+    // Repeats (3, 3, 19) are drawn and wasted; slots are 1-based.
+    random.addIntegers({3, 3, 0, 19, 19, 5, 7, 9, 11, 13, 15, 17});
+    TargetSlots slots;
+    slots.flags.fill(true);  // cleared first
+    TargetStimulus(slots, random);
+    EXPECT_EQ(random.integersTaken(), 12u);
+    std::array<bool, 20> expected{};
+    for (int p : {4, 1, 20, 6, 8, 10, 12, 14, 16, 18})
+        expected[p - 1] = true;
+    EXPECT_EQ(slots.flags, expected);
+
+    RandomStimulus(slots);
+    EXPECT_EQ(TargetCount(slots), 0);
+}
+
+TEST(RunSchedule, FaultEndsTheRunWhereItStands) {
+    // Seed 367 overflows during the first presentation of block 1.
+    RunState state;
+    RandomSource random;
+    RecordingView view(state);
+    try {
+        PerformRun(state, random, 367, view);
+        FAIL() << "no fault raised";
+    } catch (const FloatingPointFault& fault) {
+        EXPECT_EQ(fault.kind(), FaultKind::Overflow);
+    }
+    EXPECT_EQ(state.TrialBlock, 1);
+    EXPECT_EQ(state.PresentationIndex, 1);
+    EXPECT_EQ(view.log, (std::vector<std::string>{"prepared", "target", "chart", "block 1"}));
+
+    // The next run starts afresh and completes.
+    RecordingView next(state);
+    PerformRun(state, random, 1, next);
+    EXPECT_EQ(next.log.back(), "end");
+}
+
+}  // namespace
+}  // namespace kelvane
