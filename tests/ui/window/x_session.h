@@ -1,0 +1,60 @@
+#pragma once
+// A private X server with the program running in it, driven as a person
+// would: clicks and keys through xdotool, what is seen through screenshots.
+
+#include <QImage>
+#include <QPoint>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace kelvane::testing {
+
+class XSession {
+public:
+    // Starts Xvfb on a free display (1024 x 768, 24 bits).
+    XSession();
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    bool ok() const { return !display_.isEmpty(); }
+    const QString& display() const { return display_; }
+
+    // Starts the program with these arguments and waits for its window to be
+    // mapped. Returns false if it does not appear within the timeout.
+    bool startProgram(const QString& program, const QStringList& arguments);
+    QProcess& program() { return program_; }
+    // Whether the program has exited within the timeout, and with which code.
+    std::optional<int> waitForExit(std::chrono::milliseconds timeout);
+
+    // The X window id of the first window with exactly this title, if any.
+    std::optional<QString> findWindow(const QString& title) const;
+    int countWindows(const QString& title) const;
+    // The window's client area origin on the screen.
+    QPoint windowOrigin(const QString& windowId) const;
+
+    // Runs xdotool with these arguments; true on success.
+    bool xdotool(const QStringList& arguments) const;
+    // Left click at a point of the main window's client area.
+    bool clickInWindow(const QString& windowId, QPoint point) const;
+    bool key(const QString& windowId, const QString& keys) const;
+
+    // The whole screen as the X server holds it.
+    QImage screenshot() const;
+    // Polls screenshots until `done` holds or the timeout passes.
+    std::optional<QImage> waitForScreen(const std::function<bool(const QImage&)>& done,
+                                        std::chrono::milliseconds timeout) const;
+
+private:
+    QProcessEnvironment environment() const;
+    QProcess server_;
+    QProcess program_;
+    QString display_;
+};
+
+}  // namespace kelvane::testing

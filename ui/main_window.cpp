@@ -1,0 +1,248 @@
+#include "ui/main_window.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMoveEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+
+#include "model/floating_point_fault.h"
+#include "model/initialisation.h"
+#include "run/run_schedule.h"
+#include "ui/accessibility_chart.h"
+#include "ui/artwork/artwork.h"
+#include "ui/bevel_panel.h"
+#include "ui/panel_sizes.h"
+#include "ui/pattern_frames.h"
+#include "ui/weight_frame.h"
+#include "ui/window_layout.h"
+
+namespace kelvane {
+
+namespace {
+
+QFont PixelFont(const QString& family, int pixels, bool bold = false) {
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+void Place(QWidget* widget, const QRect& geometry) {
+    widget->setGeometry(geometry);
+}
+
+void SetColors(QWidget* widget, const QColor& text, const QColor& background) {
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::WindowText, text);
+    pal.setColor(QPalette::Window, background);
+    widget->setPalette(pal);
+    widget->setAutoFillBackground(true);
+}
+
+QLabel* Banner(QWidget* parent, const QString& text, const QFont& font, const QColor& textColor,
+               const QColor& background) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(font);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setLineWidth(1);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    SetColors(label, textColor, background);
+    return label;
+}
+
+QLabel* Caption(QWidget* parent, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(PixelFont(layout::kGothicProportional, 13, true));
+    label->setAlignment(Qt::AlignCenter);
+    SetColors(label, layout::kNavy, layout::kYellow);
+    return label;
+}
+
+QPushButton* GlyphButton(QWidget* parent, const QString& text, const QImage& glyph) {
+    auto* button = new QPushButton(GlyphIcon(glyph), text, parent);
+    button->setIconSize(QSize(18, 18));
+    button->setFont(PixelFont(layout::kGothicFixed, 13, true));
+    QPalette pal = button->palette();
+    pal.setColor(QPalette::ButtonText, Qt::black);
+    button->setPalette(pal);
+    // Enter clicks a focused button, as space does.
+    button->setAutoDefault(true);
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+}  // namespace
+
+TForm1::TForm1(AppState& app, QWidget* parent)
+    : QMainWindow(parent),
+      app_(app),
+      testPattern_(kPatternPanelSize, kPatternPanelSize),
+      activation_(kPatternPanelSize, kPatternPanelSize),
+      weights_(kPatternPanelSize, kPatternPanelSize),
+      chart_(kChartWidth, kChartHeight) {
+    setWindowTitle(QStringLiteral("Kelvane"));
+    setWindowIcon(QIcon(QPixmap::fromImage(ApplicationIcon())));
+    setFont(PixelFont(layout::kGothicProportional, 12));
+
+    // The controls keep their places; a window smaller than they need scrolls.
+    auto* scroller = new QScrollArea(this);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(false);
+    auto* surface = new QWidget;
+    surface->setFixedSize(layout::kContentSize);
+    surface->setAutoFillBackground(true);
+    buildControls(surface);
+    scroller->setWidget(surface);
+    setCentralWidget(scroller);
+
+    view_ = std::make_unique<WindowRunView>(
+        WindowPanels{testPattern_, *TestPatternBox, activation_, *ActivationBox, weights_,
+                     *WeightBox, chart_, *AccessibilityBox},
+        app_.drawOrder, *Edit2, *Memo1);
+    connectKeyboard();
+
+    resize(layout::kClientSize);
+    move(layout::kWindowPosition);
+    FormCreate();
+}
+
+void TForm1::buildControls(QWidget* surface) {
+    const QPalette system = QApplication::palette();
+
+    StaticText1 = Banner(surface, QStringLiteral("Autoassociator Model Ver.1"),
+                         [] {
+                             QFont f = PixelFont(layout::kHeavySans, 19);
+                             f.setWeight(QFont::Black);
+                             return f;
+                         }(),
+                         layout::kNavy, system.color(QPalette::ToolTipBase));
+    Place(StaticText1, layout::kStaticText1);
+
+    StaticText2 = Banner(surface, QStringLiteral("Torvaine \uFF06 Quellsby (1998)"),
+                         PixelFont(layout::kPopStyle, 16), system.color(QPalette::WindowText),
+                         system.color(QPalette::HighlightedText));
+    Place(StaticText2, layout::kStaticText2);
+
+    TestPatternBox = new PanelWidget(testPattern_, surface);
+    Place(TestPatternBox, layout::kTestPatternBox);
+    ActivationBox = new PanelWidget(activation_, surface);
+    Place(ActivationBox, layout::kActivationBox);
+    WeightBox = new PanelWidget(weights_, surface);
+    Place(WeightBox, layout::kWeightBox);
+    AccessibilityBox = new PanelWidget(chart_, surface);
+    Place(AccessibilityBox, layout::kAccessibilityBox);
+
+    Memo1 = new QPlainTextEdit(surface);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Place(Memo1, layout::kMemo1);
+
+    Label2 = Caption(surface, QStringLiteral("Trial Block"));
+    Place(Label2, layout::kLabel2);
+    Edit2 = new QLineEdit(surface);
+    Place(Edit2, layout::kEdit2);
+    Label3 = Caption(surface, QStringLiteral("Iteration"));
+    Place(Label3, layout::kLabel3);
+    Edit1 = new QLineEdit(surface);
+    Place(Edit1, layout::kEdit1);
+
+    Image1 = new QLabel(surface);
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setPixmap(QPixmap::fromImage(DecorativePicture()));
+    Image1->setScaledContents(false);
+    Place(Image1, layout::kImage1);
+
+    Panel1 = new BevelPanel(surface);
+    QPalette panelPalette = Panel1->palette();
+    panelPalette.setColor(QPalette::Window, layout::kScrollBarFace);
+    Panel1->setPalette(panelPalette);
+    Place(Panel1, layout::kPanel1);
+
+    // The buttons are children of the window itself, on top of the panel.
+    BitBtn1 = GlyphButton(surface, QStringLiteral("Start"), StartGlyph());
+    Place(BitBtn1, layout::kBitBtn1);
+    BitBtn2 = GlyphButton(surface, QStringLiteral("End"), EndGlyph());
+    Place(BitBtn2, layout::kBitBtn2);
+    BitBtn1->raise();
+    BitBtn2->raise();
+
+    for (QWidget* w : {static_cast<QWidget*>(BitBtn1), static_cast<QWidget*>(BitBtn2),
+                       static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2),
+                       static_cast<QWidget*>(Memo1)})
+        w->setFocusPolicy(Qt::StrongFocus);
+    setTabOrder(BitBtn1, BitBtn2);
+    setTabOrder(BitBtn2, Edit1);
+    setTabOrder(Edit1, Edit2);
+    setTabOrder(Edit2, Memo1);
+}
+
+void TForm1::connectKeyboard() {
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    // End is the default button: Enter in either edit box clicks it. The memo
+    // keeps Enter for its line breaks.
+    for (QLineEdit* edit : {Edit1, Edit2})
+        connect(edit, &QLineEdit::returnPressed, BitBtn2, &QPushButton::click);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { showDefaultButton(now); });
+    showDefaultButton(nullptr);
+    BitBtn1->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::showDefaultButton(QWidget* focus) {
+    // A focused button shows itself as the default; elsewhere End does.
+    const bool startFocused = focus == BitBtn1;
+    BitBtn1->setDefault(startFocused);
+    BitBtn2->setDefault(!startFocused);
+}
+
+void TForm1::FormCreate() { PaintB1(); }
+
+void TForm1::DefaultValues() {
+    app_.random.reseed(ClockSeed());
+    ShuffleWeightOrder(app_.drawOrder, app_.random);
+    InitialiseNetwork(app_.run.network, app_.random);
+}
+
+void TForm1::PaintB1() {
+    DefaultValues();
+    view_->AccessibilityFrame();
+    view_->ActivationFrame(app_.run.network);
+    view_->TestPatternFrame(app_.run.network);
+    view_->WeightFrame(app_.run.network);
+}
+
+void TForm1::BitBtn1Click() {
+    try {
+        PerformRun(app_.run, app_.random, NextRunSeed(app_), *view_);
+    } catch (const FloatingPointFault& fault) {
+        QMessageBox::critical(this, windowTitle(), QString::fromUtf8(fault.what()));
+    }
+}
+
+void TForm1::BitBtn2Click() { close(); }
+
+void TForm1::reportOuterSize() {
+    // Clearing a panel reaches as far as the window's outer size.
+    const QSize outer = frameGeometry().size();
+    for (PanelCanvas* canvas : {&testPattern_, &activation_, &weights_, &chart_})
+        canvas->setWindowOuterSize(outer);
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    reportOuterSize();
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    reportOuterSize();
+}
+
+}  // namespace kelvane
