@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   xvfb xauth xdotool x11-utils imagemagick
-  fonts-liberation fonts-ipafont-gothic fonts-motoya-l-maruberi fonts-roboto-unhinted
+  fonts-liberation fonts-ipafont-gothic fonts-komatuna fonts-roboto-unhinted
 )
 
 missing=()

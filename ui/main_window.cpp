@@ -36,6 +36,13 @@ void Place(QWidget* widget, const QRect& geometry) {
     widget->setGeometry(geometry);
 }
 
+// Banners and captions are sized to their text, so they fit whichever face
+// stands in for the one they name; only their top-left corner is fixed.
+void PlaceSizedToText(QLabel* label, const QRect& laidOut) {
+    const QSize needed = label->sizeHint();
+    label->setGeometry(QRect(laidOut.topLeft(), needed));
+}
+
 void SetColors(QWidget* widget, const QColor& text, const QColor& background) {
     QPalette pal = widget->palette();
     pal.setColor(QPalette::WindowText, text);
@@ -92,11 +99,15 @@ TForm1::TForm1(AppState& app, QWidget* parent)
     // The controls keep their places; a window smaller than they need scrolls.
     auto* scroller = new QScrollArea(this);
     scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus);
     scroller->setWidgetResizable(false);
     auto* surface = new QWidget;
-    surface->setFixedSize(layout::kContentSize);
     surface->setAutoFillBackground(true);
     buildControls(surface);
+    // A banner in a wider stand-in face may reach past the laid-out area.
+    const QRect used = surface->childrenRect();
+    surface->setFixedSize(layout::kContentSize.expandedTo(
+        QSize(used.right() + 1, used.bottom() + 1)));
     scroller->setWidget(surface);
     setCentralWidget(scroller);
 
@@ -121,12 +132,12 @@ void TForm1::buildControls(QWidget* surface) {
                              return f;
                          }(),
                          layout::kNavy, system.color(QPalette::ToolTipBase));
-    Place(StaticText1, layout::kStaticText1);
+    PlaceSizedToText(StaticText1, layout::kStaticText1);
 
     StaticText2 = Banner(surface, QStringLiteral("Torvaine \uFF06 Quellsby (1998)"),
                          PixelFont(layout::kPopStyle, 16), system.color(QPalette::WindowText),
                          system.color(QPalette::HighlightedText));
-    Place(StaticText2, layout::kStaticText2);
+    PlaceSizedToText(StaticText2, layout::kStaticText2);
 
     TestPatternBox = new PanelWidget(testPattern_, surface);
     Place(TestPatternBox, layout::kTestPatternBox);
@@ -141,14 +152,16 @@ void TForm1::buildControls(QWidget* surface) {
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab moves on to the next control; only Enter is the memo's own.
+    Memo1->setTabChangesFocus(true);
     Place(Memo1, layout::kMemo1);
 
     Label2 = Caption(surface, QStringLiteral("Trial Block"));
-    Place(Label2, layout::kLabel2);
+    PlaceSizedToText(Label2, layout::kLabel2);
     Edit2 = new QLineEdit(surface);
     Place(Edit2, layout::kEdit2);
     Label3 = Caption(surface, QStringLiteral("Iteration"));
-    Place(Label3, layout::kLabel3);
+    PlaceSizedToText(Label3, layout::kLabel3);
     Edit1 = new QLineEdit(surface);
     Place(Edit1, layout::kEdit1);
 

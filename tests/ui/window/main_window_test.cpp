@@ -54,12 +54,24 @@ TEST_F(MainWindowTest, ControlsStandWhereTheLayoutPutsThem) {
         {window->BitBtn1, layout::kBitBtn1, QStringLiteral("Start")},
         {window->BitBtn2, layout::kBitBtn2, QStringLiteral("End")},
     };
+    const QWidget* sizedToText[] = {window->StaticText1, window->StaticText2, window->Label2,
+                                    window->Label3};
     for (const Row& row : rows) {
-        EXPECT_EQ(row.widget->geometry(), row.geometry) << row.widget->metaObject()->className();
-        if (auto* label = qobject_cast<QLabel*>(row.widget); label && !row.text.isEmpty())
+        const bool fitsText = std::find(std::begin(sizedToText), std::end(sizedToText),
+                                        row.widget) != std::end(sizedToText);
+        if (fitsText) {
+            EXPECT_EQ(row.widget->pos(), row.geometry.topLeft());
+            EXPECT_EQ(row.widget->size(), row.widget->sizeHint());
+        } else {
+            EXPECT_EQ(row.widget->geometry(), row.geometry)
+                << row.widget->metaObject()->className();
+        }
+        if (auto* label = qobject_cast<QLabel*>(row.widget); label && !row.text.isEmpty()) {
             EXPECT_EQ(label->text(), row.text);
-        if (auto* button = qobject_cast<QPushButton*>(row.widget))
+        }
+        if (auto* button = qobject_cast<QPushButton*>(row.widget)) {
             EXPECT_EQ(button->text(), row.text);
+        }
     }
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Kelvane"));
     EXPECT_FALSE(window->BitBtn1->icon().isNull());
@@ -72,7 +84,9 @@ TEST_F(MainWindowTest, TabOrderAndFocusFollowTheButtonsFirst) {
                            window->BitBtn1};
     for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), next);
+        EXPECT_EQ(QApplication::focusWidget(), next)
+            << "focus on a " << QApplication::focusWidget()->metaObject()->className()
+            << " instead of a " << next->metaObject()->className();
     }
 }
 

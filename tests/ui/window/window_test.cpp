@@ -129,7 +129,8 @@ TEST_F(WindowTest, KeyboardStartsWithEnterIgnoresEscapeAndEndsFromAnEditBox) {
 
     // Enter in the trial-block box clicks End.
     ASSERT_TRUE(session.clickInWindow(window, centre(layout::kEdit2)));
-    ASSERT_TRUE(session.key(window, QStringLiteral("Return")));
+    // xdotool may report an error: the window it typed into is gone.
+    session.key(window, QStringLiteral("Return"));
     const auto code = session.waitForExit(10s);
     ASSERT_TRUE(code) << "Enter in an edit box did not end the program";
     EXPECT_EQ(*code, 0);
