@@ -22,12 +22,14 @@ void PaintCanvas::Lay(const BrushStroke& s) {
     const double dy = std::sin(s.angle);
     const double halfLength = s.length / 2.0;
     const double halfWidth = s.width / 2.0;
-    const double reach = halfLength + halfWidth + 1.0;
+    // The box around the turned band, with a pixel to spare for its soft edge.
+    const double reachX = std::abs(dx) * halfLength + std::abs(dy) * halfWidth + 1.0;
+    const double reachY = std::abs(dy) * halfLength + std::abs(dx) * halfWidth + 1.0;
 
-    const int x0 = std::max(0, static_cast<int>(std::floor(s.x - reach)));
-    const int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(s.x + reach)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(s.y - reach)));
-    const int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(s.y + reach)));
+    const int x0 = std::max(0, static_cast<int>(std::floor(s.x - reachX)));
+    const int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(s.x + reachX)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(s.y - reachY)));
+    const int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(s.y + reachY)));
 
     for (int py = y0; py <= y1; ++py) {
         for (int px = x0; px <= x1; ++px) {
