@@ -217,17 +217,17 @@ QPainterPath Heap(double centre, double width, double height, double base) {
 }
 
 void PaintHeaps(SceneBrush& brush) {
-    struct Spec {
+    struct HeapShape {
         double centre, width, height;
         QColor lit, middle, shade;
     };
-    const Spec heaps[] = {
+    const HeapShape heaps[] = {
         {18, 42, 12, QColor(246, 214, 100), QColor(232, 190, 72), QColor(184, 144, 56)},
         {66, 86, 27, QColor(250, 176, 80), QColor(230, 130, 46), QColor(170, 80, 40)},
         {142, 66, 21, QColor(252, 224, 108), QColor(238, 196, 64), QColor(184, 142, 48)},
         {198, 54, 16, QColor(248, 188, 98), QColor(224, 150, 62), QColor(168, 102, 52)},
     };
-    for (const Spec& h : heaps) {
+    for (const HeapShape& h : heaps) {
         QLinearGradient light(h.centre - h.width / 2, 0, h.centre + h.width / 2, 0);
         light.setColorAt(0.0, h.middle);
         light.setColorAt(0.3, h.lit);
