@@ -54,8 +54,7 @@ template <int Lanes>
 template <int Lanes, int Shift, std::size_t... L>
 [[gnu::always_inline]] inline typename Lane<Lanes>::Mask Rotate(typename Lane<Lanes>::Mask v,
                                                                 std::index_sequence<L...>) {
-    using Mask = typename Lane<Lanes>::Mask;
-    return __builtin_shuffle(v, Mask{static_cast<std::int64_t>((L + Shift) % Lanes)...});
+    return __builtin_shufflevector(v, v, static_cast<int>((L + Shift) % Lanes)...);
 }
 
 // Watches values for infinities and NaNs. x - x is +0.0 (all bits clear) for every
@@ -84,26 +83,24 @@ struct FiniteProbe {
 };
 
 // One step of the in-register transposition of a Lanes x Lanes block: rows k and k + D
-// exchange their blocks of D lanes.
-template <int Lanes, int D, bool Second, std::size_t... P>
-[[gnu::always_inline]] inline typename Lane<Lanes>::Mask InterleaveMask(std::index_sequence<P...>) {
-    using Mask = typename Lane<Lanes>::Mask;
-    // Lanes 0..Lanes-1 pick from the first row, Lanes..2*Lanes-1 from the second.
-    return Mask{static_cast<std::int64_t>(
-        (P & D) == 0 ? (Second ? P + D : P) : (Second ? Lanes + P : Lanes + P - D))...};
+// (k without bit D) exchange their blocks of D lanes, which swaps bit D of the row
+// number with bit D of the lane number. In the shuffle, lanes 0..Lanes-1 pick from the
+// first row and Lanes..2*Lanes-1 from the second.
+template <int Lanes, int D, std::size_t... P>
+[[gnu::always_inline]] inline void Interleave(typename Lane<Lanes>::Vec& first,
+                                              typename Lane<Lanes>::Vec& second,
+                                              std::index_sequence<P...>) {
+    const auto a = first;
+    const auto b = second;
+    first = __builtin_shufflevector(a, b, static_cast<int>((P & D) == 0 ? P : Lanes + P - D)...);
+    second = __builtin_shufflevector(a, b, static_cast<int>((P & D) == 0 ? P + D : Lanes + P)...);
 }
 
 template <int Lanes, int D>
 [[gnu::always_inline]] inline void TransposeStep(typename Lane<Lanes>::Vec (&rows)[Lanes]) {
-    constexpr auto lanes = std::make_index_sequence<Lanes>{};
-    for (int k = 0; k < Lanes; ++k) {
-        if ((k & D) != 0)
-            continue;
-        const auto first = rows[k];
-        const auto second = rows[k + D];
-        rows[k] = __builtin_shuffle(first, second, InterleaveMask<Lanes, D, false>(lanes));
-        rows[k + D] = __builtin_shuffle(first, second, InterleaveMask<Lanes, D, true>(lanes));
-    }
+    for (int k = 0; k < Lanes; ++k)
+        if ((k & D) == 0)
+            Interleave<Lanes, D>(rows[k], rows[k + D], std::make_index_sequence<Lanes>{});
     if constexpr (2 * D < Lanes)
         TransposeStep<Lanes, 2 * D>(rows);
 }
@@ -198,10 +195,10 @@ template <int Lanes, int Block, bool CheckEachCycle>
 // many as the registers hold, the rest waits for the next pass.
 //
 // The cycles run unchecked and only the final activations are checked. That finds every
-// fault: a value that is not finite reaches every unit's sum in the next cycle (times a
-// weight it gives an infinity or a NaN, never a finite number), so once one activation
-// is not finite, all are, in every later cycle. Only then are the cycles run again from
-// the start, checked one by one, to stop where the scalar loop would have stopped.
+// fault: an activation that is not finite reaches every unit's sum in the next cycle
+// (times any weight it gives an infinity or a NaN, never a finite number), so once one
+// activation is not finite, all are, in every later cycle. Only then are the cycles run
+// again from the start, checked one by one, to stop where the scalar loop would have.
 template <int Lanes, int Block>
 void SettleLanes(NetworkState& net, const UnitValues& input) {
     constexpr int kVectors = Lane<Lanes>::kVectors;
@@ -221,6 +218,7 @@ void SettleLanes(NetworkState& net, const UnitValues& input) {
         for (int v = 0; v < kVectors; ++v)
             Store<Lanes>(&act[v * Lanes], Load<Lanes>(&net.Activation[v * Lanes]));
         RunCycles<Lanes, Block, true>(bySender, act, net, input);
+        throw std::logic_error("settling found no faulty cycle in a run that ended non-finite");
     }
     for (int v = 0; v < kVectors; ++v) {
         Store<Lanes>(&net.Activation[v * Lanes], Load<Lanes>(&act[v * Lanes]));
@@ -253,7 +251,8 @@ template <int Lanes>
     for (int i = 0; i < kUnits; ++i) {
         const auto r = Splat<Lanes>(rate[i]);
         for (int v = 0; v < kVectors; ++v) {
-            const auto c = RowChange<Lanes>(r, Load<Lanes>(&net.Activation[v * Lanes]), v * Lanes, i);
+            const auto act = Load<Lanes>(&net.Activation[v * Lanes]);
+            const auto c = RowChange<Lanes>(r, act, v * Lanes, i);
             changeProbe.see(c);
             Store<Lanes>(&change[i][v * Lanes], c);
         }
@@ -299,7 +298,8 @@ void CorrectWeightsLanes(NetworkState& net) {
     //
     // The vectors compute the diagonal like any other weight; its true change, +0.0, is
     // written over it afterwards. The watch sees the computed value, so it may raise a
-    // false alarm (only when that one product overflows), which the rare path clears.
+    // false alarm (only when the diagonal's own product or sum overflows), which the rare
+    // path clears.
     alignas(64) BySender updated;
     FiniteProbe<Lanes> probe;
     for (int i = 0; i < kUnits; ++i) {

@@ -95,6 +95,10 @@ Presentation RandomPresentation(std::mt19937_64& gen, double scale) {
     return p;
 }
 
+std::string Case(double scale, int round) {
+    return "scale " + std::to_string(scale) + " round " + std::to_string(round);
+}
+
 std::vector<KernelPath> VectorPaths() {
     std::vector<KernelPath> paths;
     for (KernelPath path : kAllKernelPaths)
@@ -120,9 +124,8 @@ protected:
         ExpectSameOutcome(SettleScalarOn(p), SettleFastOn(p), what);
     }
     void ExpectSameLearning(const NetworkState& state, const std::string& what) {
-        ExpectSameOutcome(Apply(state, CorrectWeightsScalar),
-                          Apply(state, [&](NetworkState& net) { CorrectWeightsWith(GetParam(), net); }),
-                          what);
+        const auto fast = [&](NetworkState& net) { CorrectWeightsWith(GetParam(), net); };
+        ExpectSameOutcome(Apply(state, CorrectWeightsScalar), Apply(state, fast), what);
     }
 };
 
@@ -132,8 +135,7 @@ TEST_P(VectorKernels, SettlingMatchesOnRandomStates) {
     const double scales[] = {1e-3, 0.1, 0.5, 1.0, 3.0, 1e3, 1e150, 1e300};
     for (double scale : scales)
         for (int round = 0; round < 25; ++round)
-            ExpectSameSettling(RandomPresentation(gen, scale),
-                               "scale " + std::to_string(scale) + " round " + std::to_string(round));
+            ExpectSameSettling(RandomPresentation(gen, scale), Case(scale, round));
 }
 
 TEST_P(VectorKernels, LearningMatchesOnRandomStates) {
@@ -144,8 +146,7 @@ TEST_P(VectorKernels, LearningMatchesOnRandomStates) {
             Presentation p = RandomPresentation(gen, scale);
             for (int i = 0; i < kUnits; ++i)
                 p.state.Activation[i] *= scale;  // make the changes of the same size
-            ExpectSameLearning(p.state,
-                               "scale " + std::to_string(scale) + " round " + std::to_string(round));
+            ExpectSameLearning(p.state, Case(scale, round));
         }
     }
 }

@@ -1,5 +1,5 @@
 // Whole runs on every vector path give the bits of the scalar path: every block's
-// score, the preparation, and the network left at the end, for 100 seeds.
+// score, the preparation, and the network left at the end, for many seeds.
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,13 @@ namespace kelvane {
 
 namespace {
 
+// 100 seeds in an optimised build; an unoptimised one (the sanitizer build, a debug
+// build) runs about thirty times slower and keeps to the first 10.
+#if defined(__OPTIMIZE__)
 constexpr std::uint32_t kSeeds = 100;
+#else
+constexpr std::uint32_t kSeeds = 10;
+#endif
 
 struct RunRecord : RunView {
     int attempts = 0;
