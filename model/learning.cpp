@@ -3,17 +3,14 @@
 #include <stdexcept>
 
 #include "checked_arithmetic.h"
+#include "kernel_paths.h"
 #include "settling.h"
 
 namespace kelvane {
 
-namespace {
+namespace detail {
 
-using ChangeMatrix = std::array<UnitValues, kUnits>;
-
-// Recomputes the changes with every operation checked. Called only when the
-// unchecked pass produced a non-finite change; always raises.
-[[noreturn]] void ReplayFaultyChanges(const NetworkState& net) {
+void ReplayFaultyChanges(const NetworkState& net) {
     using namespace checked;
     for (int i = 0; i < kUnits; ++i) {
         double h = 0.0;
@@ -27,17 +24,25 @@ using ChangeMatrix = std::array<UnitValues, kUnits>;
     throw std::logic_error("learning replay found no fault in changes flagged as faulty");
 }
 
-// Adds one row of changes. A non-finite sum is found before the row is written;
-// the weights before it in the row are then written and the fault raised.
+void ApplyFaultyRow(UnitValues& weights, const UnitValues& change) {
+    for (int k = 0; k < kUnits; ++k)
+        weights[k] = checked::Add(weights[k], change[k]);
+    throw std::logic_error("learning found no fault in a row flagged as faulty");
+}
+
+}  // namespace detail
+
+namespace {
+
+using ChangeMatrix = std::array<UnitValues, kUnits>;
+
+// Adds one row of changes. A non-finite sum is found before the row is written.
 void ApplyRow(UnitValues& weights, const UnitValues& change) {
     UnitValues updated;
     for (int k = 0; k < kUnits; ++k)
         updated[k] = weights[k] + change[k];
-    if (detail::AnyNonFinite(updated)) [[unlikely]] {
-        for (int k = 0; k < kUnits; ++k)
-            weights[k] = checked::Add(weights[k], change[k]);
-        throw std::logic_error("learning found no fault in a row flagged as faulty");
-    }
+    if (detail::AnyNonFinite(updated)) [[unlikely]]
+        detail::ApplyFaultyRow(weights, change);
     weights = updated;
 }
 
@@ -58,11 +63,11 @@ void CorrectWeightsScalar(NetworkState& net) {
     // Every non-finite intermediate of a row reaches all 39 off-diagonal changes
     // of that row, so checking the changes finds every fault of this phase.
     if (bad) [[unlikely]]
-        ReplayFaultyChanges(net);
+        detail::ReplayFaultyChanges(net);
     for (int i = 0; i < kUnits; ++i)
         ApplyRow(net.Weights[i], change[i]);
 }
 
-void correct_weights(NetworkState& net) { CorrectWeightsScalar(net); }
+void correct_weights(NetworkState& net) { CorrectWeightsWith(ActiveKernelPath(), net); }
 
 }  // namespace kelvane

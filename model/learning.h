@@ -16,7 +16,19 @@ inline constexpr double kLearningRate = 0.045;
 // before the faulting one (row by row) keep their new values.
 void correct_weights(NetworkState& net);
 
-// The straightforward kernel, kept as the reference and the benchmark's baseline.
+// The straightforward kernel, one sum after the other. It gives the same bits as
+// correct_weights and is kept as the reference and the benchmark's baseline.
 void CorrectWeightsScalar(NetworkState& net);
+
+namespace detail {
+// Recomputes the changes with every operation checked, for a step whose changes were
+// found not finite. Leaves the weights alone; always raises.
+[[noreturn]] void ReplayFaultyChanges(const NetworkState& net);
+
+// Adds a row of changes whose sums were found not finite, one weight after the other
+// with every addition checked: the weights before the faulting one keep their new
+// values, the rest their old ones. Always raises.
+[[noreturn]] void ApplyFaultyRow(UnitValues& weights, const UnitValues& change);
+}  // namespace detail
 
 }  // namespace kelvane

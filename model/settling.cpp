@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "checked_arithmetic.h"
+#include "kernel_paths.h"
 
 namespace kelvane {
 
@@ -63,6 +64,8 @@ void SettleScalar(NetworkState& net, const UnitValues& input) {
     }
 }
 
-void Settle(NetworkState& net, const UnitValues& input) { SettleScalar(net, input); }
+void Settle(NetworkState& net, const UnitValues& input) {
+    SettleWith(ActiveKernelPath(), net, input);
+}
 
 }  // namespace kelvane

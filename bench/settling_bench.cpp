@@ -1,0 +1,59 @@
+// Settling of one presentation (50 cycles of 40 x 40 multiply-adds) on each kernel path.
+// "Settle" is what the program runs: the fastest path of this processor.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "bench/presentation_samples.h"
+#include "model/kernel_paths.h"
+#include "model/settling.h"
+
+namespace kelvane::bench {
+namespace {
+
+// Settles the recorded presentations in turn. Settling changes only the activations,
+// so restoring them is all a sample needs to be settled again.
+template <class SettleFn>
+void SettleSamples(benchmark::State& st, SettleFn settle) {
+    std::vector<PresentationSample> samples = RecordedPresentations();
+    std::size_t next = 0;
+    for (auto _ : st) {
+        PresentationSample& s = samples[next];
+        const UnitValues start = s.network.Activation;
+        settle(s.network, s.input);
+        benchmark::DoNotOptimize(s.network.Activation);
+        s.network.Activation = start;
+        next = next + 1 == samples.size() ? 0 : next + 1;
+    }
+    st.SetItemsProcessed(st.iterations() * kSettlingCycles * kUnits * kUnits);
+    st.SetLabel("items = multiply-adds");
+}
+
+void BM_SettleScalarBaseline(benchmark::State& st) { SettleSamples(st, SettleScalar); }
+BENCHMARK(BM_SettleScalarBaseline);
+
+void BM_Settle(benchmark::State& st) {
+    st.SetLabel(std::string("path ") + std::string(KernelPathName(ActiveKernelPath())));
+    SettleSamples(st, Settle);
+}
+BENCHMARK(BM_Settle);
+
+// Every vector path this processor runs, one by one.
+const bool registered = [] {
+    for (KernelPath path : kAllKernelPaths) {
+        if (path == KernelPath::Scalar || !KernelPathAvailable(path))
+            continue;
+        benchmark::RegisterBenchmark(
+            ("BM_SettlePath/" + std::string(KernelPathName(path))).c_str(),
+            [path](benchmark::State& st) {
+                SettleSamples(st, [path](NetworkState& net, const UnitValues& input) {
+                    SettleWith(path, net, input);
+                });
+            });
+    }
+    return true;
+}();
+
+}  // namespace
+}  // namespace kelvane::bench

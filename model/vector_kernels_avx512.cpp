@@ -1,0 +1,33 @@
+// The vector kernels with 8 units per register, for processors with AVX-512.
+
+#include "vector_kernels.h"
+
+#if defined(__x86_64__)
+
+// Only the functions defined below this point use the wider instruction set.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx512f"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx512f")
+#endif
+
+#include "vector_kernel_templates.h"
+
+namespace kelvane::vector_kernels {
+
+void SettleAvx512(NetworkState& net, const UnitValues& input) {
+    SettleLanes<8, 5>(net, input);
+}
+
+void CorrectWeightsAvx512(NetworkState& net) { CorrectWeightsLanes<8, 5>(net); }
+
+}  // namespace kelvane::vector_kernels
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+#endif  // defined(__x86_64__)

@@ -1,0 +1,127 @@
+// A presentation, a learning step, a block and a whole run allocate no memory, on any
+// kernel path: every size is fixed, so everything lives in the state records or on
+// the stack. This test program counts every allocation made through operator new
+// while a count is open on the calling thread.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "model/kernel_paths.h"
+#include "model/learning.h"
+#include "model/stimulus_exposure.h"
+#include "run/run_schedule.h"
+
+namespace {
+
+thread_local bool counting = false;
+thread_local long allocations = 0;
+
+void* Allocate(std::size_t size) {
+    if (counting)
+        ++allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+// Counts the allocations made on this thread while it lives.
+class AllocationCount {
+public:
+    AllocationCount() : before_(allocations) { counting = true; }
+    ~AllocationCount() { counting = false; }
+    long made() const { return allocations - before_; }
+
+private:
+    long before_;
+};
+
+}  // namespace
+
+// Replaced for this test program only; the aligned and nothrow forms route here too.
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, std::align_val_t align) {
+    if (counting)
+        ++allocations;
+    const auto a = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return operator new(size, align);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace kelvane {
+
+inline void PrintTo(KernelPath path, std::ostream* os) { *os << KernelPathName(path); }
+
+namespace {
+
+class NoAllocation : public ::testing::TestWithParam<KernelPath> {
+protected:
+    void SetUp() override {
+        if (!KernelPathAvailable(GetParam()))
+            GTEST_SKIP() << KernelPathName(GetParam()) << " is not available on this processor";
+        scope_.emplace(GetParam());
+        RunView noView;
+        PrepareRun(state_, random_, 1, noView);
+    }
+
+    RunState state_;
+    RandomSource random_;
+    RunView noView_;
+    std::optional<ScopedKernelPath> scope_;
+};
+
+TEST(AllocationCount, SeesAnAllocation) {
+    // The counter itself works: otherwise every zero below would prove nothing.
+    const AllocationCount count;
+    auto* p = new std::vector<int>(3);
+    delete p;
+    EXPECT_EQ(count.made(), 2);
+}
+
+TEST_P(NoAllocation, InAPresentationAndALearningStep) {
+    state_.TrialBlock = 26;
+    TargetStimulus(state_.slots, random_);  // both kinds of presentation below
+    for (int p = 1; p <= kPresentationsPerBlock; ++p) {
+        const AllocationCount count;
+        stimulus_exposure(state_.network, state_.slots, p, random_);
+        correct_weights(state_.network);
+        EXPECT_EQ(count.made(), 0) << "presentation " << p;
+    }
+}
+
+TEST_P(NoAllocation, InABlock) {
+    for (state_.TrialBlock = 25; state_.TrialBlock <= 26; ++state_.TrialBlock) {
+        const AllocationCount count;
+        RunTrialBlock(state_, random_, noView_);
+        EXPECT_EQ(count.made(), 0) << "block " << state_.TrialBlock;
+    }
+}
+
+TEST_P(NoAllocation, InAWholeRun) {
+    const AllocationCount count;
+    PerformRun(state_, random_, 2, noView_);
+    EXPECT_EQ(count.made(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, NoAllocation, ::testing::ValuesIn(kAllKernelPaths),
+                         [](const auto& info) { return std::string(KernelPathName(info.param)); });
+
+}  // namespace
+}  // namespace kelvane
