@@ -1,0 +1,86 @@
+#include "batch/output_files.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace kelvane {
+
+namespace {
+
+QString Native(const std::string& path) { return QString::fromStdString(path); }
+
+std::string Quoted(const QString& path) {
+    std::string quoted = "'";
+    quoted += QDir::toNativeSeparators(path).toStdString();
+    quoted += '\'';
+    return quoted;
+}
+
+// The name by which two options naming the same file are recognised.
+QString Identity(const QString& path) {
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+}  // namespace
+
+OutputFile::OutputFile(std::string option, std::string path)
+    : option_(std::move(option)), path_(std::move(path)),
+      file_(std::make_unique<QSaveFile>(Native(path_))) {}
+
+OutputFile::~OutputFile() = default;
+
+std::string OutputFile::open() {
+    const QFileInfo info(Native(path_));
+    const QString folder = info.absolutePath();
+    const QFileInfo folderInfo(folder);
+    if (!folderInfo.exists())
+        return option_ + ": the folder " + Quoted(folder) + " does not exist";
+    if (!folderInfo.isDir())
+        return option_ + ": " + Quoted(folder) + " is not a folder";
+    if (info.exists() && !info.isFile())
+        return option_ + ": " + Quoted(info.absoluteFilePath()) +
+               " exists and is not a regular file";
+    if (info.exists() && !info.isWritable())
+        return option_ + ": " + Quoted(info.absoluteFilePath()) + " exists and is not writable";
+    // Opening creates the temporary file beside the real one: the true test of
+    // whether the folder can be written, whoever runs the batch.
+    if (!file_->open(QIODevice::WriteOnly))
+        return option_ + ": cannot write in the folder " + Quoted(folder) + " (" +
+               file_->errorString().toStdString() + ")";
+    return {};
+}
+
+bool OutputFile::write(std::string_view bytes) {
+    const auto size = static_cast<qint64>(bytes.size());
+    return file_->write(bytes.data(), size) == size;
+}
+
+std::string OutputFile::commit() {
+    if (file_->commit())
+        return {};
+    return error();
+}
+
+std::string OutputFile::error() const {
+    return option_ + ": writing " + Quoted(Native(path_)) + " failed (" +
+           file_->errorString().toStdString() + ")";
+}
+
+std::string OpenOutputFiles(std::vector<std::unique_ptr<OutputFile>>& files) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (Identity(Native(files[i]->path())) == Identity(Native(files[j]->path())))
+                return files[i]->option() + ": names the same file as " + files[j]->option();
+        }
+    }
+    for (auto& file : files) {
+        if (std::string problem = file->open(); !problem.empty())
+            return problem;
+    }
+    return {};
+}
+
+}  // namespace kelvane
