@@ -1,6 +1,7 @@
 #include "batch/batch_options.h"
 
 #include <charconv>
+#include <map>
 
 #include <CLI/CLI.hpp>
 
@@ -30,7 +31,7 @@ CLI::Validator WholeNumber(std::uint64_t low, std::uint64_t high) {
                 return {};
             return "'" + text + "' is not allowed; give a whole number from " + Range(low, high);
         },
-        "INT in " + Range(low, high));
+        "");
 }
 
 CLI::Validator FileName() {
@@ -78,7 +79,43 @@ constexpr const char* kFooter =
     "Numbers are written with 17 significant digits, so each reads back to the same double.\n"
     "Every file appears only when complete; an interrupted batch leaves the old file as it\n"
     "was. Exit status: 0 done (runs stopped by a fault included), 1 a file could not be\n"
-    "written, 2 bad command line.";
+    "written, 2 bad command line.\n";
+
+// What each option takes, for the messages about a missing value.
+const std::map<std::string, std::string>& AllowedValues() {
+    static const std::map<std::string, std::string> allowed = {
+        {"--runs", "a whole number from " + Range(1, kMaxRuns)},
+        {"--seed", "a whole number from " + Range(0, 4294967295u)},
+        {"--threads", "a whole number from " + Range(1, kMaxThreads)},
+        {"--out", "a file name"},
+        {"--summary", "a file name"},
+        {"--chart", "a file name ending in .png or .svg"},
+    };
+    return allowed;
+}
+
+// CLI11 words a wrong number of values for the developer; say it for the user.
+std::string MismatchLine(const CLI::ArgumentMismatch& error) {
+    const std::string text = error.what();
+    std::string option = text.substr(0, text.find_first_of(": "));
+    if (option.rfind("--", 0) != 0)
+        option.insert(0, "--");
+    if (text.find("received") != std::string::npos)
+        return option + ": given more than once; give it once";
+    if (text.find("flag override") != std::string::npos)
+        return option + ": takes no value";
+    const auto allowed = AllowedValues().find(option);
+    return option + ": needs a value" +
+           (allowed != AllowedValues().end() ? ", " + allowed->second : std::string());
+}
+
+std::string ExtraArgumentLine(const std::string& argument) {
+    if (argument.size() > 1 && argument.front() == '-')
+        return argument.substr(0, argument.find('=')) + ": unknown option; the options are --runs, --seed, --threads, --out, "
+                          "--summary, --chart, --quiet, --help and --version";
+    return "'" + argument + "': unexpected argument; each value follows its option, as in "
+                            "--runs 100";
+}
 
 }  // namespace
 
@@ -87,17 +124,22 @@ ParsedOptions ParseBatchOptions(int argc, const char* const* argv, std::ostream&
     BatchOptions options;
     CLI::App app(kDescription, kProgram);
     app.footer(kFooter);
-    app.get_formatter()->column_width(30);
+    app.get_formatter()->column_width(22);
     app.set_version_flag("--version", std::string(kProgram) + " " KELVANE_VERSION);
+    // Unknown arguments are collected and reported in the tool's own words.
+    app.allow_extras();
 
-    app.add_option("--runs", options.runs, "Number of runs (default 100)")
+    app.add_option("--runs", options.runs,
+                   "Number of runs, " + Range(1, kMaxRuns) + " (default 100)")
         ->type_name("N")
         ->check(WholeNumber(1, kMaxRuns));
     app.add_option("--seed", options.seed,
-                   "Seed of run 1 (default: from the clock, printed on standard error)")
+                   "Seed of run 1, " + Range(0, 4294967295u) +
+                       " (default: from the clock)")
         ->type_name("S")
         ->check(WholeNumber(0, 4294967295u));
-    app.add_option("--threads", options.threads, "Worker threads (default: one per core)")
+    app.add_option("--threads", options.threads,
+                   "Worker threads, " + Range(1, kMaxThreads) + " (default: one per core)")
         ->type_name("T")
         ->check(WholeNumber(1, kMaxThreads));
     app.add_option("--out", options.out, "Scores of every run and block (CSV)")
@@ -109,18 +151,26 @@ ParsedOptions ParseBatchOptions(int argc, const char* const* argv, std::ostream&
     app.add_option("--chart", options.chart, "Chart of the mean per block (.png or .svg)")
         ->type_name("FILE")
         ->check(FileName() & ChartName());
-    app.add_flag("--quiet", options.quiet, "No progress bar");
+    app.add_flag("--quiet", options.quiet, "No progress bar")->disable_flag_override();
 
+    std::string problem;
     try {
         app.parse(argc, argv);
+        if (!app.remaining().empty())
+            problem = ExtraArgumentLine(app.remaining().front());
     } catch (const CLI::CallForHelp&) {
         out << app.help();
         return {std::nullopt, 0};
     } catch (const CLI::CallForVersion& version) {
         out << version.what() << '\n';
         return {std::nullopt, 0};
+    } catch (const CLI::ArgumentMismatch& error) {
+        problem = MismatchLine(error);
     } catch (const CLI::ParseError& error) {
-        err << kProgram << ": " << error.what() << " (see --help)\n";
+        problem = error.what();
+    }
+    if (!problem.empty()) {
+        err << kProgram << ": " << problem << '\n';
         return {std::nullopt, 2};
     }
     return {options, 0};

@@ -1,5 +1,6 @@
 #include "batch/batch_tool.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -52,7 +53,14 @@ std::unique_ptr<QGuiApplication> MakeChartApplication(char* program) {
     return application;
 }
 
-unsigned DefaultThreads() { return std::max(1u, std::thread::hardware_concurrency()); }
+// The cores this process may run on, which a container or taskset can make
+// fewer than the machine has.
+unsigned DefaultThreads() {
+    cpu_set_t cores;
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&cores));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 void ReportFaultedRuns(const BlockSummary& summary) {
     const auto& seeds = summary.faultedSeeds();

@@ -48,7 +48,7 @@ std::string OutputFile::open() {
     // Opening creates the temporary file beside the real one: the true test of
     // whether the folder can be written, whoever runs the batch.
     if (!file_->open(QIODevice::WriteOnly))
-        return option_ + ": cannot write in the folder " + Quoted(folder) + " (" +
+        return option_ + ": the folder " + Quoted(folder) + " is not writable (" +
                file_->errorString().toStdString() + ")";
     return {};
 }
