@@ -99,31 +99,14 @@ struct Outputs {
     }
 };
 
-}  // namespace
-
-int RunBatchTool(int argc, char** argv) {
-    const ParsedOptions parsed = ParseBatchOptions(argc, argv, std::cout, std::cerr);
-    if (!parsed.options)
-        return parsed.exitStatus;
-    const BatchOptions& options = *parsed.options;
-
-    CatchStopSignals();
-    std::unique_ptr<QGuiApplication> application;
-    if (!options.chart.empty())
-        application = MakeChartApplication(argv[0]);
-
-    Outputs outputs(options);
-    if (std::string problem = OpenOutputFiles(outputs.files); !problem.empty()) {
-        Say(problem);
-        return 2;
-    }
-
+BatchPlan MakePlan(const BatchOptions& options) {
     BatchPlan plan;
     plan.runs = options.runs;
     plan.threads = options.threads.value_or(DefaultThreads());
     if (options.seed) {
         plan.firstSeed = *options.seed;
     } else {
+        // Without the seed a batch could never be repeated, so it is always told.
         plan.firstSeed = ClockSeed();
         std::string line = "seed ";
         AppendInteger(line, plan.firstSeed);
@@ -132,17 +115,32 @@ int RunBatchTool(int argc, char** argv) {
         line += ')';
         Say(line);
     }
+    return plan;
+}
 
+// A stop signal discards every file in progress, keeping the old files as they
+// were, and ends the process by that signal.
+void EndIfStopped(Outputs& outputs, const BlockSummary& summary, std::uint64_t runs) {
+    const int signal = StopSignal();
+    if (signal == 0)
+        return;
+    outputs.files.clear();
+    Say("interrupted after " + std::to_string(summary.runs()) + " of " + std::to_string(runs) +
+        " runs; no file was written");
+    EndBySignal(signal);
+}
+
+// Performs the runs, streaming the rows of --out in run order and collecting
+// the summary. Returns 0, or 1 when --out could not be written.
+int PerformRuns(const BatchPlan& plan, bool quiet, Outputs& outputs, BlockSummary& summary) {
     if (outputs.out && !outputs.out->write(kRunRowsHeader)) {
         Say(outputs.out->error());
         return 1;
     }
-
-    BlockSummary summary;
     bool writeFailed = false;
     std::string rows;
-    ProgressBar progress(plan.runs, !options.quiet && isatty(STDERR_FILENO));
-    const bool completed = RunInOrder(
+    ProgressBar progress(plan.runs, !quiet && isatty(STDERR_FILENO));
+    RunInOrder(
         plan,
         [&](const RunRecord& record) {
             summary.add(record);
@@ -158,21 +156,19 @@ int RunBatchTool(int argc, char** argv) {
             return StopSignal() == 0 && !writeFailed;
         });
     progress.finish();
-
-    if (const int signal = StopSignal()) {
-        // Dropping the files discards their temporary names; old files stay as they were.
-        outputs.files.clear();
-        Say("interrupted after " + std::to_string(summary.runs()) + " of " +
-            std::to_string(plan.runs) + " runs; no file was written");
-        EndBySignal(signal);
-    }
+    EndIfStopped(outputs, summary, plan.runs);
     if (writeFailed) {
+        // A full disk is found at once rather than after hours of runs.
         Say(outputs.out->error());
         return 1;
     }
-    if (!completed)
-        return 1;
+    return 0;
+}
 
+// Writes the summary and the chart, then puts every file in place; without
+// files, prints the summary. Returns 0 or 1.
+int WriteResults(const BatchOptions& options, Outputs& outputs, const BlockSummary& summary,
+                 std::uint64_t runs) {
     const std::vector<BlockStatistics> table = summary.rows();
     if (outputs.summary && !outputs.summary->write(SummaryCsv(table))) {
         Say(outputs.summary->error());
@@ -184,7 +180,8 @@ int RunBatchTool(int argc, char** argv) {
         Say(outputs.chart->error());
         return 1;
     }
-    // Each file is put in place only now that all of them are complete.
+    // Each file is put in place only once all of them are complete.
+    EndIfStopped(outputs, summary, runs);
     for (const auto& file : outputs.files) {
         if (std::string problem = file->commit(); !problem.empty()) {
             Say(problem);
@@ -199,8 +196,37 @@ int RunBatchTool(int argc, char** argv) {
             return 1;
         }
     }
-    ReportFaultedRuns(summary);
     return 0;
+}
+
+}  // namespace
+
+int RunBatchTool(int argc, char** argv) {
+    const ParsedOptions parsed = ParseBatchOptions(argc, argv, std::cout, std::cerr);
+    if (!parsed.options)
+        return parsed.exitStatus;
+    const BatchOptions& options = *parsed.options;
+
+    CatchStopSignals();
+    std::unique_ptr<QGuiApplication> application;
+    if (!options.chart.empty())
+        application = MakeChartApplication(argv[0]);
+
+    // Every file is checked and opened before the first run, so that a bad
+    // name is refused at once and not after hours of work.
+    Outputs outputs(options);
+    if (std::string problem = OpenOutputFiles(outputs.files); !problem.empty()) {
+        Say(problem);
+        return 2;
+    }
+
+    const BatchPlan plan = MakePlan(options);
+    BlockSummary summary;
+    if (const int status = PerformRuns(plan, options.quiet, outputs, summary); status != 0)
+        return status;
+    const int status = WriteResults(options, outputs, summary, plan.runs);
+    ReportFaultedRuns(summary);
+    return status;
 }
 
 }  // namespace kelvane
