@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include <QFont>
-#include <QIODevice>
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -260,13 +260,18 @@ QImage RenderBatchChart(const std::vector<BlockStatistics>& rows, std::uint64_t 
     return image;
 }
 
-bool WriteBatchChart(QIODevice& device, ChartFormat format,
-                     const std::vector<BlockStatistics>& rows, std::uint64_t runs) {
-    if (format == ChartFormat::Png)
-        return RenderBatchChart(rows, runs).save(&device, "PNG");
-
+QByteArray EncodeBatchChart(ChartFormat format, const std::vector<BlockStatistics>& rows,
+                            std::uint64_t runs) {
+    // Encoded in memory, so that writing the file is one plain write whose
+    // failure the caller reports like any other.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (format == ChartFormat::Png) {
+        RenderBatchChart(rows, runs).save(&buffer, "PNG");
+        return buffer.data();
+    }
     QSvgGenerator svg;
-    svg.setOutputDevice(&device);
+    svg.setOutputDevice(&buffer);
     svg.setSize(QSize(kChartWidth, kChartHeight));
     svg.setViewBox(QRect(0, 0, kChartWidth, kChartHeight));
     svg.setResolution(96);
@@ -274,11 +279,10 @@ bool WriteBatchChart(QIODevice& device, ChartFormat format,
     svg.setDescription(QStringLiteral("Mean accessibility score per trial block of %1 runs, "
                                       "with its 95% interval")
                            .arg(runs));
-    QPainter painter;
-    if (!painter.begin(&svg))
-        return false;
+    QPainter painter(&svg);
     PaintBatchChart(painter, rows, runs);
-    return painter.end();
+    painter.end();
+    return buffer.data();
 }
 
 }  // namespace kelvane

@@ -8,7 +8,7 @@
 #include "batch/block_summary.h"
 #include "batch/chart_format.h"
 
-class QIODevice;
+class QByteArray;
 class QImage;
 class QPainter;
 
@@ -59,8 +59,8 @@ void PaintBatchChart(QPainter& painter, const std::vector<BlockStatistics>& rows
 
 QImage RenderBatchChart(const std::vector<BlockStatistics>& rows, std::uint64_t runs);
 
-// Writes the chart in `format` to `device`; false when writing failed.
-bool WriteBatchChart(QIODevice& device, ChartFormat format,
-                     const std::vector<BlockStatistics>& rows, std::uint64_t runs);
+// The chart as the bytes of a PNG or SVG file.
+QByteArray EncodeBatchChart(ChartFormat format, const std::vector<BlockStatistics>& rows,
+                            std::uint64_t runs);
 
 }  // namespace kelvane

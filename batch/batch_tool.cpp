@@ -11,7 +11,6 @@
 
 #include <QFont>
 #include <QGuiApplication>
-#include <QSaveFile>
 
 #include "batch/batch_chart.h"
 #include "batch/batch_options.h"
@@ -174,11 +173,13 @@ int WriteResults(const BatchOptions& options, Outputs& outputs, const BlockSumma
         Say(outputs.summary->error());
         return 1;
     }
-    if (outputs.chart &&
-        !WriteBatchChart(outputs.chart->device(), *ChartFormatOf(options.chart), table,
-                         summary.runs())) {
-        Say(outputs.chart->error());
-        return 1;
+    if (outputs.chart) {
+        const QByteArray chart =
+            EncodeBatchChart(*ChartFormatOf(options.chart), table, summary.runs());
+        if (!outputs.chart->write(std::string_view(chart.constData(), chart.size()))) {
+            Say(outputs.chart->error());
+            return 1;
+        }
     }
     // Each file is put in place only once all of them are complete.
     EndIfStopped(outputs, summary, runs);

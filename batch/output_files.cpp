@@ -1,5 +1,8 @@
 #include "batch/output_files.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -47,7 +50,9 @@ std::string OutputFile::open() {
         return option_ + ": " + Quoted(info.absoluteFilePath()) + " exists and is not writable";
     // Opening creates the temporary file beside the real one: the true test of
     // whether the folder can be written, whoever runs the batch.
-    if (!file_->open(QIODevice::WriteOnly))
+    // Unbuffered: every write reaches the system at once, so a full disk is
+    // seen by the write that meets it and never hidden in a final flush.
+    if (!file_->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return option_ + ": the folder " + Quoted(folder) + " is not writable (" +
                file_->errorString().toStdString() + ")";
     return {};
@@ -55,18 +60,29 @@ std::string OutputFile::open() {
 
 bool OutputFile::write(std::string_view bytes) {
     const auto size = static_cast<qint64>(bytes.size());
-    return file_->write(bytes.data(), size) == size;
+    errno = 0;
+    if (file_->write(bytes.data(), size) == size)
+        return true;
+    // Qt does not always keep the system's reason for a failed write (a full
+    // disk, a file size limit); errno still has it.
+    if (errno != 0)
+        writeError_ = std::strerror(errno);
+    return false;
 }
 
 std::string OutputFile::commit() {
-    if (file_->commit())
+    errno = 0;
+    if (file_->error() == QFileDevice::NoError && file_->commit())
         return {};
+    if (errno != 0 && writeError_.empty())
+        writeError_ = std::strerror(errno);
     return error();
 }
 
 std::string OutputFile::error() const {
-    return option_ + ": writing " + Quoted(Native(path_)) + " failed (" +
-           file_->errorString().toStdString() + ")";
+    const std::string reason =
+        writeError_.empty() ? file_->errorString().toStdString() : writeError_;
+    return option_ + ": writing " + Quoted(Native(path_)) + " failed (" + reason + ")";
 }
 
 std::string OpenOutputFiles(std::vector<std::unique_ptr<OutputFile>>& files) {

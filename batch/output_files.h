@@ -20,7 +20,6 @@ public:
 
     const std::string& option() const { return option_; }
     const std::string& path() const { return path_; }
-    QSaveFile& device() { return *file_; }
 
     // Checks the name and opens the temporary file. Returns an empty string, or
     // one line naming the option and what is wrong.
@@ -35,6 +34,7 @@ private:
     std::string option_;
     std::string path_;
     std::unique_ptr<QSaveFile> file_;
+    std::string writeError_;
 };
 
 // Opens every file; on the first problem returns its line, and the files

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -119,10 +118,7 @@ TEST_F(BatchChart, BlocksNoRunReachedLeaveAGap) {
 }
 
 TEST_F(BatchChart, SvgDrawsTheSameChart) {
-    QBuffer buffer;
-    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(WriteBatchChart(buffer, ChartFormat::Svg, Rows(), 10));
-    const QByteArray svg = buffer.data();
+    const QByteArray svg = EncodeBatchChart(ChartFormat::Svg, Rows(), 10);
     EXPECT_TRUE(svg.contains("Accessibility Level"));
     EXPECT_TRUE(svg.contains("font-family=\"Times New Roman\""));
 
@@ -139,6 +135,11 @@ TEST_F(BatchChart, SvgDrawsTheSameChart) {
     EXPECT_TRUE(IsBlue(At(image, g.x(28), (g.barTop() + g.barBottom()) / 2)));
     EXPECT_FALSE(IsBlue(At(image, g.x(40), (g.barTop() + g.barBottom()) / 2)));
     EXPECT_EQ(At(image, g.x(40), g.axisY() + 40), QColor(Qt::white));
+}
+
+TEST_F(BatchChart, PngFileHasTwoPixelsPerPoint) {
+    const QImage image = QImage::fromData(EncodeBatchChart(ChartFormat::Png, Rows(), 10), "PNG");
+    EXPECT_EQ(image.size(), QSize(2 * kChartWidth, 2 * kChartHeight));
 }
 
 TEST(ChartFormatOf, ChoosesByExtensionInAnyCase) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <sys/resource.h>
+
 #include <csignal>
 #include <sstream>
 #include <vector>
@@ -220,6 +222,52 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{{"--chart", "chart"}, {"--chart", ".png or .svg"}},
         BadInput{{"--out", "keep.csv", "--summary", "./keep.csv"},
                  {"--summary", "same file as --out"}}));
+
+struct WriteFailure {
+    const char* option;
+    const char* file;
+    const char* runs;
+    rlim_t sizeLimit;
+};
+
+void PrintTo(const WriteFailure& c, std::ostream* os) { *os << c.option; }
+
+class BatchWriteFailure : public ::testing::TestWithParam<WriteFailure> {};
+
+// A full disk, played by a file size limit: the batch says which file failed
+// and why, ends with status 1 and leaves the old file as it was.
+TEST_P(BatchWriteFailure, IsReportedAndKeepsTheOldFile) {
+    const WriteFailure& c = GetParam();
+    QTemporaryDir dir;
+    WriteFile(dir.filePath(c.file), "earlier results\n");
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    const rlim_t sizeLimit = c.sizeLimit;
+    process.setChildProcessModifier([sizeLimit] {
+        // Ignored, the limit makes write() fail instead of ending the process.
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{sizeLimit, sizeLimit};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    process.start(testing::BatchProgram(),
+                  {"--seed", "1", "--runs", c.runs, "--quiet", c.option, c.file});
+    ASSERT_TRUE(process.waitForFinished(60'000));
+    const std::string err = process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_EQ(err, std::string("kelvane-batch: ") + c.option + ": writing '" + c.file +
+                       "' failed (File too large)\n");
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList{c.file});
+    EXPECT_EQ(ReadFile(dir.filePath(c.file)), "earlier results\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BatchWriteFailure,
+    ::testing::Values(
+        // Found at the first failed write, not after all the runs.
+        WriteFailure{"--out", "runs.csv", "100000", 64 * 1024},
+        WriteFailure{"--summary", "summary.csv", "3", 3 * 1024},
+        WriteFailure{"--chart", "chart.png", "3", 8 * 1024}));
 
 class BatchInterrupt : public ::testing::TestWithParam<int> {};
 
