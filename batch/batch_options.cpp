@@ -26,8 +26,8 @@ CLI::Validator WholeNumber(std::uint64_t low, std::uint64_t high) {
             std::uint64_t value = 0;
             const char* end = text.data() + text.size();
             const auto [stop, error] = std::from_chars(text.data(), end, value);
-            const bool digitsOnly = !text.empty() && text.front() != '+' && stop == end;
-            if (error == std::errc() && digitsOnly && value >= low && value <= high)
+            // from_chars takes digits only: no sign, blank or prefix gets through.
+            if (error == std::errc() && stop == end && value >= low && value <= high)
                 return {};
             return "'" + text + "' is not allowed; give a whole number from " + Range(low, high);
         },

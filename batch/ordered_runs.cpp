@@ -105,15 +105,16 @@ bool RunInOrder(const BatchPlan& plan, const RecordSink& sink, const KeepGoing& 
     bool completed = true;
     {
         std::vector<std::jthread> threads;
-        threads.reserve(workers);
-        for (unsigned i = 0; i < workers; ++i)
-            threads.emplace_back(work);
         // Declared after the threads, so it runs before they are joined, even
-        // when the sink throws: a worker waiting for room must be released.
+        // when the sink or the start of a thread throws: a worker waiting for
+        // room must be released.
         struct StopOnExit {
             ReorderWindow& window;
             ~StopOnExit() { window.stop(); }
         } stopOnExit{window};
+        threads.reserve(workers);
+        for (unsigned i = 0; i < workers; ++i)
+            threads.emplace_back(work);
 
         for (std::uint64_t delivered = 0; delivered < plan.runs && completed;) {
             if (std::optional<RunRecord> record = window.takeNext(200ms)) {
