@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libboost-dev
   xvfb xauth xdotool x11-utils imagemagick desktop-file-utils
   fonts-liberation fonts-ipafont-gothic fonts-komatuna fonts-roboto-unhinted
 )

@@ -1,0 +1,288 @@
+#include "batch/batch_chart.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QFont>
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSvgGenerator>
+
+namespace kelvane {
+
+namespace {
+
+// The window's colours.
+const QColor kNavy(0, 0, 128);
+const QColor kRed(255, 0, 0);
+const QColor kBlue(0, 0, 255);
+// The interval: a pale shade of the mean's red, so the line stays the eye's first stop.
+const QColor kBand(255, 208, 208);
+const QColor kGrid(232, 232, 232);
+
+// The window's chart font; the substitute is set up by the tool where the
+// system lacks it.
+QFont ChartFont(int pixelSize, bool bold) {
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+// A step of 1, 2, 2.5 or 5 times a power of ten that cuts [low, high] into at
+// most `maxTicks` pieces.
+double TickStep(double low, double high, int maxTicks) {
+    const double raw = (high - low) / maxTicks;
+    const double decade = std::pow(10.0, std::floor(std::log10(raw)));
+    for (const double factor : {1.0, 2.0, 2.5, 5.0, 10.0}) {
+        if (factor * decade >= raw)
+            return factor * decade;
+    }
+    return 10.0 * decade;
+}
+
+QString TickText(double value, double step) {
+    // Ticks are whole multiples of the step; never write a rounding residue or "-0".
+    if (std::abs(value) < step / 2)
+        return QStringLiteral("0");
+    // As many decimals as the step needs: 0.25 -> 2, 0.5 -> 1, 2 -> 0.
+    int decimals = 0;
+    for (double scaled = step; decimals < 6 && std::abs(scaled - std::round(scaled)) > 1e-9;
+         scaled *= 10.0)
+        ++decimals;
+    // A true minus sign: a hyphen looks short beside the digits.
+    return QString::number(value, 'f', decimals).replace(QLatin1Char('-'), QChar(0x2212));
+}
+
+}  // namespace
+
+ChartGeometry::ChartGeometry(const std::vector<BlockStatistics>& rows) {
+    double low = 0.0;
+    double high = 0.0;
+    bool any = false;
+    for (const BlockStatistics& row : rows) {
+        if (!row.mean)
+            continue;
+        low = std::min(low, row.ciLow.value_or(*row.mean));
+        high = std::max(high, row.ciHigh.value_or(*row.mean));
+        any = true;
+    }
+    if (!any || high - low < 1e-9) {
+        low = std::min(low, -0.5);
+        high = std::max(high, 0.5);
+    }
+    step_ = TickStep(low, high, 7);
+    low_ = std::floor(low / step_) * step_;
+    high_ = std::ceil(high / step_) * step_;
+}
+
+double ChartGeometry::x(double block) const {
+    return kLeft + block * (kRight - kLeft) / kLastBlockOnAxis;
+}
+
+double ChartGeometry::y(double score) const {
+    const double lowestY = kAxisY - kBarStrip;
+    return kTop + (high_ - score) / (high_ - low_) * (lowestY - kTop);
+}
+
+namespace {
+
+void DrawFrameAndAxes(QPainter& painter, const ChartGeometry& geometry, std::uint64_t runs) {
+    // The window's panel: white, with a black line along its top and left edges.
+    painter.fillRect(QRectF(0, 0, kChartWidth, kChartHeight), Qt::white);
+    painter.setPen(QPen(Qt::black, 1.0));
+    painter.drawLine(QPointF(0.5, 0.5), QPointF(kChartWidth, 0.5));
+    painter.drawLine(QPointF(0.5, 0.5), QPointF(0.5, kChartHeight));
+
+    painter.setFont(ChartFont(20, true));
+    painter.setPen(kNavy);
+    painter.drawText(QRectF(0, 6, kChartWidth, 26), Qt::AlignHCenter | Qt::AlignTop,
+                     QStringLiteral("Accessibility Level"));
+
+    const double left = geometry.plotLeft();
+    const double right = geometry.plotRight();
+    const double axisY = geometry.axisY();
+    const double step = geometry.tickStep();
+    const int tickCount =
+        static_cast<int>(std::lround((geometry.highScore() - geometry.lowScore()) / step));
+
+    // Faint guides at the labelled scores, then the black axes over them.
+    painter.setFont(ChartFont(14, false));
+    for (int i = 0; i <= tickCount; ++i) {
+        const double score = geometry.lowScore() + i * step;
+        const double y = geometry.y(score);
+        painter.setPen(QPen(kGrid, 1.0));
+        painter.drawLine(QPointF(left + 1, y), QPointF(right, y));
+        painter.setPen(QPen(Qt::black, 1.0));
+        painter.drawLine(QPointF(left - 5, y), QPointF(left, y));
+        painter.drawText(QRectF(0, y - 10, left - 9, 20), Qt::AlignRight | Qt::AlignVCenter,
+                         TickText(score, step));
+    }
+    for (int block = 0; block <= kTrialBlocks; block += 5) {
+        const double x = geometry.x(block);
+        painter.drawLine(QPointF(x, axisY), QPointF(x, axisY + 5));
+        painter.drawText(QRectF(x - 20, axisY + 6, 40, 18), Qt::AlignHCenter | Qt::AlignTop,
+                         QString::number(block));
+    }
+    painter.setPen(QPen(Qt::black, 1.5));
+    painter.drawLine(QPointF(left, geometry.y(geometry.highScore()) - 6), QPointF(left, axisY));
+    painter.drawLine(QPointF(left, axisY), QPointF(right, axisY));
+
+    // The window's axis labels keep the title's bold serif, in black.
+    painter.setFont(ChartFont(16, true));
+    painter.setPen(Qt::black);
+    // "accessibility" stands above the top of the vertical axis, as in the window.
+    painter.drawText(QRectF(14, 26, 200, 22), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("accessibility"));
+    painter.drawText(QRectF(0, axisY + 26, kChartWidth, 22), Qt::AlignHCenter | Qt::AlignTop,
+                     QStringLiteral("trial"));
+
+    // What the marks mean, on the right above the plot.
+    painter.setFont(ChartFont(14, false));
+    const QFontMetricsF metrics(painter.font());
+    const QString meanText = QStringLiteral("mean of %1 runs").arg(runs);
+    const QString bandText = QStringLiteral("95% interval");
+    const QString targetText = QStringLiteral("target blocks");
+    const double keyY = 42.0;
+    double x = right - metrics.horizontalAdvance(targetText);
+    painter.drawText(QPointF(x, keyY + 5), targetText);
+    x -= 18;
+    painter.fillRect(QRectF(x, keyY - 5, 12, 10), kBlue);
+    x -= 18 + metrics.horizontalAdvance(bandText);
+    painter.drawText(QPointF(x, keyY + 5), bandText);
+    x -= 18;
+    painter.fillRect(QRectF(x, keyY - 5, 12, 10), kBand);
+    x -= 18 + metrics.horizontalAdvance(meanText);
+    painter.drawText(QPointF(x, keyY + 5), meanText);
+    painter.setPen(QPen(kRed, 3.0, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(x - 22, keyY), QPointF(x - 6, keyY));
+}
+
+void DrawTargetBars(QPainter& painter, const ChartGeometry& geometry) {
+    // A bar a block wide under each target block; neighbours make one bar, as
+    // in the window. Each run of target blocks is filled at once, on whole
+    // pixels, so no seam shows between the blocks.
+    for (int first = 1; first <= kTrialBlocks; ++first) {
+        if (!IsTargetBlock(first))
+            continue;
+        int last = first;
+        while (last < kTrialBlocks && IsTargetBlock(last + 1))
+            ++last;
+        const QRectF bar(QPointF(std::round(geometry.x(first - 0.5)), geometry.barTop()),
+                         QPointF(std::round(geometry.x(last + 0.5)), geometry.barBottom()));
+        painter.fillRect(bar, kBlue);
+        first = last;
+    }
+}
+
+// Consecutive blocks that both have a value make one stretch; a block that no
+// run reached breaks the line and the band.
+template <typename Visit>
+void ForEachStretch(const std::vector<BlockStatistics>& rows, bool needsInterval, Visit visit) {
+    std::size_t i = 0;
+    auto has = [&](std::size_t k) { return needsInterval ? rows[k].ciLow.has_value()
+                                                         : rows[k].mean.has_value(); };
+    while (i < rows.size()) {
+        if (!has(i)) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end + 1 < rows.size() && has(end + 1))
+            ++end;
+        visit(i, end);
+        i = end + 1;
+    }
+}
+
+void DrawInterval(QPainter& painter, const ChartGeometry& geometry,
+                  const std::vector<BlockStatistics>& rows) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kBand);
+    ForEachStretch(rows, true, [&](std::size_t first, std::size_t last) {
+        QPolygonF band;
+        for (std::size_t k = first; k <= last; ++k)
+            band << QPointF(geometry.x(rows[k].block), geometry.y(*rows[k].ciHigh));
+        for (std::size_t k = last + 1; k-- > first;)
+            band << QPointF(geometry.x(rows[k].block), geometry.y(*rows[k].ciLow));
+        if (first == last) {
+            // A lone block with an interval: a short upright bar.
+            painter.setPen(QPen(kBand, 3.0));
+            painter.drawLine(band[0], band[1]);
+            painter.setPen(Qt::NoPen);
+        } else {
+            painter.drawPolygon(band);
+        }
+    });
+    painter.setBrush(Qt::NoBrush);
+}
+
+void DrawMeanLine(QPainter& painter, const ChartGeometry& geometry,
+                  const std::vector<BlockStatistics>& rows) {
+    painter.setPen(QPen(kRed, 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    ForEachStretch(rows, false, [&](std::size_t first, std::size_t last) {
+        QPolygonF line;
+        for (std::size_t k = first; k <= last; ++k)
+            line << QPointF(geometry.x(rows[k].block), geometry.y(*rows[k].mean));
+        if (first == last)
+            painter.drawPoint(line[0]);
+        else
+            painter.drawPolyline(line);
+    });
+}
+
+}  // namespace
+
+void PaintBatchChart(QPainter& painter, const std::vector<BlockStatistics>& rows,
+                     std::uint64_t runs) {
+    const ChartGeometry geometry(rows);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    DrawFrameAndAxes(painter, geometry, runs);
+    painter.save();
+    painter.setClipRect(QRectF(geometry.plotLeft() + 1, 0, kChartWidth, geometry.axisY()));
+    DrawTargetBars(painter, geometry);
+    DrawInterval(painter, geometry, rows);
+    DrawMeanLine(painter, geometry, rows);
+    painter.restore();
+}
+
+QImage RenderBatchChart(const std::vector<BlockStatistics>& rows, std::uint64_t runs) {
+    QImage image(static_cast<int>(kChartWidth * kPngPixelRatio),
+                 static_cast<int>(kChartHeight * kPngPixelRatio), QImage::Format_RGB32);
+    image.setDevicePixelRatio(kPngPixelRatio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintBatchChart(painter, rows, runs);
+    painter.end();
+    return image;
+}
+
+QByteArray EncodeBatchChart(ChartFormat format, const std::vector<BlockStatistics>& rows,
+                            std::uint64_t runs) {
+    // Encoded in memory, so that writing the file is one plain write whose
+    // failure the caller reports like any other.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (format == ChartFormat::Png) {
+        RenderBatchChart(rows, runs).save(&buffer, "PNG");
+        return buffer.data();
+    }
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(QSize(kChartWidth, kChartHeight));
+    svg.setViewBox(QRect(0, 0, kChartWidth, kChartHeight));
+    svg.setResolution(96);
+    svg.setTitle(QStringLiteral("Accessibility Level"));
+    svg.setDescription(QStringLiteral("Mean accessibility score per trial block of %1 runs, "
+                                      "with its 95% interval")
+                           .arg(runs));
+    QPainter painter(&svg);
+    PaintBatchChart(painter, rows, runs);
+    painter.end();
+    return buffer.data();
+}
+
+}  // namespace kelvane

@@ -1,0 +1,179 @@
+#include "batch/batch_options.h"
+
+#include <charconv>
+#include <map>
+
+#include <CLI/CLI.hpp>
+
+#include "batch/chart_format.h"
+
+namespace kelvane {
+
+namespace {
+
+constexpr const char* kProgram = "kelvane-batch";
+
+std::string Range(std::uint64_t low, std::uint64_t high) {
+    return std::to_string(low) + " to " + std::to_string(high);
+}
+
+// Accepts only plain decimal digits within [low, high]: no sign, no blanks, no
+// hexadecimal, no fraction, so that a typing slip is never read as some other
+// number.
+CLI::Validator WholeNumber(std::uint64_t low, std::uint64_t high) {
+    return CLI::Validator(
+        [low, high](std::string& text) -> std::string {
+            std::uint64_t value = 0;
+            const char* end = text.data() + text.size();
+            const auto [stop, error] = std::from_chars(text.data(), end, value);
+            // from_chars takes digits only: no sign, blank or prefix gets through.
+            if (error == std::errc() && stop == end && value >= low && value <= high)
+                return {};
+            return "'" + text + "' is not allowed; give a whole number from " + Range(low, high);
+        },
+        "");
+}
+
+CLI::Validator FileName() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            return text.empty() ? "the file name is empty" : std::string();
+        },
+        "");
+}
+
+CLI::Validator ChartName() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (ChartFormatOf(text))
+                return {};
+            return "'" + text + "' is not allowed; the name must end in .png or .svg";
+        },
+        "");
+}
+
+constexpr const char* kDescription =
+    "Runs the Kelvane schedule (a prepared network, 57 trial blocks of 20 presentations, the\n"
+    "target shown in blocks 26-30 and 56-57) for many seeded networks on every core, without\n"
+    "a window, and writes the scores, their summary per block and a chart.\n"
+    "Without --out, --summary and --chart the summary is printed to standard output.";
+
+constexpr const char* kFooter =
+    "Run k (k = 1 ... N) reseeds its preparation with (S + k - 1) mod 2^32, so run 1 of\n"
+    "--seed S repeats a run of the window whose preparation drew seed S. Results are the\n"
+    "same, bit for bit and row for row, for every number of threads.\n"
+    "\n"
+    "--out: one row per run and block, 'run,seed,attempts,block,score,status'. Block 0 is\n"
+    "the preparation's accepted score, blocks 1-57 the score after each block. A run stopped\n"
+    "by a floating-point fault has, for the block where it stopped, an empty score and the\n"
+    "fault as status ('overflow', 'division by zero', 'invalid operation'), and no later rows.\n"
+    "\n"
+    "--summary: one row per block 0-57, 'block,target,n,mean,sd,sem,ci95_low,ci95_high',\n"
+    "over the n runs that completed the block. sd divides by n - 1, sem = sd / sqrt(n), and\n"
+    "the 95% interval is mean -/+ t * sem with t the 0.975 quantile of Student's t\n"
+    "distribution with n - 1 degrees of freedom. Fields that need two runs are empty for\n"
+    "n = 1. Failed runs and their seeds are reported on standard error.\n"
+    "\n"
+    "--chart: the mean score per block with its 95% interval, as PNG or SVG by the name.\n"
+    "\n"
+    "Numbers are written with 17 significant digits, so each reads back to the same double.\n"
+    "Every file appears only when complete; an interrupted batch leaves the old file as it\n"
+    "was. Exit status: 0 done (runs stopped by a fault included), 1 a file could not be\n"
+    "written, 2 bad command line.\n";
+
+// What each option takes, for the messages about a missing value.
+const std::map<std::string, std::string>& AllowedValues() {
+    static const std::map<std::string, std::string> allowed = {
+        {"--runs", "a whole number from " + Range(1, kMaxRuns)},
+        {"--seed", "a whole number from " + Range(0, 4294967295u)},
+        {"--threads", "a whole number from " + Range(1, kMaxThreads)},
+        {"--out", "a file name"},
+        {"--summary", "a file name"},
+        {"--chart", "a file name ending in .png or .svg"},
+    };
+    return allowed;
+}
+
+// CLI11 words a wrong number of values for the developer; say it for the user.
+std::string MismatchLine(const CLI::ArgumentMismatch& error) {
+    const std::string text = error.what();
+    std::string option = text.substr(0, text.find_first_of(": "));
+    if (option.rfind("--", 0) != 0)
+        option.insert(0, "--");
+    if (text.find("received") != std::string::npos)
+        return option + ": given more than once; give it once";
+    if (text.find("flag override") != std::string::npos)
+        return option + ": takes no value";
+    const auto allowed = AllowedValues().find(option);
+    return option + ": needs a value" +
+           (allowed != AllowedValues().end() ? ", " + allowed->second : std::string());
+}
+
+std::string ExtraArgumentLine(const std::string& argument) {
+    if (argument.size() > 1 && argument.front() == '-')
+        return argument.substr(0, argument.find('=')) + ": unknown option; the options are --runs, --seed, --threads, --out, "
+                          "--summary, --chart, --quiet, --help and --version";
+    return "'" + argument + "': unexpected argument; each value follows its option, as in "
+                            "--runs 100";
+}
+
+}  // namespace
+
+ParsedOptions ParseBatchOptions(int argc, const char* const* argv, std::ostream& out,
+                                std::ostream& err) {
+    BatchOptions options;
+    CLI::App app(kDescription, kProgram);
+    app.footer(kFooter);
+    app.get_formatter()->column_width(22);
+    app.set_version_flag("--version", std::string(kProgram) + " " KELVANE_VERSION);
+    // Unknown arguments are collected and reported in the tool's own words.
+    app.allow_extras();
+
+    app.add_option("--runs", options.runs,
+                   "Number of runs, " + Range(1, kMaxRuns) + " (default 100)")
+        ->type_name("N")
+        ->check(WholeNumber(1, kMaxRuns));
+    app.add_option("--seed", options.seed,
+                   "Seed of run 1, " + Range(0, 4294967295u) +
+                       " (default: from the clock)")
+        ->type_name("S")
+        ->check(WholeNumber(0, 4294967295u));
+    app.add_option("--threads", options.threads,
+                   "Worker threads, " + Range(1, kMaxThreads) + " (default: one per core)")
+        ->type_name("T")
+        ->check(WholeNumber(1, kMaxThreads));
+    app.add_option("--out", options.out, "Scores of every run and block (CSV)")
+        ->type_name("FILE.csv")
+        ->check(FileName());
+    app.add_option("--summary", options.summary, "Statistics per block (CSV)")
+        ->type_name("FILE.csv")
+        ->check(FileName());
+    app.add_option("--chart", options.chart, "Chart of the mean per block (.png or .svg)")
+        ->type_name("FILE")
+        ->check(FileName() & ChartName());
+    app.add_flag("--quiet", options.quiet, "No progress bar")->disable_flag_override();
+
+    std::string problem;
+    try {
+        app.parse(argc, argv);
+        if (!app.remaining().empty())
+            problem = ExtraArgumentLine(app.remaining().front());
+    } catch (const CLI::CallForHelp&) {
+        out << app.help();
+        return {std::nullopt, 0};
+    } catch (const CLI::CallForVersion& version) {
+        out << version.what() << '\n';
+        return {std::nullopt, 0};
+    } catch (const CLI::ArgumentMismatch& error) {
+        problem = MismatchLine(error);
+    } catch (const CLI::ParseError& error) {
+        problem = error.what();
+    }
+    if (!problem.empty()) {
+        err << kProgram << ": " << problem << '\n';
+        return {std::nullopt, 2};
+    }
+    return {options, 0};
+}
+
+}  // namespace kelvane

@@ -1,0 +1,40 @@
+#pragma once
+// The command line of kelvane-batch.
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace kelvane {
+
+inline constexpr std::uint64_t kMaxRuns = 1'000'000;
+inline constexpr unsigned kMaxThreads = 256;
+
+struct BatchOptions {
+    std::uint64_t runs = 100;
+    // Absent: taken from the clock.
+    std::optional<std::uint32_t> seed;
+    // Absent: one per core.
+    std::optional<unsigned> threads;
+    // Empty when not asked for.
+    std::string out;
+    std::string summary;
+    std::string chart;
+    bool quiet = false;
+
+    bool writesFiles() const { return !out.empty() || !summary.empty() || !chart.empty(); }
+};
+
+// Either options to run with, or the exit status to end with at once: 0 after
+// --help or --version (printed to `out`), 2 after a bad option, explained in
+// one line on `err`.
+struct ParsedOptions {
+    std::optional<BatchOptions> options;
+    int exitStatus = 0;
+};
+
+ParsedOptions ParseBatchOptions(int argc, const char* const* argv, std::ostream& out,
+                                std::ostream& err);
+
+}  // namespace kelvane

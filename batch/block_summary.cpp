@@ -1,0 +1,74 @@
+#include "batch/block_summary.h"
+
+#include <cmath>
+
+#include <boost/math/distributions/students_t.hpp>
+
+#include "batch/number_text.h"
+
+namespace kelvane {
+
+double StudentT975(std::uint64_t degreesOfFreedom) {
+    const boost::math::students_t distribution(static_cast<double>(degreesOfFreedom));
+    return boost::math::quantile(boost::math::complement(distribution, 0.025));
+}
+
+void BlockSummary::add(const RunRecord& record) {
+    ++runs_;
+    for (int block = 0; block < record.scoredBlocks; ++block)
+        blocks_[block].add(record.scores[block]);
+    if (record.fault)
+        faultedSeeds_.push_back(record.seed);
+}
+
+std::vector<BlockStatistics> BlockSummary::rows() const {
+    std::vector<BlockStatistics> rows;
+    rows.reserve(kScoredBlocks);
+    for (int block = 0; block < kScoredBlocks; ++block) {
+        const RunningMoments& moments = blocks_[block];
+        BlockStatistics row;
+        row.block = block;
+        row.target = IsTargetBlock(block);
+        row.n = moments.count();
+        if (row.n >= 1)
+            row.mean = moments.mean();
+        if (row.n >= 2) {
+            const auto n = static_cast<double>(row.n);
+            row.sd = std::sqrt(moments.squaredDeviations() / (n - 1.0));
+            row.sem = *row.sd / std::sqrt(n);
+            const double halfWidth = StudentT975(row.n - 1) * *row.sem;
+            row.ciLow = *row.mean - halfWidth;
+            row.ciHigh = *row.mean + halfWidth;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+namespace {
+
+void AppendOptional(std::string& out, const std::optional<double>& value) {
+    out += ',';
+    if (value)
+        AppendDouble(out, *value);
+}
+
+}  // namespace
+
+std::string SummaryCsv(const std::vector<BlockStatistics>& rows) {
+    std::string out(kSummaryHeader);
+    for (const BlockStatistics& row : rows) {
+        AppendInteger(out, static_cast<std::uint64_t>(row.block));
+        out += row.target ? ",1," : ",0,";
+        AppendInteger(out, row.n);
+        AppendOptional(out, row.mean);
+        AppendOptional(out, row.sd);
+        AppendOptional(out, row.sem);
+        AppendOptional(out, row.ciLow);
+        AppendOptional(out, row.ciHigh);
+        out += '\n';
+    }
+    return out;
+}
+
+}  // namespace kelvane

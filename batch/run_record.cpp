@@ -1,0 +1,51 @@
+#include "batch/run_record.h"
+
+#include "model/random_source.h"
+#include "run/run_state.h"
+#include "run/run_view.h"
+
+namespace kelvane {
+
+namespace {
+
+// Keeps the scores a run shows instead of drawing them.
+class ScoreRecorder final : public RunView {
+public:
+    explicit ScoreRecorder(RunRecord& record) : record_(record) {}
+
+    void PreparationAccepted(std::uint32_t /*seed*/, int attempts, double score) override {
+        record_.attempts = attempts;
+        record_.scores[0] = score;
+        record_.scoredBlocks = 1;
+    }
+
+    void DrawProcess(int trial, const ChartHistory& chart) override {
+        record_.scores[trial] = chart.CurrentScore;
+        record_.scoredBlocks = trial + 1;
+    }
+
+private:
+    RunRecord& record_;
+};
+
+}  // namespace
+
+RunRecord RecordRun(std::uint64_t run, std::uint32_t seed) {
+    RunRecord record;
+    record.run = run;
+    record.seed = seed;
+    RunState state;
+    RandomSource random;
+    ScoreRecorder recorder(record);
+    try {
+        PerformRun(state, random, seed, recorder);
+    } catch (const FloatingPointFault& fault) {
+        record.fault = fault.kind();
+        // The state says where the run stood: 0 while preparing, else the
+        // block in progress, which is exactly the first block left unscored.
+        record.scoredBlocks = state.TrialBlock;
+    }
+    return record;
+}
+
+}  // namespace kelvane

@@ -1,0 +1,19 @@
+#pragma once
+// The per-run data file: one row per run and block.
+
+#include <string>
+#include <string_view>
+
+#include "batch/run_record.h"
+
+namespace kelvane {
+
+inline constexpr std::string_view kRunRowsHeader = "run,seed,attempts,block,score,status\n";
+
+// Appends the rows of one run: a row "ok" for every scored block, then, for a
+// run stopped by a fault, one row for the block where it stopped, with an
+// empty score and the fault's name as status. The attempts field is empty when
+// the fault struck during the preparation, before any network was accepted.
+void AppendRunRows(std::string& out, const RunRecord& record);
+
+}  // namespace kelvane

@@ -1,0 +1,155 @@
+// What a person sees in the batch chart: the red mean where the scores are, the
+// pale interval around it, blue bars under exactly the target blocks, the
+// window's axes and title; in PNG and in SVG alike.
+
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include "batch/batch_chart.h"
+
+namespace kelvane {
+namespace {
+
+class BatchChart : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (QGuiApplication::instance())
+            return;
+        static int argc = 1;
+        static char name[] = "batch_tests";
+        static char* argv[] = {name, nullptr};
+        new QGuiApplication(argc, argv);
+        QFont::insertSubstitution("Times New Roman", "Liberation Serif");
+    }
+
+    // Ten runs per block; the mean is 0.5 before the first target block and 1
+    // from it on, with an interval of +/- 0.2. `missing` blocks had no run.
+    static std::vector<BlockStatistics> Rows(int missingFrom = -1, int missingTo = -1) {
+        std::vector<BlockStatistics> rows;
+        for (int block = 0; block <= 57; ++block) {
+            BlockStatistics row;
+            row.block = block;
+            row.target = IsTargetBlock(block);
+            if (block < missingFrom || block > missingTo) {
+                row.n = 10;
+                row.mean = block < 26 ? 0.5 : 1.0;
+                row.sd = 0.28;
+                row.sem = 0.0885;
+                row.ciLow = *row.mean - 0.2;
+                row.ciHigh = *row.mean + 0.2;
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+    // The colour at a logical point of the chart drawn into `image`.
+    static QColor At(const QImage& image, double x, double y) {
+        const double ratio = image.devicePixelRatio();
+        return image.pixelColor(static_cast<int>(x * ratio), static_cast<int>(y * ratio));
+    }
+
+    static bool IsRed(const QColor& c) { return c.red() > 220 && c.green() < 60 && c.blue() < 60; }
+    static bool IsBlue(const QColor& c) { return c == QColor(0, 0, 255); }
+    static bool IsBand(const QColor& c) {
+        return c.red() == 255 && c.green() > 190 && c.green() < 225 && c.green() == c.blue();
+    }
+};
+
+TEST_F(BatchChart, ScaleTakesInEveryIntervalAndZeroOnRoundTicks) {
+    const ChartGeometry geometry(Rows());
+    EXPECT_LE(geometry.lowScore(), 0.0);
+    EXPECT_GE(geometry.highScore(), 1.2);
+    const double steps = (geometry.highScore() - geometry.lowScore()) / geometry.tickStep();
+    EXPECT_NEAR(steps, std::round(steps), 1e-9);
+    EXPECT_LE(steps, 8.0);
+    // Every score lies above the strip of the bars.
+    EXPECT_LT(geometry.y(geometry.lowScore()), geometry.barTop());
+    EXPECT_LT(geometry.x(57), geometry.plotRight());
+    EXPECT_EQ(geometry.x(0), geometry.plotLeft());
+}
+
+TEST_F(BatchChart, PngShowsMeanIntervalBarsAxesAndTitle) {
+    const QImage image = RenderBatchChart(Rows(), 10);
+    ASSERT_EQ(image.size(), QSize(static_cast<int>(kChartWidth * kPngPixelRatio),
+                                  static_cast<int>(kChartHeight * kPngPixelRatio)));
+    const ChartGeometry g(Rows());
+
+    EXPECT_TRUE(IsRed(At(image, g.x(10), g.y(0.5))));
+    EXPECT_TRUE(IsRed(At(image, g.x(45), g.y(1.0))));
+    EXPECT_TRUE(IsBand(At(image, g.x(10), g.y(0.65))));
+    EXPECT_TRUE(IsBand(At(image, g.x(45), g.y(0.85))));
+    EXPECT_FALSE(IsBand(At(image, g.x(10), g.y(0.8))));
+
+    // Bars under blocks 26-30 and 56-57, and nowhere else.
+    const double barY = (g.barTop() + g.barBottom()) / 2;
+    for (int block = 1; block <= 57; ++block)
+        EXPECT_EQ(IsBlue(At(image, g.x(block), barY)), IsTargetBlock(block)) << block;
+    // The five bars make one, with no seam.
+    for (double x = g.x(25.6); x < g.x(30.4); x += 0.5)
+        EXPECT_TRUE(IsBlue(At(image, x, barY))) << x;
+
+    // Black axes, white panel.
+    EXPECT_EQ(At(image, g.plotLeft(), g.y(0.25)), QColor(Qt::black));
+    EXPECT_EQ(At(image, g.x(40), g.axisY()), QColor(Qt::black));
+    EXPECT_EQ(At(image, g.x(40), g.axisY() + 40), QColor(Qt::white));
+
+    // The title in navy across the top.
+    int navy = 0;
+    for (int y = 0; y < 35 * kPngPixelRatio; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            navy += image.pixelColor(x, y) == QColor(0, 0, 128);
+    EXPECT_GT(navy, 200);
+}
+
+TEST_F(BatchChart, BlocksNoRunReachedLeaveAGap) {
+    const auto rows = Rows(40, 45);
+    const QImage image = RenderBatchChart(rows, 10);
+    const ChartGeometry g(rows);
+    EXPECT_TRUE(IsRed(At(image, g.x(38), g.y(1.0))));
+    EXPECT_FALSE(IsRed(At(image, g.x(42), g.y(1.0))));
+    EXPECT_FALSE(IsBand(At(image, g.x(42), g.y(1.1))));
+    EXPECT_TRUE(IsRed(At(image, g.x(50), g.y(1.0))));
+}
+
+TEST_F(BatchChart, SvgDrawsTheSameChart) {
+    const QByteArray svg = EncodeBatchChart(ChartFormat::Svg, Rows(), 10);
+    EXPECT_TRUE(svg.contains("Accessibility Level"));
+    EXPECT_TRUE(svg.contains("font-family=\"Times New Roman\""));
+
+    QSvgRenderer renderer(svg);
+    ASSERT_TRUE(renderer.isValid());
+    QImage image(kChartWidth, kChartHeight, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+
+    const ChartGeometry g(Rows());
+    EXPECT_TRUE(IsRed(At(image, g.x(10), g.y(0.5))));
+    EXPECT_TRUE(IsBlue(At(image, g.x(28), (g.barTop() + g.barBottom()) / 2)));
+    EXPECT_FALSE(IsBlue(At(image, g.x(40), (g.barTop() + g.barBottom()) / 2)));
+    EXPECT_EQ(At(image, g.x(40), g.axisY() + 40), QColor(Qt::white));
+}
+
+TEST_F(BatchChart, PngFileHasTwoPixelsPerPoint) {
+    const QImage image = QImage::fromData(EncodeBatchChart(ChartFormat::Png, Rows(), 10), "PNG");
+    EXPECT_EQ(image.size(), QSize(2 * kChartWidth, 2 * kChartHeight));
+}
+
+TEST(ChartFormatOf, ChoosesByExtensionInAnyCase) {
+    EXPECT_EQ(ChartFormatOf("a/b.png"), ChartFormat::Png);
+    EXPECT_EQ(ChartFormatOf("B.PNG"), ChartFormat::Png);
+    EXPECT_EQ(ChartFormatOf("chart.Svg"), ChartFormat::Svg);
+    EXPECT_EQ(ChartFormatOf("chart.png.txt"), std::nullopt);
+    EXPECT_EQ(ChartFormatOf("png"), std::nullopt);
+    EXPECT_EQ(ChartFormatOf("chart.jpg"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace kelvane

@@ -1,0 +1,308 @@
+// kelvane-batch as a user meets it: a separate process, its files, its messages
+// and its exit status.
+
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <sstream>
+#include <vector>
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include "tests/batch/batch_process.h"
+
+namespace kelvane {
+namespace {
+
+using ::testing::HasSubstr;
+using testing::BatchResult;
+using testing::FolderEntries;
+using testing::ReadFile;
+using testing::RunBatch;
+using testing::WriteFile;
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+class BatchCli : public ::testing::Test {
+protected:
+    QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+    QTemporaryDir dir;
+};
+
+// The first run of --seed 1 is the window's run with seed 1, whose scores an
+// independent implementation fixed to the last digit.
+TEST_F(BatchCli, SeedOneRunOneGivesTheGoldenScores) {
+    const BatchResult result = RunBatch({"--seed", "1", "--runs", "1", "--quiet", "--out",
+                                         path("runs.csv"), "--summary", path("summary.csv")});
+    ASSERT_TRUE(result.endedNormallyWith(0)) << result.err;
+    EXPECT_EQ(result.out, "");
+
+    const std::vector<std::string> rows = Lines(ReadFile(path("runs.csv")));
+    ASSERT_EQ(rows.size(), 59u);
+    EXPECT_EQ(rows[0], "run,seed,attempts,block,score,status");
+    EXPECT_EQ(rows[1], "1,1,2,0,-0.17168779829760403,ok");
+    EXPECT_EQ(rows[2], "1,1,2,1,-0.21470054120492268,ok");
+    EXPECT_EQ(rows[3], "1,1,2,2,-0.00065103937684368881,ok");
+    EXPECT_EQ(rows[57], "1,1,2,56,1.0324789660997784,ok");
+    EXPECT_EQ(rows[58], "1,1,2,57,0.94928070347174454,ok");
+
+    // One run: the mean is the score, and nothing that needs two runs is given.
+    const std::vector<std::string> summary = Lines(ReadFile(path("summary.csv")));
+    ASSERT_EQ(summary.size(), 59u);
+    EXPECT_EQ(summary[0], "block,target,n,mean,sd,sem,ci95_low,ci95_high");
+    EXPECT_EQ(summary[1], "0,0,1,-0.17168779829760403,,,,");
+    EXPECT_EQ(summary[58], "57,1,1,0.94928070347174454,,,,");
+}
+
+// Runs are computed in parallel but written in run order; the seeds cross 2^32
+// and wrap to 0.
+TEST_F(BatchCli, EveryThreadCountWritesTheSameBytes) {
+    auto batch = [&](const char* threads) {
+        const QString stem = QStringLiteral("t%1-").arg(QString::fromUtf8(threads));
+        const BatchResult result =
+            RunBatch({"--seed", "4294967290", "--runs", "24", "--threads", threads, "--quiet",
+                      "--out", dir.filePath(stem + "runs.csv"), "--summary",
+                      dir.filePath(stem + "summary.csv"), "--chart",
+                      dir.filePath(stem + "chart.svg")});
+        EXPECT_TRUE(result.endedNormallyWith(0)) << result.err;
+        return std::vector<std::string>{ReadFile(dir.filePath(stem + "runs.csv")),
+                                        ReadFile(dir.filePath(stem + "summary.csv")),
+                                        ReadFile(dir.filePath(stem + "chart.svg"))};
+    };
+    const auto one = batch("1");
+    const auto two = batch("2");
+    const auto five = batch("5");
+    EXPECT_EQ(one, two);
+    EXPECT_EQ(one, five);
+
+    const std::vector<std::string> rows = Lines(one[0]);
+    ASSERT_GT(rows.size(), 24u * 2);
+    EXPECT_THAT(rows[1], ::testing::StartsWith("1,4294967290,"));
+    // Run 7 is the first after the wrap.
+    bool sawSeedZero = false;
+    for (const std::string& row : rows)
+        sawSeedZero = sawSeedZero || row.rfind("7,0,", 0) == 0;
+    EXPECT_TRUE(sawSeedZero);
+}
+
+// Seed 180 overflows in block 1: the fault is a row of data, the batch goes on.
+TEST_F(BatchCli, RunStoppedByAFaultIsDataAndTheBatchGoesOn) {
+    const BatchResult result = RunBatch({"--seed", "179", "--runs", "3", "--quiet", "--out",
+                                         path("runs.csv"), "--summary", path("summary.csv")});
+    ASSERT_TRUE(result.endedNormallyWith(0)) << result.err;
+    EXPECT_THAT(result.err, HasSubstr("1 of 3 runs was stopped by a floating-point fault"));
+    EXPECT_THAT(result.err, HasSubstr("seeds: 180"));
+
+    const std::vector<std::string> rows = Lines(ReadFile(path("runs.csv")));
+    std::vector<std::string> secondRun;
+    for (const std::string& row : rows) {
+        if (row.rfind("2,", 0) == 0)
+            secondRun.push_back(row);
+    }
+    ASSERT_EQ(secondRun.size(), 2u);
+    EXPECT_THAT(secondRun[0], ::testing::MatchesRegex("2,180,1,0,-?[0-9.e-]+,ok"));
+    EXPECT_EQ(secondRun[1], "2,180,1,1,,overflow");
+    // The third run follows in full.
+    EXPECT_EQ(rows.size(), 1u + 58 + 2 + 58);
+    EXPECT_THAT(rows.back(), ::testing::StartsWith("3,181,"));
+
+    const std::vector<std::string> summary = Lines(ReadFile(path("summary.csv")));
+    EXPECT_THAT(summary[1], ::testing::StartsWith("0,0,3,"));
+    EXPECT_THAT(summary[2], ::testing::StartsWith("1,0,2,"));
+}
+
+TEST_F(BatchCli, WithoutFilesTheSummaryGoesToStandardOutput) {
+    const BatchResult toStdout = RunBatch({"--seed", "11", "--runs", "3", "--quiet"});
+    ASSERT_TRUE(toStdout.endedNormallyWith(0)) << toStdout.err;
+    const BatchResult toFile =
+        RunBatch({"--seed", "11", "--runs", "3", "--quiet", "--summary", path("s.csv")});
+    ASSERT_TRUE(toFile.endedNormallyWith(0)) << toFile.err;
+    EXPECT_EQ(toStdout.out, ReadFile(path("s.csv")));
+    EXPECT_EQ(toFile.out, "");
+    EXPECT_EQ(Lines(toStdout.out).size(), 59u);
+}
+
+// A batch seeded from the clock says its seed, and that seed repeats it.
+TEST_F(BatchCli, ClockSeedIsPrintedAndRepeatsTheBatch) {
+    const BatchResult first = RunBatch({"--runs", "2", "--quiet"});
+    ASSERT_TRUE(first.endedNormallyWith(0)) << first.err;
+    const std::string marker = "kelvane-batch: seed ";
+    const auto at = first.err.find(marker);
+    ASSERT_NE(at, std::string::npos) << first.err;
+    const std::string seed =
+        first.err.substr(at + marker.size(), first.err.find(' ', at + marker.size()) -
+                                                 (at + marker.size()));
+
+    const BatchResult again =
+        RunBatch({"--runs", "2", "--quiet", "--seed", QString::fromStdString(seed)});
+    ASSERT_TRUE(again.endedNormallyWith(0)) << again.err;
+    EXPECT_EQ(again.out, first.out);
+    EXPECT_EQ(again.err, "");
+}
+
+TEST(BatchCliInfo, HelpAndVersionEndWell) {
+    const BatchResult help = RunBatch({"--help"});
+    EXPECT_TRUE(help.endedNormallyWith(0));
+    EXPECT_THAT(help.out, HasSubstr("--runs N"));
+    EXPECT_THAT(help.out, HasSubstr("Student's t"));
+    const BatchResult version = RunBatch({"--version"});
+    EXPECT_TRUE(version.endedNormallyWith(0));
+    EXPECT_THAT(version.out, ::testing::MatchesRegex("kelvane-batch [0-9]+\\.[0-9]+\\.[0-9]+\n"));
+}
+
+struct BadInput {
+    std::vector<const char*> arguments;
+    // What the one line on standard error must say.
+    std::vector<const char*> says;
+};
+
+void PrintTo(const BadInput& input, std::ostream* os) {
+    for (const char* argument : input.arguments)
+        *os << argument << ' ';
+}
+
+class BatchBadInput : public ::testing::TestWithParam<BadInput> {};
+
+// Each bad command line is refused before any run: one line naming the option
+// and what it allows, status 2, no file created, an existing file untouched.
+TEST_P(BatchBadInput, IsRefusedInOneLineAndLeavesNoFile) {
+    QTemporaryDir dir;
+    WriteFile(dir.filePath("keep.csv"), "earlier results\n");
+    QStringList arguments{"--quiet", "--runs", "2"};
+    for (const char* argument : GetParam().arguments)
+        arguments << QString::fromUtf8(argument);
+    // The case's own --runs, if any, must be the only one.
+    if (arguments.count("--runs") > 1)
+        arguments.remove(1, 2);
+
+    const BatchResult result = RunBatch(arguments, dir.path());
+    EXPECT_TRUE(result.endedNormallyWith(2)) << result.err;
+    EXPECT_EQ(result.out, "");
+    ASSERT_EQ(Lines(result.err).size(), 1u) << result.err;
+    EXPECT_THAT(result.err, ::testing::StartsWith("kelvane-batch: "));
+    for (const char* words : GetParam().says)
+        EXPECT_THAT(result.err, HasSubstr(words));
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList{"keep.csv"});
+    EXPECT_EQ(ReadFile(dir.filePath("keep.csv")), "earlier results\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BatchBadInput,
+    ::testing::Values(
+        BadInput{{"--runs", "0"}, {"--runs", "1 to 1000000"}},
+        BadInput{{"--runs", "-3"}, {"--runs", "'-3'", "1 to 1000000"}},
+        BadInput{{"--runs", "abc"}, {"--runs", "'abc'", "1 to 1000000"}},
+        BadInput{{"--runs", "1000001"}, {"--runs", "1 to 1000000"}},
+        BadInput{{"--runs", "0x10"}, {"--runs", "1 to 1000000"}},
+        BadInput{{"--seed", "4294967296"}, {"--seed", "0 to 4294967295"}},
+        BadInput{{"--seed", "-1"}, {"--seed", "0 to 4294967295"}},
+        BadInput{{"--threads", "0"}, {"--threads", "1 to 256"}},
+        BadInput{{"--runs"}, {"--runs", "needs a value", "1 to 1000000"}},
+        BadInput{{"--seed", "1", "--seed", "2"}, {"--seed", "more than once"}},
+        BadInput{{"--bogus"}, {"--bogus", "unknown option", "--runs"}},
+        BadInput{{"stray"}, {"'stray'", "unexpected argument"}},
+        BadInput{{"--quiet=yes"}, {"--quiet", "takes no value"}},
+        BadInput{{"--out", "keep.csv", "--summary", "missing/summary.csv"},
+                 {"--summary", "'", "missing'", "does not exist"}},
+        BadInput{{"--out", "keep.csv", "--chart", "/proc/kelvane-chart.png"},
+                 {"--chart", "'/proc'", "not writable"}},
+        BadInput{{"--out", "."}, {"--out", "not a regular file"}},
+        BadInput{{"--out", ""}, {"--out", "file name is empty"}},
+        BadInput{{"--out", "keep.csv", "--chart", "chart.jpg"}, {"--chart", ".png or .svg"}},
+        BadInput{{"--chart", "chart"}, {"--chart", ".png or .svg"}},
+        BadInput{{"--out", "keep.csv", "--summary", "./keep.csv"},
+                 {"--summary", "same file as --out"}}));
+
+struct WriteFailure {
+    const char* option;
+    const char* file;
+    const char* runs;
+    rlim_t sizeLimit;
+};
+
+void PrintTo(const WriteFailure& c, std::ostream* os) { *os << c.option; }
+
+class BatchWriteFailure : public ::testing::TestWithParam<WriteFailure> {};
+
+// A full disk, played by a file size limit: the batch says which file failed
+// and why, ends with status 1 and leaves the old file as it was.
+TEST_P(BatchWriteFailure, IsReportedAndKeepsTheOldFile) {
+    const WriteFailure& c = GetParam();
+    QTemporaryDir dir;
+    WriteFile(dir.filePath(c.file), "earlier results\n");
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    const rlim_t sizeLimit = c.sizeLimit;
+    process.setChildProcessModifier([sizeLimit] {
+        // Ignored, the limit makes write() fail instead of ending the process.
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{sizeLimit, sizeLimit};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    process.start(testing::BatchProgram(),
+                  {"--seed", "1", "--runs", c.runs, "--quiet", c.option, c.file});
+    ASSERT_TRUE(process.waitForFinished(60'000));
+    const std::string err = process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_EQ(err, std::string("kelvane-batch: ") + c.option + ": writing '" + c.file +
+                       "' failed (File too large)\n");
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList{c.file});
+    EXPECT_EQ(ReadFile(dir.filePath(c.file)), "earlier results\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BatchWriteFailure,
+    ::testing::Values(
+        // Found at the first failed write, not after all the runs.
+        WriteFailure{"--out", "runs.csv", "100000", 64 * 1024},
+        WriteFailure{"--summary", "summary.csv", "3", 3 * 1024},
+        WriteFailure{"--chart", "chart.png", "3", 8 * 1024}));
+
+class BatchInterrupt : public ::testing::TestWithParam<int> {};
+
+// A stopped batch keeps the old file as it was and leaves nothing else behind,
+// and ends by the signal, so that a calling script sees the interruption.
+TEST_P(BatchInterrupt, DiscardsEveryFileAndKeepsTheOldOne) {
+    QTemporaryDir dir;
+    WriteFile(dir.filePath("runs.csv"), "earlier results\n");
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.start(testing::BatchProgram(),
+                  {"--runs", "100000", "--threads", "2", "--out", "runs.csv", "--summary",
+                   "summary.csv", "--chart", "chart.png"});
+    ASSERT_TRUE(process.waitForStarted());
+    // The seed line comes once the files are open and the runs begin.
+    QByteArray err;
+    QElapsedTimer clock;
+    clock.start();
+    while (!err.contains("seed ") && clock.elapsed() < 20'000) {
+        process.waitForReadyRead(1'000);
+        err += process.readAllStandardError();
+    }
+    ASSERT_TRUE(err.contains("seed ")) << err.toStdString();
+    QThread::msleep(300);
+    ::kill(static_cast<pid_t>(process.processId()), GetParam());
+    ASSERT_TRUE(process.waitForFinished(20'000));
+    err += process.readAllStandardError();
+
+    EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+    EXPECT_THAT(err.toStdString(), HasSubstr("interrupted"));
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList{"runs.csv"});
+    EXPECT_EQ(ReadFile(dir.filePath("runs.csv")), "earlier results\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, BatchInterrupt, ::testing::Values(SIGINT, SIGTERM));
+
+}  // namespace
+}  // namespace kelvane

@@ -1,0 +1,59 @@
+#pragma once
+// Starts the built kelvane-batch as a separate process, as a user would.
+
+#include <QDir>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <string>
+
+namespace kelvane::testing {
+
+struct BatchResult {
+    QProcess::ExitStatus status = QProcess::NormalExit;
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+
+    bool endedNormallyWith(int code) const {
+        return status == QProcess::NormalExit && exitCode == code;
+    }
+};
+
+inline QString BatchProgram() { return QStringLiteral(KELVANE_BATCH_PROGRAM); }
+
+inline BatchResult RunBatch(const QStringList& arguments, const QString& folder = QString()) {
+    QProcess process;
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
+    process.start(BatchProgram(), arguments);
+    process.waitForFinished(110'000);
+    BatchResult result;
+    result.status = process.exitStatus();
+    result.exitCode = process.exitCode();
+    result.out = process.readAllStandardOutput().toStdString();
+    result.err = process.readAllStandardError().toStdString();
+    return result;
+}
+
+inline std::string ReadFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll().toStdString();
+}
+
+inline void WriteFile(const QString& path, const std::string& content) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content.data(), static_cast<qint64>(content.size()));
+}
+
+// Every name in a folder, hidden ones included.
+inline QStringList FolderEntries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot, QDir::Name);
+}
+
+}  // namespace kelvane::testing

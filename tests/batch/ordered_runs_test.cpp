@@ -1,0 +1,86 @@
+// Parallel runs handed over in run order, with the right seeds, stoppable, and
+// never hanging when the receiver fails.
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "batch/ordered_runs.h"
+
+namespace kelvane {
+namespace {
+
+std::vector<RunRecord> Collect(const BatchPlan& plan) {
+    std::vector<RunRecord> records;
+    const bool completed =
+        RunInOrder(plan, [&](const RunRecord& record) { records.push_back(record); },
+                   [] { return true; });
+    EXPECT_TRUE(completed);
+    return records;
+}
+
+void ExpectSameRecords(const std::vector<RunRecord>& a, const std::vector<RunRecord>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].run, b[i].run);
+        EXPECT_EQ(a[i].seed, b[i].seed);
+        EXPECT_EQ(a[i].attempts, b[i].attempts);
+        EXPECT_EQ(a[i].scoredBlocks, b[i].scoredBlocks);
+        EXPECT_EQ(a[i].scores, b[i].scores);
+        EXPECT_EQ(a[i].fault, b[i].fault);
+    }
+}
+
+TEST(RunSeed, WrapsModulo2To32) {
+    EXPECT_EQ(RunSeed(7, 1), 7u);
+    EXPECT_EQ(RunSeed(7, 3), 9u);
+    EXPECT_EQ(RunSeed(4294967295u, 1), 4294967295u);
+    EXPECT_EQ(RunSeed(4294967295u, 2), 0u);
+    EXPECT_EQ(RunSeed(0, 1'000'000), 999'999u);
+}
+
+// More threads than runs, and a window that wraps, must not change a thing.
+TEST(RunInOrder, HandsOverTheSameRecordsInRunOrderForAnyThreadCount) {
+    const std::vector<RunRecord> one = Collect({6, 4294967293u, 1});
+    for (std::size_t i = 0; i < one.size(); ++i) {
+        EXPECT_EQ(one[i].run, i + 1);
+        EXPECT_EQ(one[i].seed, RunSeed(4294967293u, i + 1));
+    }
+    ExpectSameRecords(one, Collect({6, 4294967293u, 3}));
+    ExpectSameRecords(one, Collect({6, 4294967293u, 16}));
+}
+
+TEST(RunInOrder, RecordsTheWindowsRunOfTheSameSeed) {
+    const std::vector<RunRecord> records = Collect({1, 1, 2});
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].attempts, 2);
+    EXPECT_EQ(records[0].scoredBlocks, 58);
+    EXPECT_EQ(records[0].scores[0], -0.17168779829760403);
+    EXPECT_EQ(records[0].scores[57], 0.94928070347174454);
+}
+
+TEST(RunInOrder, StopsWhenAskedAndSaysSo) {
+    std::vector<std::uint64_t> runs;
+    const bool completed = RunInOrder(
+        {1000, 5, 2}, [&](const RunRecord& record) { runs.push_back(record.run); },
+        [&] { return runs.size() < 3; });
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(runs, (std::vector<std::uint64_t>{1, 2, 3}));
+}
+
+TEST(RunInOrder, FailingReceiverEndsTheBatchWithoutHanging) {
+    int received = 0;
+    EXPECT_THROW(RunInOrder(
+                     {1000, 5, 2},
+                     [&](const RunRecord&) {
+                         if (++received == 2)
+                             throw std::runtime_error("disk full");
+                     },
+                     [] { return true; }),
+                 std::runtime_error);
+    EXPECT_EQ(received, 2);
+}
+
+}  // namespace
+}  // namespace kelvane
