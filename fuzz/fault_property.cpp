@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "fuzz/reference_model.h"
@@ -80,48 +81,53 @@ std::string Text(const Outcome& outcome) {
     return "completed";
 }
 
-std::string Indexed(const char* name, int i) {
-    return std::string(name) + "[" + std::to_string(i) + "]";
-}
+// Where a value lives in the state, named only when a message needs it (the
+// checks visit every value of every state, most of them millions of times).
+struct Place {
+    const char* field;
+    int i = -1;
+    int j = -1;
 
-std::string Indexed(const char* name, int i, int j) {
-    return Indexed(name, i) + "[" + std::to_string(j) + "]";
-}
+    std::string name() const {
+        std::string text = field;
+        for (const int index : {i, j}) {
+            if (index >= 0) {
+                text += '[';
+                text += std::to_string(index);
+                text += ']';
+            }
+        }
+        return text;
+    }
+};
 
 bool SameBits(double a, double b) {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
-// Visits every value of a state with its name, so that comparisons can say
-// where two states part.
-void ForEachValue(const NetworkState& a, const NetworkState& b,
-                  const std::function<bool(const std::string&, double, double)>& visit) {
-    for (int i = 0; i < kUnits; ++i)
-        if (!visit(Indexed("TargetPattern", i), a.TargetPattern[i], b.TargetPattern[i]))
-            return;
-    for (int i = 0; i < kUnits; ++i)
-        if (!visit(Indexed("Activation", i), a.Activation[i], b.Activation[i]))
-            return;
-    for (int i = 0; i < kUnits; ++i)
-        if (!visit(Indexed("NextActivation", i), a.NextActivation[i], b.NextActivation[i]))
-            return;
-    for (int i = 0; i < kUnits; ++i)
-        for (int j = 0; j < kUnits; ++j)
-            if (!visit(Indexed("Weights", i, j), a.Weights[i][j], b.Weights[i][j]))
-                return;
-}
-
 // The first value whose bits differ between two states, described; empty when
 // the states are identical.
 std::string FirstDifference(const NetworkState& actual, const NetworkState& expected) {
-    std::string difference;
-    ForEachValue(actual, expected, [&](const std::string& name, double a, double e) {
-        if (SameBits(a, e))
-            return true;
-        difference = name + " is " + Text(a) + ", expected " + Text(e);
-        return false;
-    });
-    return difference;
+    const auto differs = [](const Place& place, double a, double e) {
+        return SameBits(a, e) ? std::string()
+                              : place.name() + " is " + Text(a) + ", expected " + Text(e);
+    };
+    const std::pair<const char*, const UnitValues NetworkState::*> vectors[] = {
+        {"TargetPattern", &NetworkState::TargetPattern},
+        {"Activation", &NetworkState::Activation},
+        {"NextActivation", &NetworkState::NextActivation},
+    };
+    for (const auto& [field, member] : vectors)
+        for (int i = 0; i < kUnits; ++i)
+            if (auto d = differs({field, i}, (actual.*member)[i], (expected.*member)[i]);
+                !d.empty())
+                return d;
+    for (int i = 0; i < kUnits; ++i)
+        for (int j = 0; j < kUnits; ++j)
+            if (auto d = differs({"Weights", i, j}, actual.Weights[i][j], expected.Weights[i][j]);
+                !d.empty())
+                return d;
+    return {};
 }
 
 // Compares the real call's ending with the plain computation's.
@@ -137,13 +143,14 @@ std::string CompareOutcomes(const char* call, const Outcome& actual, const Outco
 
 // Written values that are not finite must be the caller's own: `source` gives
 // the value each one started from.
-std::string NonFiniteWritten(const char* call, const Outcome& outcome, const std::string& name,
+std::string NonFiniteWritten(const char* call, const Outcome& outcome, const Place& place,
                              double written, double source) {
     if (std::isfinite(written))
         return {};
     if (outcome.fault && SameBits(written, source))
         return {};
-    return std::string(call) + ": " + Text(outcome) + " and stored " + name + " = " + Text(written);
+    return std::string(call) + ": " + Text(outcome) + " and stored " + place.name() + " = " +
+           Text(written);
 }
 
 class PropertyChecker {
@@ -182,7 +189,7 @@ private:
         const char* call = "test_target";
         if (auto v = CompareOutcomes(call, outcome, expected); !v.empty())
             return v;
-        if (auto v = NonFiniteWritten(call, outcome, "the score", score, kUnwrittenScore);
+        if (auto v = NonFiniteWritten(call, outcome, Place{"the score"}, score, kUnwrittenScore);
             !v.empty())
             return v;
         if (outcome.fault && !SameBits(score, kUnwrittenScore))
@@ -210,11 +217,11 @@ private:
             return v;
         for (int i = 0; i < kUnits; ++i) {
             const double start = before.Activation[i];
-            if (auto v = NonFiniteWritten(call, outcome, Indexed("Activation", i),
+            if (auto v = NonFiniteWritten(call, outcome, Place{"Activation", i},
                                           state_.Activation[i], start);
                 !v.empty())
                 return v;
-            if (auto v = NonFiniteWritten(call, outcome, Indexed("NextActivation", i),
+            if (auto v = NonFiniteWritten(call, outcome, Place{"NextActivation", i},
                                           state_.NextActivation[i], start);
                 !v.empty())
                 return v;
@@ -233,7 +240,7 @@ private:
             return v;
         for (int i = 0; i < kUnits; ++i)
             for (int k = 0; k < kUnits; ++k)
-                if (auto v = NonFiniteWritten(call, outcome, Indexed("Weights", i, k),
+                if (auto v = NonFiniteWritten(call, outcome, Place{"Weights", i, k},
                                               state_.Weights[i][k], before.Weights[i][k]);
                     !v.empty())
                     return v;
