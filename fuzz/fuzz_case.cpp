@@ -27,10 +27,10 @@ public:
         return static_cast<std::uint16_t>((high << 8) | byte());
     }
     std::uint32_t u32() {
-        std::uint32_t value = 0;
+        std::uint32_t word = 0;
         for (int i = 0; i < 4; ++i)
-            value = (value << 8) | byte();
-        return value;
+            word = (word << 8) | byte();
+        return word;
     }
 
     double value() {
@@ -55,6 +55,7 @@ private:
     std::size_t next_ = 0;
 };
 
+// cppcheck-suppress constParameter ; the reference returned is written through
 double& Cell(NetworkState& net, int index) {
     if (index < kUnits)
         return net.TargetPattern[index];

@@ -101,7 +101,6 @@ TEST(FaultProperty, RealModelKeepsIt) {
 
 TEST(FaultProperty, ExpectedFaultsAreRaised) {
     // The cases above are only useful below if the real calls do fault on them.
-    double score = 0.0;
     FuzzCase c = SettlingOverflow();
     try {
         RandomSource random;
@@ -112,6 +111,7 @@ TEST(FaultProperty, ExpectedFaultsAreRaised) {
     }
     c = PerfectCorrelation();
     try {
+        double score = 0.0;
         test_target(c.net, score);
         ADD_FAILURE() << "a correlation of 1 gave a score";
     } catch (const FloatingPointFault& fault) {
