@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Static checks of the project's own sources: clang-tidy (checks in
+# .clang-tidy) and cppcheck, each over the files of the release build's
+# compilation database, generated files left out. Any finding fails.
+#
+#   bash scripts/lint.sh            every source of the project
+#   bash scripts/lint.sh FILE...    only these (.cpp files of the database)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+db=build/release
+
+bash scripts/setup.sh
+cmake --preset release >/dev/null
+# Generated headers (moc, uic) must exist for the sources that include them.
+cmake --build --preset release >/dev/null
+
+if [ $# -gt 0 ]; then
+  files=()
+  for f in "$@"; do files+=("$(realpath "$f")"); done
+else
+  # The database names every translation unit; moc and rcc output lives under build/.
+  mapfile -t files < <(sed -nE 's/^ *"file": "(.*)",?$/\1/p' "$db/compile_commands.json" |
+    grep -v "^$root/build/" | sort -u)
+fi
+[ ${#files[@]} -gt 0 ] || { echo "lint: no sources found in $db" >&2; exit 1; }
+
+own_headers="^$root/(model|run|ui|batch|bench|fuzz|tests)/"
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+
+echo "lint: clang-tidy on ${#files[@]} files"
+tidy_status=0
+printf '%s\n' "${files[@]}" |
+  xargs -P 2 -I{} sh -c 'clang-tidy -p "$1" --quiet --header-filter="$2" "$3" \
+      >"$4/$(echo "$3" | tr / _).log" 2>&1' _ "$db" "$own_headers" {} "$logs" ||
+  tidy_status=$?
+if [ "$tidy_status" -ne 0 ]; then
+  # Compiler chatter ("N warnings generated.") hides the findings.
+  cat "$logs"/*.log | grep -vE '^[0-9]+ warnings? generated\.$' >&2
+  echo "lint: clang-tidy found problems" >&2
+fi
+
+echo "lint: cppcheck"
+# cppcheck matches its filter against paths relative to the project.
+filters=()
+if [ $# -gt 0 ]; then
+  for f in "${files[@]}"; do filters+=("--file-filter=$(realpath --relative-to="$root" "$f")"); done
+fi
+cppcheck_status=0
+cppcheck --project="$db/compile_commands.json" -i "$root/build" --std=c++20 \
+  --library=googletest --library=qt \
+  --enable=warning,style,performance,portability --inline-suppr \
+  --suppress=useStlAlgorithm --suppress=unusedStructMember \
+  --error-exitcode=1 --quiet \
+  --template='{file}:{line}: {severity}: {message} [{id}]' \
+  "${filters[@]}" >&2 || cppcheck_status=$?
+[ "$cppcheck_status" -eq 0 ] || echo "lint: cppcheck found problems" >&2
+
+if [ "$tidy_status" -ne 0 ] || [ "$cppcheck_status" -ne 0 ]; then
+  exit 1
+fi
+echo "lint: clean"
