@@ -147,7 +147,11 @@ TEST_F(BatchCli, ClockSeedIsPrintedAndRepeatsTheBatch) {
         RunBatch({"--runs", "2", "--quiet", "--seed", QString::fromStdString(seed)});
     ASSERT_TRUE(again.endedNormallyWith(0)) << again.err;
     EXPECT_EQ(again.out, first.out);
-    EXPECT_EQ(again.err, "");
+    // The same report, without the seed line: a clock seed may draw a run that
+    // faults (about 1 in 100), and both batches then report it alike.
+    std::string firstWithoutSeed = first.err;
+    firstWithoutSeed.erase(at, first.err.find('\n', at) + 1 - at);
+    EXPECT_EQ(again.err, firstWithoutSeed);
 }
 
 TEST(BatchCliInfo, HelpAndVersionEndWell) {
