@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "bench/fastest_repetition.h"
 #include "bench/presentation_samples.h"
 #include "model/kernel_paths.h"
 #include "model/learning.h"
@@ -32,23 +33,23 @@ void LearnSamples(benchmark::State& st, LearnFn learn) {
 void BM_CorrectWeightsScalarBaseline(benchmark::State& st) {
     LearnSamples(st, CorrectWeightsScalar);
 }
-BENCHMARK(BM_CorrectWeightsScalarBaseline);
+BENCHMARK(BM_CorrectWeightsScalarBaseline)->ComputeStatistics("min", Fastest);
 
 void BM_CorrectWeights(benchmark::State& st) {
     st.SetLabel(std::string("path ") + std::string(KernelPathName(ActiveKernelPath())));
     LearnSamples(st, correct_weights);
 }
-BENCHMARK(BM_CorrectWeights);
+BENCHMARK(BM_CorrectWeights)->ComputeStatistics("min", Fastest);
 
 const bool registered = [] {
     for (KernelPath path : kAllKernelPaths) {
         if (path == KernelPath::Scalar || !KernelPathAvailable(path))
             continue;
-        benchmark::RegisterBenchmark(
+        WithFastest(benchmark::RegisterBenchmark(
             ("BM_CorrectWeightsPath/" + std::string(KernelPathName(path))).c_str(),
             [path](benchmark::State& st) {
                 LearnSamples(st, [path](NetworkState& net) { CorrectWeightsWith(path, net); });
-            });
+            }));
     }
     return true;
 }();

@@ -10,8 +10,8 @@ namespace kelvane::bench {
 
 namespace {
 
-constexpr int kFirstRecordedBlock = 21;
-constexpr int kLastRecordedBlock = 30;
+constexpr int kFirstRecordedBlock = 25;
+constexpr int kLastRecordedBlock = 26;
 
 // Plays the run's presentations as the schedule does, keeping those of the recorded
 // blocks. The input is chosen as stimulus_exposure chooses it.

@@ -14,8 +14,9 @@ struct PresentationSample {
     UnitValues input;      // the presentation's external input
 };
 
-// Every presentation of blocks 21 to 30 of the run with seed 1: random blocks and
-// target blocks alike. Recorded once, on the scalar path.
+// Every presentation of blocks 25 and 26 of the run with seed 1: a block of random
+// patterns and a block that shows the target. Recorded once, on the scalar path. Few
+// enough that they stay in the processor's cache, as the one network of a run does.
 const std::vector<PresentationSample>& RecordedPresentations();
 
 }  // namespace kelvane::bench

@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/fastest_repetition.h"
 #include "model/initialisation.h"
 #include "model/random_source.h"
 
@@ -18,7 +19,7 @@ void BM_RandomInput(benchmark::State& st) {
         benchmark::DoNotOptimize(input);
     }
 }
-BENCHMARK(BM_RandomInput);
+BENCHMARK(BM_RandomInput)->ComputeStatistics("min", Fastest);
 
 }  // namespace
 }  // namespace kelvane::bench

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "bench/fastest_repetition.h"
 #include "model/kernel_paths.h"
 #include "run/run_schedule.h"
 
@@ -25,18 +26,19 @@ void RunOn(benchmark::State& st, KernelPath path) {
 }
 
 void BM_RunScalarBaseline(benchmark::State& st) { RunOn(st, KernelPath::Scalar); }
-BENCHMARK(BM_RunScalarBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunScalarBaseline)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 void BM_Run(benchmark::State& st) { RunOn(st, FastestKernelPath()); }
-BENCHMARK(BM_Run)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Run)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 const bool registered = [] {
     for (KernelPath path : kAllKernelPaths) {
         if (path == KernelPath::Scalar || !KernelPathAvailable(path))
             continue;
-        benchmark::RegisterBenchmark(("BM_RunPath/" + std::string(KernelPathName(path))).c_str(),
-                                     [path](benchmark::State& st) { RunOn(st, path); })
-            ->Unit(benchmark::kMillisecond);
+        const std::string name = "BM_RunPath/" + std::string(KernelPathName(path));
+        WithFastest(benchmark::RegisterBenchmark(name.c_str(), [path](benchmark::State& st) {
+            RunOn(st, path);
+        }))->Unit(benchmark::kMillisecond);
     }
     return true;
 }();

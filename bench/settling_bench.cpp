@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "bench/fastest_repetition.h"
 #include "bench/presentation_samples.h"
 #include "model/kernel_paths.h"
 #include "model/settling.h"
@@ -31,26 +32,26 @@ void SettleSamples(benchmark::State& st, SettleFn settle) {
 }
 
 void BM_SettleScalarBaseline(benchmark::State& st) { SettleSamples(st, SettleScalar); }
-BENCHMARK(BM_SettleScalarBaseline);
+BENCHMARK(BM_SettleScalarBaseline)->ComputeStatistics("min", Fastest);
 
 void BM_Settle(benchmark::State& st) {
     st.SetLabel(std::string("path ") + std::string(KernelPathName(ActiveKernelPath())));
     SettleSamples(st, Settle);
 }
-BENCHMARK(BM_Settle);
+BENCHMARK(BM_Settle)->ComputeStatistics("min", Fastest);
 
 // Every vector path this processor runs, one by one.
 const bool registered = [] {
     for (KernelPath path : kAllKernelPaths) {
         if (path == KernelPath::Scalar || !KernelPathAvailable(path))
             continue;
-        benchmark::RegisterBenchmark(
+        WithFastest(benchmark::RegisterBenchmark(
             ("BM_SettlePath/" + std::string(KernelPathName(path))).c_str(),
             [path](benchmark::State& st) {
                 SettleSamples(st, [path](NetworkState& net, const UnitValues& input) {
                     SettleWith(path, net, input);
                 });
-            });
+            }));
     }
     return true;
 }();

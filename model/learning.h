@@ -14,6 +14,9 @@ inline constexpr double kLearningRate = 0.045;
 // A result that is not finite raises FloatingPointFault: found while computing
 // the changes, the weights are unchanged; found while adding them, the weights
 // before the faulting one (row by row) keep their new values.
+//
+// Runs on the active kernel path (kernel_paths.h): by default the fastest this
+// processor has, with the same bits as CorrectWeightsScalar.
 void correct_weights(NetworkState& net);
 
 // The straightforward kernel, one sum after the other. It gives the same bits as

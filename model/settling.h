@@ -17,6 +17,9 @@ inline constexpr double kActivationRate = 0.3;
 // A result that is not finite raises FloatingPointFault at the cycle and unit
 // where it arose: Activation then holds the activations at the start of that
 // cycle, and NextActivation the updates of the units before the faulting one.
+//
+// Runs on the active kernel path (kernel_paths.h): by default the fastest this
+// processor has, with the same bits as SettleScalar.
 void Settle(NetworkState& net, const UnitValues& input);
 
 // The straightforward kernel, one sum after the other. It gives the same bits as

@@ -239,12 +239,11 @@ template <int Lanes>
     return unit == row ? typename Lane<Lanes>::Vec{} : change;
 }
 
-// The rare path of a learning step whose new weights were not all seen finite: finds
-// which phase faulted and leaves the weights as the scalar loop would. `updated` holds
-// the new weights (diagonal included); `rate` the 0.045 * e of each row.
+// The rare path of a learning step whose new weights were not all seen finite, taken
+// with the weights as they were before the step: finds which phase faulted and leaves
+// the weights as the scalar loop would. `rate` holds the 0.045 * e of each row.
 template <int Lanes>
-[[gnu::noinline]] void FinishFaultyLearning(NetworkState& net, const double* rate,
-                                            const BySender& updated) {
+[[gnu::noinline]] void FinishFaultyLearning(NetworkState& net, const double* rate) {
     constexpr int kVectors = Lane<Lanes>::kVectors;
     alignas(64) UnitValues change[kUnits];
     FiniteProbe<Lanes> changeProbe;
@@ -260,13 +259,17 @@ template <int Lanes>
     if (changeProbe.sawNonFinite())
         detail::ReplayFaultyChanges(net);
     for (int i = 0; i < kUnits; ++i) {
+        typename Lane<Lanes>::Vec updated[kVectors];
         FiniteProbe<Lanes> rowProbe;
-        for (int v = 0; v < kVectors; ++v)
-            rowProbe.see(Load<Lanes>(&updated[i][v * Lanes]));
+        for (int v = 0; v < kVectors; ++v) {
+            updated[v] = Load<Lanes>(&net.Weights[i][v * Lanes]) +
+                         Load<Lanes>(&change[i][v * Lanes]);
+            rowProbe.see(updated[v]);
+        }
         if (rowProbe.sawNonFinite())
             detail::ApplyFaultyRow(net.Weights[i], change[i]);
         for (int v = 0; v < kVectors; ++v)
-            Store<Lanes>(&net.Weights[i][v * Lanes], Load<Lanes>(&updated[i][v * Lanes]));
+            Store<Lanes>(&net.Weights[i][v * Lanes], updated[v]);
     }
 }
 
@@ -277,8 +280,10 @@ void CorrectWeightsLanes(NetworkState& net) {
     constexpr int kVectors = Lane<Lanes>::kVectors;
     static_assert(kVectors % Block == 0);
 
-    alignas(64) BySender bySender;
-    CopyBySender<Lanes>(net.Weights, bySender);
+    // First the weights by sending unit, for the internal inputs; then, once those are
+    // summed, the weights as they were before this step, to undo it if it faults.
+    alignas(64) BySender scratch;
+    CopyBySender<Lanes>(net.Weights, scratch);
 
     // Internal inputs h, and the rate of each row: 0.045 * (Activation[i] - h).
     Vec act[kVectors];
@@ -287,37 +292,39 @@ void CorrectWeightsLanes(NetworkState& net) {
     alignas(64) double rate[kUnits];
     for (int first = 0; first < kVectors; first += Block) {
         Vec h[Block];
-        SumBlock<Lanes, Block>(bySender, net.Activation.data(), first, h);
+        SumBlock<Lanes, Block>(scratch, net.Activation.data(), first, h);
         for (int v = 0; v < Block; ++v)
             Store<Lanes>(&rate[(first + v) * Lanes], kLearningRate * (act[first + v] - h[v]));
     }
 
-    // The new weights go into a copy first: nothing may be written before every change
-    // and every new weight is known to be finite. A non-finite change makes its new
-    // weight non-finite too, so watching the new weights covers both.
+    // The new weights are written at once, and the old ones kept: nothing may stay
+    // written unless every change and every new weight is finite. A non-finite change
+    // makes its new weight non-finite too, so watching the new weights covers both.
     //
     // The vectors compute the diagonal like any other weight; its true change, +0.0, is
     // written over it afterwards. The watch sees the computed value, so it may raise a
     // false alarm (only when the diagonal's own product or sum overflows), which the rare
     // path clears.
-    alignas(64) BySender updated;
+    BySender& before = scratch;
     FiniteProbe<Lanes> probe;
     for (int i = 0; i < kUnits; ++i) {
         const Vec r = Splat<Lanes>(rate[i]);
+        const double diagonal = net.Weights[i][i] + 0.0;
         for (int v = 0; v < kVectors; ++v) {
-            const Vec sum = Load<Lanes>(&net.Weights[i][v * Lanes]) + r * act[v];
+            const Vec old = Load<Lanes>(&net.Weights[i][v * Lanes]);
+            Store<Lanes>(&before[i][v * Lanes], old);
+            const Vec sum = old + r * act[v];
             probe.see(sum);
-            Store<Lanes>(&updated[i][v * Lanes], sum);
+            Store<Lanes>(&net.Weights[i][v * Lanes], sum);
         }
-        updated[i][i] = net.Weights[i][i] + 0.0;
+        net.Weights[i][i] = diagonal;
     }
     if (probe.sawNonFinite()) [[unlikely]] {
-        FinishFaultyLearning<Lanes>(net, rate, updated);
-        return;
+        for (int i = 0; i < kUnits; ++i)
+            for (int v = 0; v < kVectors; ++v)
+                Store<Lanes>(&net.Weights[i][v * Lanes], Load<Lanes>(&before[i][v * Lanes]));
+        FinishFaultyLearning<Lanes>(net, rate);
     }
-    for (int i = 0; i < kUnits; ++i)
-        for (int v = 0; v < kVectors; ++v)
-            Store<Lanes>(&net.Weights[i][v * Lanes], Load<Lanes>(&updated[i][v * Lanes]));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -77,8 +78,7 @@ protected:
         if (!KernelPathAvailable(GetParam()))
             GTEST_SKIP() << KernelPathName(GetParam()) << " is not available on this processor";
         scope_.emplace(GetParam());
-        RunView noView;
-        PrepareRun(state_, random_, 1, noView);
+        PrepareRun(state_, random_, 1, noView_);
     }
 
     RunState state_;
