@@ -27,6 +27,8 @@ draw() { index 1800; }
 special() { hex "$1"; }
 # A value in [-2, 2) as a signed 16-bit count of 1/16384.
 fixed() { hex 40 "${1:0:2}" "${1:2:2}"; }
+# Any double, by its eight bytes in memory order (little-endian), 16 hex digits.
+raw() { hex c0 "${1:0:2}" "${1:2:2}" "${1:4:2}" "${1:6:2}" "${1:8:2}" "${1:10:2}" "${1:12:2}" "${1:14:2}"; }
 
 seed() { cat >"$out/$1"; }
 
@@ -93,6 +95,22 @@ header 00000005 00 7f 00 02 00 000000 | seed huge_activations_learning_only
         target $i; fixed $v; weight $i 5; fixed $w; i=$((i + 1))
     done
 } | seed perfect_anticorrelation
+{
+    # Five blanked target values of 0.11: rounding leaves their corrected sum
+    # of squares below zero, and its square root does not exist.
+    header 00000011 00 00 00 00 00 000000
+    for u in 0 1 2 3 4; do target $u; raw 295c8fc2f528bc3f; done
+} | seed negative_rounded_variance
+{
+    # Inputs equal to these five target values give a correlation that
+    # rounding carries to 1.0000000000000002, whose logarithm does not exist.
+    header 00000012 00 00 80 00 00 000000
+    target 5; special $ONE
+    i=0
+    for v in c0b12a4ddd36a8bf 1cbfc61dfcccd13f 140625ee4c5ce6bf 940b6d321d43d13f 6c1c68e70d8ee73f; do
+        target $i; raw $v; weight $i 5; raw $v; i=$((i + 1))
+    done
+} | seed correlation_beyond_one
 {
     # Two uniform draws of exactly 0.5: the polar method's zero radius,
     # which it must draw again.

@@ -43,7 +43,7 @@ status=0
 done_line=$(grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -n 1 || true)
 [ -n "$done_line" ] || done_line=$(grep -E '^#[0-9]+[[:space:]]' "$log" | tail -n 1 || true)
 stat() { grep -E "^stat::$1:" "$log" | awk '{print $2}' | tail -n 1; }
-field() { sed -nE "s/.* $1: ([0-9]+[a-zA-Z/]*).*/\1/p" <<<"$done_line"; }
+field() { sed -nE "s/.* $1: ([^ ]+).*/\1/p" <<<"$done_line"; }
 
 echo "fuzz: ran ${seconds} s, log in $log"
 echo "fuzz: executions       $(stat number_of_executed_units)"
@@ -61,7 +61,8 @@ if [ "$status" -ne 0 ]; then
 fi
 
 if [ "$keep" -eq 1 ]; then
-  "$fuzzer" -merge=1 -max_len=4096 fuzz/corpus "$work" >>"$log" 2>&1
+  # Edges only (no hit counts), so that only inputs reaching new code are kept.
+  "$fuzzer" -merge=1 -use_counters=0 -max_len=4096 fuzz/corpus "$work" >>"$log" 2>&1
   echo "fuzz: fuzz/corpus now holds $(ls fuzz/corpus | wc -l) inputs"
 fi
 echo "fuzz: no crash, the fault property held"
