@@ -42,7 +42,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
         const std::string_view name = argv[i];
         const std::string_view value = argv[i + 1];
         double number = 0.0;
-        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+        const auto [end, error] =
+            std::from_chars(value.data(), value.data() + value.size(), number);
         if (error != std::errc() || end != value.data() + value.size() || number < 0.0)
             return std::nullopt;
         if (name == "--runs")
@@ -175,8 +176,8 @@ int Soak(const Options& options) {
     }
 
     const long finalKiB = ResidentKiB();
-    const double growthPercent = 100.0 * static_cast<double>(finalKiB - baselineKiB) /
-                                 static_cast<double>(baselineKiB);
+    const double growthPercent =
+        100.0 * static_cast<double>(finalKiB - baselineKiB) / static_cast<double>(baselineKiB);
     std::cout << "soak: " << completed << " runs completed, " << forcedFaults
               << " faulted where forced, " << naturalFaults << " faulted by themselves\n"
               << "soak: checksum of all scores " << Text(checksum) << "\n"
