@@ -69,14 +69,6 @@ header 00000005 00 7f 00 02 00 000000 | seed huge_activations_learning_only
     weight 3 9; special $NINF; weight 20 21; special $INF
 } | seed infinite_weights
 {
-    # Learning computes every change finitely, updates rows 0 and 1, then
-    # overflows adding to DBL_MAX in row 2.
-    header 0000000c 80 80 00 01 00 000000
-    activation 0; special $HALF; activation 1; special $HALF
-    activation 2; special $E308; activation 3; hex 80 40 fc
-    weight 2 3; special $DMAX
-} | seed learning_overflow_after_updated_rows
-{
     # Target (0.75, 0.75, -0.25, -0.25, -1) on the blanked units, inputs equal
     # to it: a correlation of exactly 1.
     header 0000000d 00 00 80 00 00 000000
@@ -118,6 +110,27 @@ header 00000005 00 7f 00 02 00 000000 | seed huge_activations_learning_only
     draw; special $HALF; draw; special $HALF
     activation 0; special $JUSTBELOWONE
 } | seed zero_radius_draws
+{
+    # Only the last unit overflows in the first cycle: a check of the new
+    # activations that stopped one unit short would let it through.
+    header 00000013 00 00 00 02 00 000000
+    activation 0; special $E154; weight 39 0; special $E308
+} | seed overflow_in_last_unit
+# Learning that computes every change finitely and overflows only while
+# adding them, in row R at column C: unit R's activation is DBL_MAX, unit C's
+# 0.5, Weights[R][C] DBL_MAX and the rest of column R zero, everything else
+# tiny. The rows before R keep their new weights, and row R those before C.
+learning_overflow_in_row() {
+    local r=$1 c=$2
+    header 00000014 80 80 80 01 00 000000
+    activation "$r"; special $DMAX; activation "$c"; special $HALF
+    weight "$r" "$c"; special $DMAX
+    for ((i = 0; i < 40; i++)); do
+        [ "$i" -eq "$r" ] || { weight "$i" "$r"; special $ZERO; }
+    done
+}
+learning_overflow_in_row 39 38 | seed learning_overflow_in_last_row
+learning_overflow_in_row 20 39 | seed learning_overflow_in_last_column
 {
     header 00000010 00 00 00 00 00 000000
     for u in 0 1 2; do activation $u; special $NDMAX; weight 5 $u; special $E154; done

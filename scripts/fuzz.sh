@@ -6,18 +6,22 @@
 # and makes the script fail.
 #
 #   bash scripts/fuzz.sh [SECONDS] [--keep]
+#   bash scripts/fuzz.sh --replay
 #
 # SECONDS defaults to 60. --keep merges the inputs that add coverage into
-# fuzz/corpus (minimised), for committing.
+# fuzz/corpus (minimised), for committing. --replay only runs the fuzzer's
+# build over the checked-in corpus once, as the test script does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=60
 keep=0
+replay=0
 for arg in "$@"; do
   case "$arg" in
     --keep) keep=1 ;;
-    *[!0-9]* | "") echo "usage: scripts/fuzz.sh [SECONDS] [--keep]" >&2; exit 2 ;;
+    --replay) replay=1 ;;
+    *[!0-9]* | "") echo "usage: scripts/fuzz.sh [SECONDS] [--keep] | --replay" >&2; exit 2 ;;
     *) seconds="$arg" ;;
   esac
 done
@@ -34,6 +38,17 @@ mkdir -p "$work" "$crashes"
 
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+if [ "$replay" -eq 1 ]; then
+  # Given files rather than a directory, libFuzzer runs each once and stops.
+  if ! "$fuzzer" fuzz/corpus/* >"$log" 2>&1; then
+    grep -E 'fault property violated|ERROR: |runtime error|SUMMARY' "$log" >&2 || tail -n 40 "$log" >&2
+    echo "fuzz: replay of fuzz/corpus FAILED" >&2
+    exit 1
+  fi
+  echo "fuzz: replayed $(ls fuzz/corpus | wc -l) corpus inputs under the fuzzer's sanitizers"
+  exit 0
+fi
 
 status=0
 "$fuzzer" -max_total_time="$seconds" -max_len=4096 -timeout=20 -print_final_stats=1 \
