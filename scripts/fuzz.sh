@@ -57,16 +57,16 @@ status=0
 # libFuzzer's closing lines: "#N DONE cov: C ft: F corp: ..." and the final stats.
 done_line=$(grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -n 1 || true)
 [ -n "$done_line" ] || done_line=$(grep -E '^#[0-9]+[[:space:]]' "$log" | tail -n 1 || true)
-stat() { grep -E "^stat::$1:" "$log" | awk '{print $2}' | tail -n 1; }
+final_stat() { grep -E "^stat::$1:" "$log" | awk '{print $2}' | tail -n 1; }
 field() { sed -nE "s/.* $1: ([^ ]+).*/\1/p" <<<"$done_line"; }
 
 echo "fuzz: ran ${seconds} s, log in $log"
-echo "fuzz: executions       $(stat number_of_executed_units)"
-echo "fuzz: executions/s     $(stat average_exec_per_sec)"
+echo "fuzz: executions       $(final_stat number_of_executed_units)"
+echo "fuzz: executions/s     $(final_stat average_exec_per_sec)"
 echo "fuzz: edge coverage    $(field cov)"
 echo "fuzz: features         $(field ft)"
 echo "fuzz: corpus           $(field corp)"
-echo "fuzz: peak RSS (MB)    $(stat peak_rss_mb)"
+echo "fuzz: peak RSS (MB)    $(final_stat peak_rss_mb)"
 
 if [ "$status" -ne 0 ]; then
   echo "fuzz: FAILED (exit $status); the input is in $crashes:" >&2
