@@ -236,6 +236,11 @@ void TForm1::BitBtn1Click() {
         PerformRun(app_.run, app_.random, NextRunSeed(app_), *view_);
     } catch (const FloatingPointFault& fault) {
         QMessageBox::critical(this, windowTitle(), QString::fromUtf8(fault.what()));
+    } catch (const std::exception& error) {
+        // Not the model's arithmetic but a fault of the program: still no
+        // reason to take the window down with it.
+        QMessageBox::critical(this, windowTitle(),
+                              QStringLiteral("Internal error: %1").arg(QString::fromUtf8(error.what())));
     }
 }
 
