@@ -111,10 +111,11 @@ std::string MismatchLine(const CLI::ArgumentMismatch& error) {
 
 std::string ExtraArgumentLine(const std::string& argument) {
     if (argument.size() > 1 && argument.front() == '-')
-        return argument.substr(0, argument.find('=')) + ": unknown option; the options are --runs, --seed, --threads, --out, "
-                          "--summary, --chart, --quiet, --help and --version";
-    return "'" + argument + "': unexpected argument; each value follows its option, as in "
-                            "--runs 100";
+        return argument.substr(0, argument.find('=')) +
+               ": unknown option; the options are --runs, --seed, --threads, --out, --summary, "
+               "--chart, --quiet, --help and --version";
+    return "'" + argument +
+           "': unexpected argument; each value follows its option, as in --runs 100";
 }
 
 }  // namespace
