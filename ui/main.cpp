@@ -12,6 +12,7 @@
 #include "ui/display_check.h"
 #include "ui/font_substitutes.h"
 #include "ui/main_window.h"
+#include "ui/timing_trace.h"
 
 namespace {
 
@@ -79,6 +80,8 @@ int main(int argc, char* argv[]) {
     state.firstSeed = firstSeed;
 
     kelvane::TForm1 window(state);
+    // KELVANE_TRACE_TIMING=1 reports when the window is first on the screen.
+    kelvane::TraceFirstPaint();
     window.show();
     return QApplication::exec();
 }

@@ -10,6 +10,8 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 
+#include <chrono>
+
 #include "model/floating_point_fault.h"
 #include "model/initialisation.h"
 #include "run/run_schedule.h"
@@ -18,6 +20,7 @@
 #include "ui/bevel_panel.h"
 #include "ui/panel_sizes.h"
 #include "ui/pattern_frames.h"
+#include "ui/timing_trace.h"
 #include "ui/weight_frame.h"
 #include "ui/window_layout.h"
 
@@ -232,9 +235,12 @@ void TForm1::PaintB1() {
 }
 
 void TForm1::BitBtn1Click() {
+    const auto started = std::chrono::steady_clock::now();
     try {
         PerformRun(app_.run, app_.random, NextRunSeed(app_), *view_);
+        TraceRunEnd(started);
     } catch (const FloatingPointFault& fault) {
+        TraceRunEnd(started);
         QMessageBox::critical(this, windowTitle(), QString::fromUtf8(fault.what()));
     } catch (const std::exception& error) {
         // Not the model's arithmetic but a fault of the program: still no

@@ -18,6 +18,16 @@
 // Rectangles, ellipses and lines are set pixel by pixel, so they are exact and
 // never blended; the painter's own rectangles cover one pixel more and its
 // lines include their end point, so it draws only the text here, anti-aliased.
+//
+// A panel drawing repeats itself many times in a run: the same title at the same
+// place over the same pixels. Text is therefore kept as a stamp, the pixels it
+// covers before and after drawing, and a repeat over the same pixels copies the
+// stamp instead of laying out and rasterising the glyphs again. That is both
+// faster and free of allocation once each text has been drawn once.
+
+#include <array>
+#include <utility>
+#include <vector>
 
 #include <QColor>
 #include <QFont>
@@ -50,8 +60,8 @@ public:
     // brush, black 9-point "Times New Roman", current position (0, 0).
     PanelCanvas(int width, int height);
 
-    int width() const { return image_.width(); }
-    int height() const { return image_.height(); }
+    int width() const { return width_; }
+    int height() const { return height_; }
 
     void setPenColor(const QColor& color) { pen_ = Opaque(color); }
     QColor penColor() const { return QColor::fromRgb(pen_); }
@@ -95,13 +105,61 @@ public:
 private:
     static QRgb Opaque(const QColor& color) { return color.rgb() | 0xff000000u; }
 
+    // A text as it was last drawn at one place in one font and colour: the
+    // extent of its cells, the pixels that drawing it may change (`area`, within
+    // the picture) and those pixels just before and just after it was drawn.
+    struct TextStamp {
+        QString text;
+        QString fontName;
+        int fontSize = 0;
+        bool fontBold = false;
+        QRgb fontColor = 0;
+        QPoint origin;
+        int advance = 0;
+        int cellHeight = 0;
+        int ascent = 0;
+        QRect area;
+        QImage before;
+        QImage after;
+        bool drawn = false;
+    };
+    // A panel writes at most three texts (the chart: title and two labels).
+    static constexpr int kTextStamps = 4;
+
+    // The columns of each row of an ellipse, relative to its box's left edge, for
+    // the last box size drawn: a panel draws forty circles of one size. Boxes up
+    // to kShapeRows rows high are kept.
+    struct EllipseShape {
+        int width = 0;
+        int height = 0;
+        std::vector<std::pair<long long, long long>> rows;
+    };
+    static constexpr int kShapeRows = 1024;
+
+    // The first pixel of the picture; rows are `stride()` pixels apart. Taken
+    // anew by every drawing operation, since a copy of image() handed out
+    // before must keep its own pixels.
+    QRgb* pixels() { return reinterpret_cast<QRgb*>(image_.bits()); }
+    qsizetype stride() const { return stride_; }
+
     // Fills columns x0..x1-1 of rows y0..y1-1, clipped to the picture.
     void fillBox(int x0, int y0, int x1, int y1, QRgb color);
     void plot(int x, int y, QRgb color);
     void thinLine(int x0, int y0, int x1, int y1);
     void wideLine(int x0, int y0, int x1, int y1);
 
+    // The stamp of this text with the current font at (x, y); a new one, not
+    // yet drawn, if there is none.
+    TextStamp& stampFor(int x, int y, const QString& text);
+    bool areaEquals(const QRect& area, const QImage& saved);
+    void saveArea(const QRect& area, QImage& to);
+    void restoreArea(const QRect& area, const QImage& from);
+
     QImage image_;
+    // The picture's size and row length in pixels, which never change.
+    int width_;
+    int height_;
+    qsizetype stride_;
     QRgb pen_ = 0xff000000u;
     int penWidth_ = 1;
     QRgb brush_ = 0xffffffffu;
@@ -111,6 +169,9 @@ private:
     QRgb fontColor_ = 0xff000000u;
     QPoint position_{0, 0};
     QSize windowOuterSize_;
+    std::array<TextStamp, kTextStamps> stamps_;
+    EllipseShape shape_;
+    int nextStamp_ = 0;
 };
 
 }  // namespace kelvane

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -16,61 +14,15 @@
 #include "model/learning.h"
 #include "model/stimulus_exposure.h"
 #include "run/run_schedule.h"
-
-namespace {
-
-thread_local bool counting = false;
-thread_local long allocations = 0;
-
-void* Allocate(std::size_t size) {
-    if (counting)
-        ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-// Counts the allocations made on this thread while it lives.
-class AllocationCount {
-public:
-    AllocationCount() : before_(allocations) { counting = true; }
-    ~AllocationCount() { counting = false; }
-    long made() const { return allocations - before_; }
-
-private:
-    long before_;
-};
-
-}  // namespace
-
-// Replaced for this test program only; the aligned and nothrow forms route here too.
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, std::align_val_t align) {
-    if (counting)
-        ++allocations;
-    const auto a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return operator new(size, align);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#include "tests/support/allocation_count.h"
 
 namespace kelvane {
 
 inline void PrintTo(KernelPath path, std::ostream* os) { *os << KernelPathName(path); }
 
 namespace {
+
+using testing::AllocationCount;
 
 class NoAllocation : public ::testing::TestWithParam<KernelPath> {
 protected:

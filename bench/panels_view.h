@@ -1,0 +1,47 @@
+#pragma once
+// A run drawn as the window draws it: the same drawing after the same step of the
+// run, into the same four panel pictures, only without the widgets that put the
+// pictures on a screen.
+
+#include "run/run_view.h"
+#include "ui/accessibility_chart.h"
+#include "ui/panel_canvas.h"
+#include "ui/panel_sizes.h"
+#include "ui/pattern_frames.h"
+#include "ui/weight_draw_order.h"
+#include "ui/weight_frame.h"
+
+namespace kelvane::bench {
+
+struct PanelPictures {
+    PanelCanvas target{kPatternPanelSize, kPatternPanelSize};
+    PanelCanvas activation{kPatternPanelSize, kPatternPanelSize};
+    PanelCanvas weights{kPatternPanelSize, kPatternPanelSize};
+    PanelCanvas chart{kChartWidth, kChartHeight};
+};
+
+class PanelsView final : public RunView {
+public:
+    PanelsView(PanelPictures& panels, const WeightDrawOrder& order)
+        : panels_(panels), order_(order) {}
+
+    void TestPatternFrame(const NetworkState& net) override {
+        kelvane::TestPatternFrame(panels_.target, net);
+    }
+    void ActivationFrame(const NetworkState& net) override {
+        kelvane::ActivationFrame(panels_.activation, net);
+    }
+    void WeightFrame(const NetworkState& net) override {
+        kelvane::WeightFrame(panels_.weights, net, order_);
+    }
+    void AccessibilityFrame() override { kelvane::AccessibilityFrame(panels_.chart); }
+    void DrawProcess(int trial, const ChartHistory& chart) override {
+        kelvane::DrawProcess(panels_.chart, trial, chart);
+    }
+
+private:
+    PanelPictures& panels_;
+    const WeightDrawOrder& order_;
+};
+
+}  // namespace kelvane::bench
