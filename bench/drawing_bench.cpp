@@ -107,6 +107,8 @@ void BM_RunInWindow(benchmark::State& st) {
     window.show();
     QCoreApplication::processEvents();
     for (auto _ : st) {
+        // Start reads this through the window's reference to the state.
+        // cppcheck-suppress unreadVariable
         app.startsSoFar = 0;
         window.BitBtn1Click();
         st.PauseTiming();

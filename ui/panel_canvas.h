@@ -23,7 +23,9 @@
 // place over the same pixels. Text is therefore kept as a stamp, the pixels it
 // covers before and after drawing, and a repeat over the same pixels copies the
 // stamp instead of laying out and rasterising the glyphs again. That is both
-// faster and free of allocation once each text has been drawn once.
+// faster and free of allocation once each text has been drawn once. A stamp
+// holds the glyphs of the fonts as they were when it was made; the application
+// installs its font substitutes before anything is drawn and never changes them.
 
 #include <array>
 #include <utility>
@@ -33,6 +35,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 

@@ -6,7 +6,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QTimer>
+#include <QTimerEvent>
 
 namespace kelvane {
 
@@ -39,19 +39,30 @@ void Write(const char* event, double extra = -1.0) {
     std::fflush(stderr);
 }
 
-// Sees the first paint event of the application, then leaves.
+// Sees the first paint event of the application, reports once the event loop
+// turns again, then leaves.
 class FirstPaintWatch final : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
+        if (event->type() == QEvent::Paint && !seen_) {
+            seen_ = true;
             QCoreApplication::instance()->removeEventFilter(this);
             // The painting of the whole window, and its flush to the screen, end
-            // before the event loop turns again.
-            QTimer::singleShot(0, [] { Write("first-paint"); });
-            deleteLater();
+            // before a zero timer fires.
+            startTimer(0);
         }
         return QObject::eventFilter(watched, event);
     }
+
+protected:
+    void timerEvent(QTimerEvent* event) override {
+        killTimer(event->timerId());
+        Write("first-paint");
+        deleteLater();
+    }
+
+private:
+    bool seen_ = false;
 };
 
 }  // namespace
