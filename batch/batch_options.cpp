@@ -36,7 +36,7 @@ CLI::Validator WholeNumber(std::uint64_t low, std::uint64_t high) {
 
 CLI::Validator FileName() {
     return CLI::Validator(
-        [](std::string& text) -> std::string {
+        [](const std::string& text) -> std::string {
             return text.empty() ? "the file name is empty" : std::string();
         },
         "");
@@ -44,7 +44,7 @@ CLI::Validator FileName() {
 
 CLI::Validator ChartName() {
     return CLI::Validator(
-        [](std::string& text) -> std::string {
+        [](const std::string& text) -> std::string {
             if (ChartFormatOf(text))
                 return {};
             return "'" + text + "' is not allowed; the name must end in .png or .svg";

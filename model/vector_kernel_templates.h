@@ -67,6 +67,7 @@ struct FiniteProbe {
 
     Mask bits{};
 
+    // NOLINTNEXTLINE(misc-redundant-expression): x - x is the test itself
     [[gnu::always_inline]] void see(Vec x) { bits |= reinterpret_cast<Mask>(x - x); }
 
     [[gnu::always_inline]] bool sawNonFinite() const {

@@ -86,6 +86,13 @@ QPushButton* GlyphButton(QWidget* parent, const QString& text, const QImage& gly
     return button;
 }
 
+// A focused button shows itself as the default; elsewhere End does.
+void ShowDefaultButton(QPushButton& start, QPushButton& end, const QWidget* focus) {
+    const bool startFocused = focus == &start;
+    start.setDefault(startFocused);
+    end.setDefault(!startFocused);
+}
+
 }  // namespace
 
 TForm1::TForm1(AppState& app, QWidget* parent)
@@ -206,16 +213,9 @@ void TForm1::connectKeyboard() {
     for (QLineEdit* edit : {Edit1, Edit2})
         connect(edit, &QLineEdit::returnPressed, BitBtn2, &QPushButton::click);
     connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* now) { showDefaultButton(now); });
-    showDefaultButton(nullptr);
+            [this](QWidget*, QWidget* now) { ShowDefaultButton(*BitBtn1, *BitBtn2, now); });
+    ShowDefaultButton(*BitBtn1, *BitBtn2, nullptr);
     BitBtn1->setFocus(Qt::OtherFocusReason);
-}
-
-void TForm1::showDefaultButton(QWidget* focus) {
-    // A focused button shows itself as the default; elsewhere End does.
-    const bool startFocused = focus == BitBtn1;
-    BitBtn1->setDefault(startFocused);
-    BitBtn2->setDefault(!startFocused);
 }
 
 void TForm1::FormCreate() { PaintB1(); }

@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdint>
+#include <filesystem>
 #include <sstream>
 #include <vector>
 
@@ -307,6 +313,75 @@ TEST_P(BatchInterrupt, DiscardsEveryFileAndKeepsTheOldOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, BatchInterrupt, ::testing::Values(SIGINT, SIGTERM));
+
+// The largest file that process `pid` holds open in `folder`, found through
+// its descriptors: a file in progress may have no name in the folder at all.
+std::int64_t LargestOpenFileIn(pid_t pid, const QString& folder) {
+    namespace fs = std::filesystem;
+    const std::string prefix = QDir(folder).canonicalPath().toStdString() + '/';
+    std::int64_t largest = -1;
+    std::error_code error;
+    fs::directory_iterator fd("/proc/" + std::to_string(pid) + "/fd", error);
+    for (; !error && fd != fs::directory_iterator(); fd.increment(error)) {
+        std::error_code unreadable;
+        const std::string target = fs::read_symlink(fd->path(), unreadable).string();
+        struct stat info {};
+        // stat follows the descriptor to its file, named or not.
+        if (!unreadable && target.rfind(prefix, 0) == 0 && ::stat(fd->path().c_str(), &info) == 0)
+            largest = std::max<std::int64_t>(largest, info.st_size);
+    }
+    return largest;
+}
+
+// Whether the folder's file system can make files without a name, which is
+// how a file in progress stays out of sight until it is complete.
+bool HasUnnamedFiles(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+// SIGKILL cannot be caught: nothing of the batch runs after it. The old --out
+// must still be there byte for byte, and the files that did not exist must
+// still not exist, rather than stand there half written.
+TEST(BatchKilled, LeavesTheOldFileWholeAndNoPartialOne) {
+    QTemporaryDir dir;
+    std::string old = "run,seed,attempts,block,score,status\n";
+    for (int row = 0; row < 2000; ++row)
+        old += "1,7,1," + std::to_string(row % 58) + ",0.125,ok\n";
+    WriteFile(dir.filePath("runs.csv"), old);
+
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.start(testing::BatchProgram(),
+                  {"--seed", "1", "--runs", "100000", "--threads", "2", "--quiet", "--out",
+                   "runs.csv", "--summary", "summary.csv", "--chart", "chart.png"});
+    ASSERT_TRUE(process.waitForStarted());
+    const auto pid = static_cast<pid_t>(process.processId());
+
+    // Mid-way: the new runs.csv already holds more than the old one did.
+    const auto midway = static_cast<std::int64_t>(old.size()) + 64 * 1024;
+    QElapsedTimer clock;
+    clock.start();
+    while (LargestOpenFileIn(pid, dir.path()) < midway && clock.elapsed() < 60'000 &&
+           process.state() == QProcess::Running)
+        QThread::msleep(50);
+    ASSERT_GE(LargestOpenFileIn(pid, dir.path()), midway) << "the batch wrote too little";
+    ::kill(pid, SIGKILL);
+    ASSERT_TRUE(process.waitForFinished(20'000));
+    EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+
+    EXPECT_EQ(ReadFile(dir.filePath("runs.csv")), old);
+    const QStringList entries = FolderEntries(dir.path());
+    EXPECT_FALSE(entries.contains("summary.csv"));
+    EXPECT_FALSE(entries.contains("chart.png"));
+    // Where files can be made without a name, not even a temporary one is left.
+    if (HasUnnamedFiles(dir.path())) {
+        EXPECT_EQ(entries.join(QLatin1Char(' ')).toStdString(), "runs.csv");
+    }
+}
 
 }  // namespace
 }  // namespace kelvane

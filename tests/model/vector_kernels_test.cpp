@@ -7,7 +7,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -19,6 +18,7 @@
 #include "model/kernel_paths.h"
 #include "model/learning.h"
 #include "model/settling.h"
+#include "tests/support/same_bits.h"
 
 namespace kelvane {
 
@@ -30,13 +30,10 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// Bitwise: NaN payloads and the sign of zero count, and a NaN equals itself.
-bool SameBits(const NetworkState& a, const NetworkState& b) {
-    return std::memcmp(&a, &b, sizeof(NetworkState)) == 0;
-}
+using testing::SameBits;
 
 std::string FirstDifference(const NetworkState& a, const NetworkState& b) {
-    auto differs = [](double x, double y) { return std::memcmp(&x, &y, sizeof x) != 0; };
+    auto differs = [](double x, double y) { return !SameBits(x, y); };
     for (int i = 0; i < kUnits; ++i) {
         if (differs(a.Activation[i], b.Activation[i]))
             return "Activation[" + std::to_string(i) + "]";
@@ -323,11 +320,12 @@ TEST(KernelPaths, AnUnavailablePathIsRefused) {
         if (KernelPathAvailable(path))
             continue;
         NetworkState net;
-        EXPECT_THROW(ScopedKernelPath{path}, std::invalid_argument);
+        EXPECT_THROW({ const ScopedKernelPath scoped{path}; }, std::invalid_argument);
         EXPECT_THROW(SettleWith(path, net, UnitValues{}), std::invalid_argument);
         EXPECT_THROW(CorrectWeightsWith(path, net), std::invalid_argument);
     }
-    EXPECT_THROW(ScopedKernelPath{static_cast<KernelPath>(17)}, std::invalid_argument);
+    EXPECT_THROW({ const ScopedKernelPath scoped{static_cast<KernelPath>(17)}; },
+                 std::invalid_argument);
 }
 
 }  // namespace

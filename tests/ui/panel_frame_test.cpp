@@ -20,7 +20,6 @@ using testing::kBlackPixel;
 using testing::kWhitePixel;
 using testing::Pixel;
 using testing::PixelSet;
-using testing::PixelsNotOf;
 using testing::PixelsOf;
 
 // The black line along row 0 and column 0, and no other black pixel on the

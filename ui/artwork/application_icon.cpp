@@ -36,7 +36,6 @@ QImage ApplicationIcon() {
     {
         QPainter p(&smooth);
         p.setRenderHint(QPainter::Antialiasing);
-        const QPointF centre(16.0, 16.0);
 
         QRadialGradient tile(QPointF(11.0, 10.0), 24.0);
         tile.setColorAt(0, QColor(0, 0, 150));

@@ -12,7 +12,7 @@ int ToByte(double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 25
 
 }  // namespace
 
-PaintCanvas::PaintCanvas(int width, int height, PaintColour ground)
+PaintCanvas::PaintCanvas(int width, int height, const PaintColour& ground)
     : width_(width),
       height_(height),
       pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), ground) {}
