@@ -135,8 +135,7 @@ ParsedOptions ParseBatchOptions(int argc, const char* const* argv, std::ostream&
         ->type_name("N")
         ->check(WholeNumber(1, kMaxRuns));
     app.add_option("--seed", options.seed,
-                   "Seed of run 1, " + Range(0, 4294967295u) +
-                       " (default: from the clock)")
+                   "Seed of run 1, " + Range(0, 4294967295u) + " (default: from the clock)")
         ->type_name("S")
         ->check(WholeNumber(0, 4294967295u));
     app.add_option("--threads", options.threads,

@@ -1,8 +1,8 @@
 // kelvane-batch as a user meets it: a separate process, its files, its messages
 // and its exit status.
 
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -24,9 +24,9 @@
 namespace kelvane {
 namespace {
 
-using ::testing::HasSubstr;
 using testing::BatchResult;
 using testing::FolderEntries;
+using ::testing::HasSubstr;
 using testing::ReadFile;
 using testing::RunBatch;
 using testing::WriteFile;
@@ -75,11 +75,10 @@ TEST_F(BatchCli, SeedOneRunOneGivesTheGoldenScores) {
 TEST_F(BatchCli, EveryThreadCountWritesTheSameBytes) {
     auto batch = [&](const char* threads) {
         const QString stem = QStringLiteral("t%1-").arg(QString::fromUtf8(threads));
-        const BatchResult result =
-            RunBatch({"--seed", "4294967290", "--runs", "24", "--threads", threads, "--quiet",
-                      "--out", dir.filePath(stem + "runs.csv"), "--summary",
-                      dir.filePath(stem + "summary.csv"), "--chart",
-                      dir.filePath(stem + "chart.svg")});
+        const BatchResult result = RunBatch(
+            {"--seed", "4294967290", "--runs", "24", "--threads", threads, "--quiet", "--out",
+             dir.filePath(stem + "runs.csv"), "--summary", dir.filePath(stem + "summary.csv"),
+             "--chart", dir.filePath(stem + "chart.svg")});
         EXPECT_TRUE(result.endedNormallyWith(0)) << result.err;
         return std::vector<std::string>{ReadFile(dir.filePath(stem + "runs.csv")),
                                         ReadFile(dir.filePath(stem + "summary.csv")),
@@ -145,9 +144,8 @@ TEST_F(BatchCli, ClockSeedIsPrintedAndRepeatsTheBatch) {
     const std::string marker = "kelvane-batch: seed ";
     const auto at = first.err.find(marker);
     ASSERT_NE(at, std::string::npos) << first.err;
-    const std::string seed =
-        first.err.substr(at + marker.size(), first.err.find(' ', at + marker.size()) -
-                                                 (at + marker.size()));
+    const std::string seed = first.err.substr(
+        at + marker.size(), first.err.find(' ', at + marker.size()) - (at + marker.size()));
 
     const BatchResult again =
         RunBatch({"--runs", "2", "--quiet", "--seed", QString::fromStdString(seed)});
@@ -208,30 +206,30 @@ TEST_P(BatchBadInput, IsRefusedInOneLineAndLeavesNoFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BatchBadInput,
-    ::testing::Values(
-        BadInput{{"--runs", "0"}, {"--runs", "1 to 1000000"}},
-        BadInput{{"--runs", "-3"}, {"--runs", "'-3'", "1 to 1000000"}},
-        BadInput{{"--runs", "abc"}, {"--runs", "'abc'", "1 to 1000000"}},
-        BadInput{{"--runs", "1000001"}, {"--runs", "1 to 1000000"}},
-        BadInput{{"--runs", "0x10"}, {"--runs", "1 to 1000000"}},
-        BadInput{{"--seed", "4294967296"}, {"--seed", "0 to 4294967295"}},
-        BadInput{{"--seed", "-1"}, {"--seed", "0 to 4294967295"}},
-        BadInput{{"--threads", "0"}, {"--threads", "1 to 256"}},
-        BadInput{{"--runs"}, {"--runs", "needs a value", "1 to 1000000"}},
-        BadInput{{"--seed", "1", "--seed", "2"}, {"--seed", "more than once"}},
-        BadInput{{"--bogus"}, {"--bogus", "unknown option", "--runs"}},
-        BadInput{{"stray"}, {"'stray'", "unexpected argument"}},
-        BadInput{{"--quiet=yes"}, {"--quiet", "takes no value"}},
-        BadInput{{"--out", "keep.csv", "--summary", "missing/summary.csv"},
-                 {"--summary", "'", "missing'", "does not exist"}},
-        BadInput{{"--out", "keep.csv", "--chart", "/proc/kelvane-chart.png"},
-                 {"--chart", "'/proc'", "not writable"}},
-        BadInput{{"--out", "."}, {"--out", "not a regular file"}},
-        BadInput{{"--out", ""}, {"--out", "file name is empty"}},
-        BadInput{{"--out", "keep.csv", "--chart", "chart.jpg"}, {"--chart", ".png or .svg"}},
-        BadInput{{"--chart", "chart"}, {"--chart", ".png or .svg"}},
-        BadInput{{"--out", "keep.csv", "--summary", "./keep.csv"},
-                 {"--summary", "same file as --out"}}));
+    ::testing::Values(BadInput{{"--runs", "0"}, {"--runs", "1 to 1000000"}},
+                      BadInput{{"--runs", "-3"}, {"--runs", "'-3'", "1 to 1000000"}},
+                      BadInput{{"--runs", "abc"}, {"--runs", "'abc'", "1 to 1000000"}},
+                      BadInput{{"--runs", "1000001"}, {"--runs", "1 to 1000000"}},
+                      BadInput{{"--runs", "0x10"}, {"--runs", "1 to 1000000"}},
+                      BadInput{{"--seed", "4294967296"}, {"--seed", "0 to 4294967295"}},
+                      BadInput{{"--seed", "-1"}, {"--seed", "0 to 4294967295"}},
+                      BadInput{{"--threads", "0"}, {"--threads", "1 to 256"}},
+                      BadInput{{"--runs"}, {"--runs", "needs a value", "1 to 1000000"}},
+                      BadInput{{"--seed", "1", "--seed", "2"}, {"--seed", "more than once"}},
+                      BadInput{{"--bogus"}, {"--bogus", "unknown option", "--runs"}},
+                      BadInput{{"stray"}, {"'stray'", "unexpected argument"}},
+                      BadInput{{"--quiet=yes"}, {"--quiet", "takes no value"}},
+                      BadInput{{"--out", "keep.csv", "--summary", "missing/summary.csv"},
+                               {"--summary", "'", "missing'", "does not exist"}},
+                      BadInput{{"--out", "keep.csv", "--chart", "/proc/kelvane-chart.png"},
+                               {"--chart", "'/proc'", "not writable"}},
+                      BadInput{{"--out", "."}, {"--out", "not a regular file"}},
+                      BadInput{{"--out", ""}, {"--out", "file name is empty"}},
+                      BadInput{{"--out", "keep.csv", "--chart", "chart.jpg"},
+                               {"--chart", ".png or .svg"}},
+                      BadInput{{"--chart", "chart"}, {"--chart", ".png or .svg"}},
+                      BadInput{{"--out", "keep.csv", "--summary", "./keep.csv"},
+                               {"--summary", "same file as --out"}}));
 
 struct WriteFailure {
     const char* option;
@@ -271,13 +269,12 @@ TEST_P(BatchWriteFailure, IsReportedAndKeepsTheOldFile) {
     EXPECT_EQ(ReadFile(dir.filePath(c.file)), "earlier results\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, BatchWriteFailure,
-    ::testing::Values(
-        // Found at the first failed write, not after all the runs.
-        WriteFailure{"--out", "runs.csv", "100000", 64 * 1024},
-        WriteFailure{"--summary", "summary.csv", "3", 3 * 1024},
-        WriteFailure{"--chart", "chart.png", "3", 8 * 1024}));
+INSTANTIATE_TEST_SUITE_P(Files, BatchWriteFailure,
+                         ::testing::Values(
+                             // Found at the first failed write, not after all the runs.
+                             WriteFailure{"--out", "runs.csv", "100000", 64 * 1024},
+                             WriteFailure{"--summary", "summary.csv", "3", 3 * 1024},
+                             WriteFailure{"--chart", "chart.png", "3", 8 * 1024}));
 
 class BatchInterrupt : public ::testing::TestWithParam<int> {};
 

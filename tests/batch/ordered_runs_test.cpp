@@ -13,9 +13,8 @@ namespace {
 
 std::vector<RunRecord> Collect(const BatchPlan& plan) {
     std::vector<RunRecord> records;
-    const bool completed =
-        RunInOrder(plan, [&](const RunRecord& record) { records.push_back(record); },
-                   [] { return true; });
+    const bool completed = RunInOrder(
+        plan, [&](const RunRecord& record) { records.push_back(record); }, [] { return true; });
     EXPECT_TRUE(completed);
     return records;
 }

@@ -71,8 +71,8 @@ TEST(WholeRuns, EveryVectorPathGivesTheScalarBitsForEverySeed) {
             ASSERT_TRUE(SameBits(scalar.preparationScore, fast.preparationScore)) << where;
             for (int block = 1; block <= kTrialBlocks; ++block)
                 ASSERT_TRUE(SameBits(scalar.blockScores[block], fast.blockScores[block]))
-                    << where << ", block " << block << ": " << scalar.blockScores[block]
-                    << " vs " << fast.blockScores[block];
+                    << where << ", block " << block << ": " << scalar.blockScores[block] << " vs "
+                    << fast.blockScores[block];
             ASSERT_TRUE(SameBits(scalar.end, fast.end))
                 << where << ": the network at the end differs";
         }

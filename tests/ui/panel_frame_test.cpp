@@ -74,13 +74,21 @@ protected:
     std::vector<PanelCase> Cases() const {
         return {
             {"target", kPatternPanelSize, kPatternPanelSize, 60,
-             [this](PanelCanvas& c) { TestPatternFrame(c, net); }},
+             [this](PanelCanvas& c) {
+                 TestPatternFrame(c, net);
+             }},
             {"activation", kPatternPanelSize, kPatternPanelSize, 60,
-             [this](PanelCanvas& c) { ActivationFrame(c, net); }},
+             [this](PanelCanvas& c) {
+                 ActivationFrame(c, net);
+             }},
             {"weights", kPatternPanelSize, kPatternPanelSize, 40,
-             [this](PanelCanvas& c) { WeightFrame(c, net, order); }},
+             [this](PanelCanvas& c) {
+                 WeightFrame(c, net, order);
+             }},
             {"chart", kChartWidth, kChartHeight, 155,
-             [](PanelCanvas& c) { AccessibilityFrame(c); }},
+             [](PanelCanvas& c) {
+                 AccessibilityFrame(c);
+             }},
         };
     }
 

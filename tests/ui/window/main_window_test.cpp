@@ -36,7 +36,11 @@ protected:
 };
 
 TEST_F(MainWindowTest, ControlsStandWhereTheLayoutPutsThem) {
-    struct Row { QWidget* widget; QRect geometry; QString text; };
+    struct Row {
+        QWidget* widget;
+        QRect geometry;
+        QString text;
+    };
     const Row rows[] = {
         {window->StaticText1, layout::kStaticText1, QStringLiteral("Autoassociator Model Ver.1")},
         {window->StaticText2, layout::kStaticText2,
@@ -81,8 +85,8 @@ TEST_F(MainWindowTest, ControlsStandWhereTheLayoutPutsThem) {
 
 TEST_F(MainWindowTest, TabOrderAndFocusFollowTheButtonsFirst) {
     EXPECT_EQ(QApplication::focusWidget(), window->BitBtn1);
-    const QWidget* const expected[] = {window->BitBtn2, window->Edit1, window->Edit2,
-                                       window->Memo1, window->BitBtn1};
+    const QWidget* const expected[] = {window->BitBtn2, window->Edit1, window->Edit2, window->Memo1,
+                                       window->BitBtn1};
     for (const QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next)
@@ -119,8 +123,7 @@ TEST_F(MainWindowTest, TwoStartsGiveTwoRunsAndTheRunsOwnTarget) {
     app.firstSeed = 1;
     window->BitBtn1->click();
     window->BitBtn1->click();
-    EXPECT_EQ(window->Memo1->toPlainText(),
-              QStringLiteral("Normal End of Job\nNormal End of Job"));
+    EXPECT_EQ(window->Memo1->toPlainText(), QStringLiteral("Normal End of Job\nNormal End of Job"));
     EXPECT_EQ(window->Edit2->text(), QStringLiteral("57"));
     EXPECT_TRUE(window->Edit1->text().isEmpty());
 
@@ -219,8 +222,7 @@ TEST_F(MainWindowTest, EnterOnAFocusedButtonClicksIt) {
     QTest::keyClick(window->BitBtn1, Qt::Key_Return);
     EXPECT_EQ(window->Memo1->toPlainText(), QStringLiteral("Normal End of Job"));
     QTest::keyClick(window->BitBtn1, Qt::Key_Space);
-    EXPECT_EQ(window->Memo1->toPlainText(),
-              QStringLiteral("Normal End of Job\nNormal End of Job"));
+    EXPECT_EQ(window->Memo1->toPlainText(), QStringLiteral("Normal End of Job\nNormal End of Job"));
 }
 
 }  // namespace

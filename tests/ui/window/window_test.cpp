@@ -173,8 +173,8 @@ TEST_F(WindowTest, FaultLeavesThePanelsAsTheRunDrewThem) {
 
     // Once the box has gone, the chart is the empty one of start-up again.
     const QRect chart = layout::kAccessibilityBox;
-    const auto faulted = waitFor(
-        [&](const Screen& s) { return s.area(chart) == fresh->area(chart); }, 10s);
+    const auto faulted =
+        waitFor([&](const Screen& s) { return s.area(chart) == fresh->area(chart); }, 10s);
     ASSERT_TRUE(faulted) << "the chart is not the cleared one";
     EXPECT_EQ(faulted->count(chart, kRed), 0);
     EXPECT_EQ(faulted->count(chart, kBlue), 0);

@@ -87,8 +87,8 @@ std::optional<int> XSession::waitForExit(std::chrono::milliseconds timeout) {
 
 namespace {
 
-QString Run(const QString& program, const QStringList& arguments,
-            const QProcessEnvironment& env, bool* ok = nullptr) {
+QString Run(const QString& program, const QStringList& arguments, const QProcessEnvironment& env,
+            bool* ok = nullptr) {
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(program, arguments);
@@ -132,10 +132,9 @@ int XSession::countWindows(const QString& title) const {
 }
 
 QPoint XSession::windowOrigin(const QString& windowId) const {
-    const QString out = Run(QStringLiteral("xdotool"),
-                            {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"),
-                             windowId},
-                            environment());
+    const QString out = Run(
+        QStringLiteral("xdotool"),
+        {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), windowId}, environment());
     QPoint origin;
     for (const QString& line : out.split(QLatin1Char('\n'))) {
         if (line.startsWith(QStringLiteral("X=")))
@@ -154,8 +153,8 @@ bool XSession::xdotool(const QStringList& arguments) const {
 
 bool XSession::clickInWindow(const QString& windowId, QPoint point) const {
     return xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), windowId,
-                    QString::number(point.x()), QString::number(point.y()),
-                    QStringLiteral("click"), QStringLiteral("1")});
+                    QString::number(point.x()), QString::number(point.y()), QStringLiteral("click"),
+                    QStringLiteral("1")});
 }
 
 bool XSession::key(const QString& windowId, const QString& keys) const {
@@ -166,8 +165,8 @@ QImage XSession::screenshot() const {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("screen.png"));
     bool succeeded = false;
-    Run(QStringLiteral("import"),
-        {QStringLiteral("-window"), QStringLiteral("root"), file}, environment(), &succeeded);
+    Run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file},
+        environment(), &succeeded);
     return succeeded ? QImage(file).convertToFormat(QImage::Format_RGB32) : QImage();
 }
 
