@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QFont>
 #include <QBuffer>
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -182,8 +182,9 @@ void DrawTargetBars(QPainter& painter, const ChartGeometry& geometry) {
 template <typename Visit>
 void ForEachStretch(const std::vector<BlockStatistics>& rows, bool needsInterval, Visit visit) {
     std::size_t i = 0;
-    auto has = [&](std::size_t k) { return needsInterval ? rows[k].ciLow.has_value()
-                                                         : rows[k].mean.has_value(); };
+    auto has = [&](std::size_t k) {
+        return needsInterval ? rows[k].ciLow.has_value() : rows[k].mean.has_value();
+    };
     while (i < rows.size()) {
         if (!has(i)) {
             ++i;

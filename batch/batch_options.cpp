@@ -36,7 +36,7 @@ CLI::Validator WholeNumber(std::uint64_t low, std::uint64_t high) {
 
 CLI::Validator FileName() {
     return CLI::Validator(
-        [](std::string& text) -> std::string {
+        [](const std::string& text) -> std::string {
             return text.empty() ? "the file name is empty" : std::string();
         },
         "");
@@ -44,7 +44,7 @@ CLI::Validator FileName() {
 
 CLI::Validator ChartName() {
     return CLI::Validator(
-        [](std::string& text) -> std::string {
+        [](const std::string& text) -> std::string {
             if (ChartFormatOf(text))
                 return {};
             return "'" + text + "' is not allowed; the name must end in .png or .svg";
@@ -111,10 +111,11 @@ std::string MismatchLine(const CLI::ArgumentMismatch& error) {
 
 std::string ExtraArgumentLine(const std::string& argument) {
     if (argument.size() > 1 && argument.front() == '-')
-        return argument.substr(0, argument.find('=')) + ": unknown option; the options are --runs, --seed, --threads, --out, "
-                          "--summary, --chart, --quiet, --help and --version";
-    return "'" + argument + "': unexpected argument; each value follows its option, as in "
-                            "--runs 100";
+        return argument.substr(0, argument.find('=')) +
+               ": unknown option; the options are --runs, --seed, --threads, --out, --summary, "
+               "--chart, --quiet, --help and --version";
+    return "'" + argument +
+           "': unexpected argument; each value follows its option, as in --runs 100";
 }
 
 }  // namespace
@@ -134,8 +135,7 @@ ParsedOptions ParseBatchOptions(int argc, const char* const* argv, std::ostream&
         ->type_name("N")
         ->check(WholeNumber(1, kMaxRuns));
     app.add_option("--seed", options.seed,
-                   "Seed of run 1, " + Range(0, 4294967295u) +
-                       " (default: from the clock)")
+                   "Seed of run 1, " + Range(0, 4294967295u) + " (default: from the clock)")
         ->type_name("S")
         ->check(WholeNumber(0, 4294967295u));
     app.add_option("--threads", options.threads,

@@ -38,10 +38,10 @@ struct BlockStatistics {
     int block = 0;
     bool target = false;
     std::uint64_t n = 0;
-    std::optional<double> mean;  // n >= 1
-    std::optional<double> sd;    // n >= 2, with n - 1 in the denominator
-    std::optional<double> sem;   // sd / sqrt(n)
-    std::optional<double> ciLow; // mean -/+ t(0.975, n - 1) * sem
+    std::optional<double> mean;   // n >= 1
+    std::optional<double> sd;     // n >= 2, with n - 1 in the denominator
+    std::optional<double> sem;    // sd / sqrt(n)
+    std::optional<double> ciLow;  // mean -/+ t(0.975, n - 1) * sem
     std::optional<double> ciHigh;
 };
 

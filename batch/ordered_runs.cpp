@@ -30,10 +30,10 @@ public:
         return !stopping_;
     }
 
-    void put(std::uint64_t k, RunRecord&& record) {
+    void put(std::uint64_t k, const RunRecord& record) {
         {
             std::lock_guard lock(mutex_);
-            slots_[k % slots_.size()] = std::move(record);
+            slots_[k % slots_.size()] = record;
         }
         ready_.notify_one();
     }
@@ -46,7 +46,7 @@ public:
         if (!ready_.wait_for(lock, patience, [&] { return stopping_ || slot.has_value(); }) ||
             stopping_)
             return std::nullopt;
-        std::optional<RunRecord> record = std::move(slot);
+        std::optional<RunRecord> record = slot;
         slot.reset();
         ++delivered_;
         lock.unlock();
@@ -54,7 +54,7 @@ public:
         return record;
     }
 
-    void stop(std::exception_ptr error = nullptr) {
+    void stop(const std::exception_ptr& error = nullptr) {
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;

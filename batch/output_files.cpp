@@ -30,7 +30,8 @@ QString Identity(const QString& path) {
 }  // namespace
 
 OutputFile::OutputFile(std::string option, std::string path)
-    : option_(std::move(option)), path_(std::move(path)),
+    : option_(std::move(option)),
+      path_(std::move(path)),
       file_(std::make_unique<QSaveFile>(Native(path_))) {}
 
 OutputFile::~OutputFile() = default;

@@ -1,6 +1,7 @@
 #include "batch/progress_bar.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "batch/number_text.h"
@@ -12,7 +13,7 @@ namespace {
 constexpr int kBarWidth = 24;
 
 void AppendDuration(std::string& out, double seconds) {
-    const auto whole = static_cast<std::uint64_t>(seconds + 0.5);
+    const auto whole = static_cast<std::uint64_t>(std::llround(seconds));
     const std::uint64_t hours = whole / 3600;
     const std::uint64_t minutes = whole / 60 % 60;
     const std::uint64_t rest = whole % 60;

@@ -81,8 +81,9 @@ std::string Text(const Outcome& outcome) {
     return "completed";
 }
 
-// Where a value lives in the state, named only when a message needs it (the
-// checks visit every value of every state, most of them millions of times).
+// Where a value lives in the state, named only when a message needs it: the
+// checks visit all 1,760 values after every call, and naming each would cost
+// more than the calls themselves.
 struct Place {
     const char* field;
     int i = -1;

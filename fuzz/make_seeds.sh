@@ -27,6 +27,8 @@ draw() { index 1800; }
 special() { hex "$1"; }
 # A value in [-2, 2) as a signed 16-bit count of 1/16384.
 fixed() { hex 40 "${1:0:2}" "${1:2:2}"; }
+# Any double, by its eight bytes in memory order (little-endian), 16 hex digits.
+raw() { hex c0 "${1:0:2}" "${1:2:2}" "${1:4:2}" "${1:6:2}" "${1:8:2}" "${1:10:2}" "${1:12:2}" "${1:14:2}"; }
 
 seed() { cat >"$out/$1"; }
 
@@ -67,14 +69,6 @@ header 00000005 00 7f 00 02 00 000000 | seed huge_activations_learning_only
     weight 3 9; special $NINF; weight 20 21; special $INF
 } | seed infinite_weights
 {
-    # Learning computes every change finitely, updates rows 0 and 1, then
-    # overflows adding to DBL_MAX in row 2.
-    header 0000000c 80 80 00 01 00 000000
-    activation 0; special $HALF; activation 1; special $HALF
-    activation 2; special $E308; activation 3; hex 80 40 fc
-    weight 2 3; special $DMAX
-} | seed learning_overflow_after_updated_rows
-{
     # Target (0.75, 0.75, -0.25, -0.25, -1) on the blanked units, inputs equal
     # to it: a correlation of exactly 1.
     header 0000000d 00 00 80 00 00 000000
@@ -94,12 +88,49 @@ header 00000005 00 7f 00 02 00 000000 | seed huge_activations_learning_only
     done
 } | seed perfect_anticorrelation
 {
+    # Five blanked target values of 0.11: rounding leaves their corrected sum
+    # of squares below zero, and its square root does not exist.
+    header 00000011 00 00 00 00 00 000000
+    for u in 0 1 2 3 4; do target $u; raw 295c8fc2f528bc3f; done
+} | seed negative_rounded_variance
+{
+    # Inputs equal to these five target values give a correlation that
+    # rounding carries to 1.0000000000000002, whose logarithm does not exist.
+    header 00000012 00 00 80 00 00 000000
+    target 5; special $ONE
+    i=0
+    for v in c0b12a4ddd36a8bf 1cbfc61dfcccd13f 140625ee4c5ce6bf 940b6d321d43d13f 6c1c68e70d8ee73f; do
+        target $i; raw $v; weight $i 5; raw $v; i=$((i + 1))
+    done
+} | seed correlation_beyond_one
+{
     # Two uniform draws of exactly 0.5: the polar method's zero radius,
     # which it must draw again.
     header 0000000f 00 00 00 00 00 000000
     draw; special $HALF; draw; special $HALF
     activation 0; special $JUSTBELOWONE
 } | seed zero_radius_draws
+{
+    # Only the last unit overflows in the first cycle: a check of the new
+    # activations that stopped one unit short would let it through.
+    header 00000013 00 00 00 02 00 000000
+    activation 0; special $E154; weight 39 0; special $E308
+} | seed overflow_in_last_unit
+# Learning that computes every change finitely and overflows only while
+# adding them, in row R at column C: unit R's activation is DBL_MAX, unit C's
+# 0.5, Weights[R][C] DBL_MAX and the rest of column R zero, everything else
+# tiny. The rows before R keep their new weights, and row R those before C.
+learning_overflow_in_row() {
+    local r=$1 c=$2
+    header 00000014 80 80 80 01 00 000000
+    activation "$r"; special $DMAX; activation "$c"; special $HALF
+    weight "$r" "$c"; special $DMAX
+    for ((i = 0; i < 40; i++)); do
+        [ "$i" -eq "$r" ] || { weight "$i" "$r"; special $ZERO; }
+    done
+}
+learning_overflow_in_row 39 38 | seed learning_overflow_in_last_row
+learning_overflow_in_row 20 39 | seed learning_overflow_in_last_column
 {
     header 00000010 00 00 00 00 00 000000
     for u in 0 1 2; do activation $u; special $NDMAX; weight 5 $u; special $E154; done

@@ -8,10 +8,10 @@
 namespace kelvane {
 
 enum class FaultKind {
-    Overflow,        // a finite computation exceeded the largest double
-    DivisionByZero,  // a non-zero number divided by zero, or the logarithm of zero
-    InvalidOperation // no meaningful result: square root or logarithm of a negative number,
-                     // 0/0, or an operand that was itself not a finite number
+    Overflow,         // a finite computation exceeded the largest double
+    DivisionByZero,   // a non-zero number divided by zero, or the logarithm of zero
+    InvalidOperation  // no meaningful result: square root or logarithm of a negative number,
+                      // 0/0, or an operand that was itself not a finite number
 };
 
 // Short, stable name of a fault ("overflow", "division by zero", "invalid operation"),

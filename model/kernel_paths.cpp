@@ -37,12 +37,9 @@ bool ProcessorRuns(KernelPath path) {
     __builtin_cpu_init();
     switch (path) {
     case KernelPath::Scalar:
-    case KernelPath::Sse2:
-        return true;
-    case KernelPath::Avx2:
-        return __builtin_cpu_supports("avx2");
-    case KernelPath::Avx512:
-        return __builtin_cpu_supports("avx512f");
+    case KernelPath::Sse2: return true;
+    case KernelPath::Avx2: return __builtin_cpu_supports("avx2");
+    case KernelPath::Avx512: return __builtin_cpu_supports("avx512f");
     }
     return false;
 #else
@@ -83,14 +80,10 @@ const Kernels& KernelsFor(KernelPath path) {
 
 std::string_view KernelPathName(KernelPath path) {
     switch (path) {
-    case KernelPath::Scalar:
-        return "scalar";
-    case KernelPath::Sse2:
-        return "sse2";
-    case KernelPath::Avx2:
-        return "avx2";
-    case KernelPath::Avx512:
-        return "avx512";
+    case KernelPath::Scalar: return "scalar";
+    case KernelPath::Sse2: return "sse2";
+    case KernelPath::Avx2: return "avx2";
+    case KernelPath::Avx512: return "avx512";
     }
     return "unknown";
 }

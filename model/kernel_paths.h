@@ -21,8 +21,8 @@ enum class KernelPath {
     Avx512,  // 8 units per vector register
 };
 
-inline constexpr std::array<KernelPath, 4> kAllKernelPaths{
-    KernelPath::Scalar, KernelPath::Sse2, KernelPath::Avx2, KernelPath::Avx512};
+inline constexpr std::array<KernelPath, 4> kAllKernelPaths{KernelPath::Scalar, KernelPath::Sse2,
+                                                           KernelPath::Avx2, KernelPath::Avx512};
 
 // "scalar", "sse2", "avx2" or "avx512".
 std::string_view KernelPathName(KernelPath path);

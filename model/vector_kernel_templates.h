@@ -67,6 +67,7 @@ struct FiniteProbe {
 
     Mask bits{};
 
+    // NOLINTNEXTLINE(misc-redundant-expression): x - x is the test itself
     [[gnu::always_inline]] void see(Vec x) { bits |= reinterpret_cast<Mask>(x - x); }
 
     [[gnu::always_inline]] bool sawNonFinite() const {
@@ -126,8 +127,8 @@ template <int Lanes>
 // The running sums of the receiving units in vectors first .. first + Block - 1 over all
 // sending units: sum[v] lane l = sum over j ascending of act[j] * Weights[unit][j].
 template <int Lanes, int Block>
-[[gnu::always_inline]] inline void SumBlock(const BySender& bySender, const double* act,
-                                            int first, typename Lane<Lanes>::Vec (&sum)[Block]) {
+[[gnu::always_inline]] inline void SumBlock(const BySender& bySender, const double* act, int first,
+                                            typename Lane<Lanes>::Vec (&sum)[Block]) {
     for (int v = 0; v < Block; ++v)
         sum[v] = typename Lane<Lanes>::Vec{};  // +0.0, the scalar loop's starting sum
 #pragma GCC unroll 8
@@ -229,8 +230,9 @@ void SettleLanes(NetworkState& net, const UnitValues& input) {
 // The change of row `row` of the weights: (0.045 * e) * Activation[k], and exactly +0.0
 // on the diagonal, as the scalar loop writes it.
 template <int Lanes>
-[[gnu::always_inline]] inline typename Lane<Lanes>::Vec RowChange(
-    typename Lane<Lanes>::Vec rate, typename Lane<Lanes>::Vec act, int firstUnit, int row) {
+[[gnu::always_inline]] inline typename Lane<Lanes>::Vec RowChange(typename Lane<Lanes>::Vec rate,
+                                                                  typename Lane<Lanes>::Vec act,
+                                                                  int firstUnit, int row) {
     using Mask = typename Lane<Lanes>::Mask;
     Mask unit{};
     for (int l = 0; l < Lanes; ++l)
@@ -262,8 +264,8 @@ template <int Lanes>
         typename Lane<Lanes>::Vec updated[kVectors];
         FiniteProbe<Lanes> rowProbe;
         for (int v = 0; v < kVectors; ++v) {
-            updated[v] = Load<Lanes>(&net.Weights[i][v * Lanes]) +
-                         Load<Lanes>(&change[i][v * Lanes]);
+            updated[v] =
+                Load<Lanes>(&net.Weights[i][v * Lanes]) + Load<Lanes>(&change[i][v * Lanes]);
             rowProbe.see(updated[v]);
         }
         if (rowProbe.sawNonFinite())

@@ -16,9 +16,7 @@
 
 namespace kelvane::vector_kernels {
 
-void SettleAvx2(NetworkState& net, const UnitValues& input) {
-    SettleLanes<4, 10>(net, input);
-}
+void SettleAvx2(NetworkState& net, const UnitValues& input) { SettleLanes<4, 10>(net, input); }
 
 void CorrectWeightsAvx2(NetworkState& net) { CorrectWeightsLanes<4, 10>(net); }
 

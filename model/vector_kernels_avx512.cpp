@@ -16,9 +16,7 @@
 
 namespace kelvane::vector_kernels {
 
-void SettleAvx512(NetworkState& net, const UnitValues& input) {
-    SettleLanes<8, 5>(net, input);
-}
+void SettleAvx512(NetworkState& net, const UnitValues& input) { SettleLanes<8, 5>(net, input); }
 
 void CorrectWeightsAvx512(NetworkState& net) { CorrectWeightsLanes<8, 5>(net); }
 

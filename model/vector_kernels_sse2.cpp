@@ -8,9 +8,7 @@
 
 namespace kelvane::vector_kernels {
 
-void SettleSse2(NetworkState& net, const UnitValues& input) {
-    SettleLanes<2, 10>(net, input);
-}
+void SettleSse2(NetworkState& net, const UnitValues& input) { SettleLanes<2, 10>(net, input); }
 
 void CorrectWeightsSse2(NetworkState& net) { CorrectWeightsLanes<2, 10>(net); }
 

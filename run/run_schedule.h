@@ -16,9 +16,7 @@ inline constexpr int kTargetPresentationsPerBlock = 10;
 inline constexpr double kPreparationThreshold = 0.05;
 
 // Blocks in which 10 of the 20 presentations show the target.
-constexpr bool IsTargetBlock(int block) {
-    return (block >= 26 && block <= 30) || block >= 56;
-}
+constexpr bool IsTargetBlock(int block) { return (block >= 26 && block <= 30) || block >= 56; }
 
 // Blocks after which the weight panel is redrawn: 1, 6, 11, ..., 56.
 constexpr bool RedrawsWeights(int block) { return block % 5 == 1; }

@@ -30,10 +30,25 @@ logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 
 echo "lint: clang-tidy on ${#files[@]} files"
+# Per folder, on top of .clang-tidy:
+# - tests: no path-sensitive analysis. It walks every path through the test
+#   framework's macros, which triples the time of a test file, and the paths it
+#   finds there are the framework's and Qt's (objects handed to Qt for good),
+#   not the tests'. Every other check still runs on the tests.
+# - bench: Google Benchmark's loop, `for (auto _ : state)`, never reads its
+#   variable by design.
 tidy_status=0
 printf '%s\n' "${files[@]}" |
-  xargs -P 2 -I{} sh -c 'clang-tidy -p "$1" --quiet --header-filter="$2" "$3" \
-      >"$4/$(echo "$3" | tr / _).log" 2>&1' _ "$db" "$own_headers" {} "$logs" ||
+  xargs -P 2 -I{} sh -c '
+      case "$3" in
+        "$5"/tests/*) set -- "$@" "--checks=-clang-analyzer-*" ;;
+        "$5"/bench/*) set -- "$@" "--checks=-clang-analyzer-deadcode.DeadStores" ;;
+      esac
+      log="$4/$(echo "$3" | tr / _).log"
+      db=$1 headers=$2 file=$3
+      shift 5
+      clang-tidy -p "$db" --quiet --header-filter="$headers" "$@" "$file" >"$log" 2>&1
+    ' _ "$db" "$own_headers" {} "$logs" "$root" ||
   tidy_status=$?
 if [ "$tidy_status" -ne 0 ]; then
   # Compiler chatter ("N warnings generated.") hides the findings.
@@ -48,10 +63,13 @@ if [ $# -gt 0 ]; then
   for f in "${files[@]}"; do filters+=("--file-filter=$(realpath --relative-to="$root" "$f")"); done
 fi
 cppcheck_status=0
-cppcheck --project="$db/compile_commands.json" -i "$root/build" --std=c++20 \
-  --library=googletest --library=qt \
+# Generated files (moc) are left out by their path relative to the project;
+# Google Benchmark's callbacks must take a non-const State&, whatever they do.
+cppcheck --project="$db/compile_commands.json" -i build/ --std=c++20 \
+  --library=googletest --library=qt --library=scripts/cppcheck_googletest.cfg \
   --enable=warning,style,performance,portability --inline-suppr \
   --suppress=useStlAlgorithm --suppress=unusedStructMember \
+  --suppress='constParameterCallback:bench/*' \
   --error-exitcode=1 --quiet \
   --template='{file}:{line}: {severity}: {message} [{id}]' \
   "${filters[@]}" >&2 || cppcheck_status=$?

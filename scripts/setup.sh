@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libboost-dev
   xvfb xauth xdotool x11-utils imagemagick desktop-file-utils qemu-user
   fonts-liberation fonts-ipafont-gothic fonts-komatuna fonts-roboto-unhinted
-  clang libclang-rt-dev clang-tidy clang-format cppcheck
+  clang libclang-rt-dev clang-tidy clang-format cppcheck time
 )
 
 missing=()

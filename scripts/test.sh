@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Kelvane and runs every test; then the static
-# checks, and every test again under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# checks, the fuzz corpus under the fuzzer's own (clang) build, and every test
+# again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -9,6 +9,7 @@ cmake --preset release >/dev/null
 cmake --build --preset release
 ctest --preset release
 bash scripts/lint.sh
+bash scripts/fuzz.sh --replay
 cmake --preset asan >/dev/null
 cmake --build --preset asan
 ctest --preset asan

@@ -35,9 +35,7 @@ QFont PixelFont(const QString& family, int pixels, bool bold = false) {
     return font;
 }
 
-void Place(QWidget* widget, const QRect& geometry) {
-    widget->setGeometry(geometry);
-}
+void Place(QWidget* widget, const QRect& geometry) { widget->setGeometry(geometry); }
 
 // Banners and captions are sized to their text, so they fit whichever face
 // stands in for the one they name; only their top-left corner is fixed.
@@ -86,6 +84,13 @@ QPushButton* GlyphButton(QWidget* parent, const QString& text, const QImage& gly
     return button;
 }
 
+// A focused button shows itself as the default; elsewhere End does.
+void ShowDefaultButton(QPushButton& start, QPushButton& end, const QWidget* focus) {
+    const bool startFocused = focus == &start;
+    start.setDefault(startFocused);
+    end.setDefault(!startFocused);
+}
+
 }  // namespace
 
 TForm1::TForm1(AppState& app, QWidget* parent)
@@ -109,8 +114,8 @@ TForm1::TForm1(AppState& app, QWidget* parent)
     buildControls(surface);
     // A banner in a wider stand-in face may reach past the laid-out area.
     const QRect used = surface->childrenRect();
-    surface->setFixedSize(layout::kContentSize.expandedTo(
-        QSize(used.right() + 1, used.bottom() + 1)));
+    surface->setFixedSize(
+        layout::kContentSize.expandedTo(QSize(used.right() + 1, used.bottom() + 1)));
     scroller->setWidget(surface);
     setCentralWidget(scroller);
 
@@ -128,13 +133,14 @@ TForm1::TForm1(AppState& app, QWidget* parent)
 void TForm1::buildControls(QWidget* surface) {
     const QPalette system = QApplication::palette();
 
-    StaticText1 = Banner(surface, QStringLiteral("Autoassociator Model Ver.1"),
-                         [] {
-                             QFont f = PixelFont(layout::kHeavySans, 19);
-                             f.setWeight(QFont::Black);
-                             return f;
-                         }(),
-                         layout::kNavy, system.color(QPalette::ToolTipBase));
+    StaticText1 = Banner(
+        surface, QStringLiteral("Autoassociator Model Ver.1"),
+        [] {
+            QFont f = PixelFont(layout::kHeavySans, 19);
+            f.setWeight(QFont::Black);
+            return f;
+        }(),
+        layout::kNavy, system.color(QPalette::ToolTipBase));
     PlaceSizedToText(StaticText1, layout::kStaticText1);
 
     StaticText2 = Banner(surface, QStringLiteral("Torvaine \uFF06 Quellsby (1998)"),
@@ -188,9 +194,9 @@ void TForm1::buildControls(QWidget* surface) {
     BitBtn1->raise();
     BitBtn2->raise();
 
-    for (QWidget* w : {static_cast<QWidget*>(BitBtn1), static_cast<QWidget*>(BitBtn2),
-                       static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2),
-                       static_cast<QWidget*>(Memo1)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(BitBtn1), static_cast<QWidget*>(BitBtn2),
+          static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2), static_cast<QWidget*>(Memo1)})
         w->setFocusPolicy(Qt::StrongFocus);
     setTabOrder(BitBtn1, BitBtn2);
     setTabOrder(BitBtn2, Edit1);
@@ -206,16 +212,9 @@ void TForm1::connectKeyboard() {
     for (QLineEdit* edit : {Edit1, Edit2})
         connect(edit, &QLineEdit::returnPressed, BitBtn2, &QPushButton::click);
     connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* now) { showDefaultButton(now); });
-    showDefaultButton(nullptr);
+            [this](QWidget*, QWidget* now) { ShowDefaultButton(*BitBtn1, *BitBtn2, now); });
+    ShowDefaultButton(*BitBtn1, *BitBtn2, nullptr);
     BitBtn1->setFocus(Qt::OtherFocusReason);
-}
-
-void TForm1::showDefaultButton(QWidget* focus) {
-    // A focused button shows itself as the default; elsewhere End does.
-    const bool startFocused = focus == BitBtn1;
-    BitBtn1->setDefault(startFocused);
-    BitBtn2->setDefault(!startFocused);
 }
 
 void TForm1::FormCreate() { PaintB1(); }
@@ -242,6 +241,12 @@ void TForm1::BitBtn1Click() {
     } catch (const FloatingPointFault& fault) {
         TraceRunEnd(started);
         QMessageBox::critical(this, windowTitle(), QString::fromUtf8(fault.what()));
+    } catch (const std::exception& error) {
+        // Not the model's arithmetic but a fault of the program: still no
+        // reason to take the window down with it.
+        QMessageBox::critical(
+            this, windowTitle(),
+            QStringLiteral("Internal error: %1").arg(QString::fromUtf8(error.what())));
     }
 }
 

@@ -62,7 +62,6 @@ private:
     void FormCreate();
     void buildControls(QWidget* surface);
     void connectKeyboard();
-    void showDefaultButton(QWidget* focus);
     void reportOuterSize();
 
     AppState& app_;

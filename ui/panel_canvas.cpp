@@ -161,9 +161,14 @@ struct Span {
 class InscribedEllipse {
 public:
     InscribedEllipse(int x1, int y1, int x2, int y2)
-        : x1_(x1), y1_(y1), x2_(x2), y2_(y2),
-          w_(static_cast<double>(x2) - x1), h_(static_cast<double>(y2) - y1),
-          sumX_(static_cast<double>(x1) + x2), sumY_(static_cast<double>(y1) + y2) {}
+        : x1_(x1),
+          y1_(y1),
+          x2_(x2),
+          y2_(y2),
+          w_(static_cast<double>(x2) - x1),
+          h_(static_cast<double>(y2) - y1),
+          sumX_(static_cast<double>(x1) + x2),
+          sumY_(static_cast<double>(y1) + y2) {}
 
     bool inside(long long i, long long j) const {
         if (i < x1_ || i >= x2_ || j < y1_ || j >= y2_)
@@ -362,9 +367,8 @@ PanelCanvas::TextStamp& PanelCanvas::stampFor(int x, int y, const QString& text)
     constexpr int kMargin = 3;
     const QRect cells(x, y, s.advance, s.cellHeight);
     const QRect ink = metrics.boundingRect(text).translated(x, y + s.ascent);
-    s.area = cells.united(ink)
-                 .adjusted(-kMargin, -kMargin, kMargin, kMargin)
-                 .intersected(image_.rect());
+    s.area =
+        cells.united(ink).adjusted(-kMargin, -kMargin, kMargin, kMargin).intersected(image_.rect());
     if (s.before.size() != s.area.size()) {
         s.before = QImage(s.area.size(), image_.format());
         s.after = QImage(s.area.size(), image_.format());

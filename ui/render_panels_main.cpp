@@ -139,18 +139,25 @@ int Render(std::uint32_t seed, const std::filesystem::path& folder) {
 }  // namespace kelvane
 
 int main(int argc, char** argv) {
-    CLI::App cli{"Draws the four panels of a seeded network and a seeded run to PNG files."};
-    std::uint32_t seed = 0;
-    std::string folder;
-    cli.add_option("seed", seed, "Seed of the random stream (0 to 4294967295)")->required();
-    cli.add_option("folder", folder, "Folder for the PNG files; created if missing")->required();
-    CLI11_PARSE(cli, argc, argv);
+    try {
+        CLI::App cli{"Draws the four panels of a seeded network and a seeded run to PNG files."};
+        std::uint32_t seed = 0;
+        std::string folder;
+        cli.add_option("seed", seed, "Seed of the random stream (0 to 4294967295)")->required();
+        cli.add_option("folder", folder, "Folder for the PNG files; created if missing")
+            ->required();
+        CLI11_PARSE(cli, argc, argv);
 
-    // Drawing text needs a GUI application object, but no screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
-    kelvane::InstallFontSubstitutes();
-    return kelvane::Render(seed, folder);
+        // Drawing text needs a GUI application object, but no screen.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        int qtArgc = 1;
+        QGuiApplication app(qtArgc, argv);
+        kelvane::InstallFontSubstitutes();
+        return kelvane::Render(seed, folder);
+    } catch (const std::exception& error) {
+        // Out of memory, or a path the file system refuses: say so rather than abort.
+        std::fprintf(stderr, "kelvane-render-panels: %s\n", error.what());
+        return 1;
+    }
 }

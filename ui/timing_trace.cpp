@@ -77,8 +77,8 @@ void TraceFirstPaint() {
 void TraceRunEnd(std::chrono::steady_clock::time_point started) {
     if (!TimingTraceEnabled())
         return;
-    Write("run-end", std::chrono::duration<double>(std::chrono::steady_clock::now() - started)
-                         .count());
+    Write("run-end",
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
 }
 
 }  // namespace kelvane

@@ -39,7 +39,8 @@ inline const QColor kYellow{255, 255, 0};
 inline const QColor kScrollBarFace{200, 200, 200};
 
 // The window's font names; font substitution maps them to installed families.
-inline const QString kGothicProportional = QStringLiteral("\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF");
+inline const QString kGothicProportional =
+    QStringLiteral("\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF");
 inline const QString kGothicFixed = QStringLiteral("\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF");
 inline const QString kPopStyle =
     QStringLiteral("HGS\u5275\u82F1\u89D2\uFF8E\uFF9F\uFF6F\uFF8C\uFF9F\u4F53");

@@ -9,7 +9,7 @@
 
 namespace kelvane {
 
-WindowRunView::WindowRunView(WindowPanels panels, const WeightDrawOrder& order,
+WindowRunView::WindowRunView(const WindowPanels& panels, const WeightDrawOrder& order,
                              QLineEdit& trialBlockBox, QPlainTextEdit& memo)
     : panels_(panels), order_(order), trialBlockBox_(trialBlockBox), memo_(memo) {}
 

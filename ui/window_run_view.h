@@ -28,8 +28,8 @@ struct WindowPanels {
 
 class WindowRunView final : public RunView {
 public:
-    WindowRunView(WindowPanels panels, const WeightDrawOrder& order, QLineEdit& trialBlockBox,
-                  QPlainTextEdit& memo);
+    WindowRunView(const WindowPanels& panels, const WeightDrawOrder& order,
+                  QLineEdit& trialBlockBox, QPlainTextEdit& memo);
 
     void PreparationAccepted(std::uint32_t seed, int attempts, double score) override;
     void TestPatternFrame(const NetworkState& net) override;

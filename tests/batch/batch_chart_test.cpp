@@ -23,7 +23,9 @@ protected:
         static int argc = 1;
         static char name[] = "batch_tests";
         static char* argv[] = {name, nullptr};
-        new QGuiApplication(argc, argv);
+        // The application object lives as long as the test program.
+        static const auto* application = new QGuiApplication(argc, argv);
+        (void)application;
         QFont::insertSubstitution("Times New Roman", "Liberation Serif");
     }
 

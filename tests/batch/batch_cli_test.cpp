@@ -1,12 +1,18 @@
 // kelvane-batch as a user meets it: a separate process, its files, its messages
 // and its exit status.
 
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdint>
+#include <filesystem>
 #include <sstream>
 #include <vector>
 
@@ -18,9 +24,9 @@
 namespace kelvane {
 namespace {
 
-using ::testing::HasSubstr;
 using testing::BatchResult;
 using testing::FolderEntries;
+using ::testing::HasSubstr;
 using testing::ReadFile;
 using testing::RunBatch;
 using testing::WriteFile;
@@ -69,11 +75,10 @@ TEST_F(BatchCli, SeedOneRunOneGivesTheGoldenScores) {
 TEST_F(BatchCli, EveryThreadCountWritesTheSameBytes) {
     auto batch = [&](const char* threads) {
         const QString stem = QStringLiteral("t%1-").arg(QString::fromUtf8(threads));
-        const BatchResult result =
-            RunBatch({"--seed", "4294967290", "--runs", "24", "--threads", threads, "--quiet",
-                      "--out", dir.filePath(stem + "runs.csv"), "--summary",
-                      dir.filePath(stem + "summary.csv"), "--chart",
-                      dir.filePath(stem + "chart.svg")});
+        const BatchResult result = RunBatch(
+            {"--seed", "4294967290", "--runs", "24", "--threads", threads, "--quiet", "--out",
+             dir.filePath(stem + "runs.csv"), "--summary", dir.filePath(stem + "summary.csv"),
+             "--chart", dir.filePath(stem + "chart.svg")});
         EXPECT_TRUE(result.endedNormallyWith(0)) << result.err;
         return std::vector<std::string>{ReadFile(dir.filePath(stem + "runs.csv")),
                                         ReadFile(dir.filePath(stem + "summary.csv")),
@@ -139,9 +144,8 @@ TEST_F(BatchCli, ClockSeedIsPrintedAndRepeatsTheBatch) {
     const std::string marker = "kelvane-batch: seed ";
     const auto at = first.err.find(marker);
     ASSERT_NE(at, std::string::npos) << first.err;
-    const std::string seed =
-        first.err.substr(at + marker.size(), first.err.find(' ', at + marker.size()) -
-                                                 (at + marker.size()));
+    const std::string seed = first.err.substr(
+        at + marker.size(), first.err.find(' ', at + marker.size()) - (at + marker.size()));
 
     const BatchResult again =
         RunBatch({"--runs", "2", "--quiet", "--seed", QString::fromStdString(seed)});
@@ -202,30 +206,30 @@ TEST_P(BatchBadInput, IsRefusedInOneLineAndLeavesNoFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BatchBadInput,
-    ::testing::Values(
-        BadInput{{"--runs", "0"}, {"--runs", "1 to 1000000"}},
-        BadInput{{"--runs", "-3"}, {"--runs", "'-3'", "1 to 1000000"}},
-        BadInput{{"--runs", "abc"}, {"--runs", "'abc'", "1 to 1000000"}},
-        BadInput{{"--runs", "1000001"}, {"--runs", "1 to 1000000"}},
-        BadInput{{"--runs", "0x10"}, {"--runs", "1 to 1000000"}},
-        BadInput{{"--seed", "4294967296"}, {"--seed", "0 to 4294967295"}},
-        BadInput{{"--seed", "-1"}, {"--seed", "0 to 4294967295"}},
-        BadInput{{"--threads", "0"}, {"--threads", "1 to 256"}},
-        BadInput{{"--runs"}, {"--runs", "needs a value", "1 to 1000000"}},
-        BadInput{{"--seed", "1", "--seed", "2"}, {"--seed", "more than once"}},
-        BadInput{{"--bogus"}, {"--bogus", "unknown option", "--runs"}},
-        BadInput{{"stray"}, {"'stray'", "unexpected argument"}},
-        BadInput{{"--quiet=yes"}, {"--quiet", "takes no value"}},
-        BadInput{{"--out", "keep.csv", "--summary", "missing/summary.csv"},
-                 {"--summary", "'", "missing'", "does not exist"}},
-        BadInput{{"--out", "keep.csv", "--chart", "/proc/kelvane-chart.png"},
-                 {"--chart", "'/proc'", "not writable"}},
-        BadInput{{"--out", "."}, {"--out", "not a regular file"}},
-        BadInput{{"--out", ""}, {"--out", "file name is empty"}},
-        BadInput{{"--out", "keep.csv", "--chart", "chart.jpg"}, {"--chart", ".png or .svg"}},
-        BadInput{{"--chart", "chart"}, {"--chart", ".png or .svg"}},
-        BadInput{{"--out", "keep.csv", "--summary", "./keep.csv"},
-                 {"--summary", "same file as --out"}}));
+    ::testing::Values(BadInput{{"--runs", "0"}, {"--runs", "1 to 1000000"}},
+                      BadInput{{"--runs", "-3"}, {"--runs", "'-3'", "1 to 1000000"}},
+                      BadInput{{"--runs", "abc"}, {"--runs", "'abc'", "1 to 1000000"}},
+                      BadInput{{"--runs", "1000001"}, {"--runs", "1 to 1000000"}},
+                      BadInput{{"--runs", "0x10"}, {"--runs", "1 to 1000000"}},
+                      BadInput{{"--seed", "4294967296"}, {"--seed", "0 to 4294967295"}},
+                      BadInput{{"--seed", "-1"}, {"--seed", "0 to 4294967295"}},
+                      BadInput{{"--threads", "0"}, {"--threads", "1 to 256"}},
+                      BadInput{{"--runs"}, {"--runs", "needs a value", "1 to 1000000"}},
+                      BadInput{{"--seed", "1", "--seed", "2"}, {"--seed", "more than once"}},
+                      BadInput{{"--bogus"}, {"--bogus", "unknown option", "--runs"}},
+                      BadInput{{"stray"}, {"'stray'", "unexpected argument"}},
+                      BadInput{{"--quiet=yes"}, {"--quiet", "takes no value"}},
+                      BadInput{{"--out", "keep.csv", "--summary", "missing/summary.csv"},
+                               {"--summary", "'", "missing'", "does not exist"}},
+                      BadInput{{"--out", "keep.csv", "--chart", "/proc/kelvane-chart.png"},
+                               {"--chart", "'/proc'", "not writable"}},
+                      BadInput{{"--out", "."}, {"--out", "not a regular file"}},
+                      BadInput{{"--out", ""}, {"--out", "file name is empty"}},
+                      BadInput{{"--out", "keep.csv", "--chart", "chart.jpg"},
+                               {"--chart", ".png or .svg"}},
+                      BadInput{{"--chart", "chart"}, {"--chart", ".png or .svg"}},
+                      BadInput{{"--out", "keep.csv", "--summary", "./keep.csv"},
+                               {"--summary", "same file as --out"}}));
 
 struct WriteFailure {
     const char* option;
@@ -265,13 +269,12 @@ TEST_P(BatchWriteFailure, IsReportedAndKeepsTheOldFile) {
     EXPECT_EQ(ReadFile(dir.filePath(c.file)), "earlier results\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, BatchWriteFailure,
-    ::testing::Values(
-        // Found at the first failed write, not after all the runs.
-        WriteFailure{"--out", "runs.csv", "100000", 64 * 1024},
-        WriteFailure{"--summary", "summary.csv", "3", 3 * 1024},
-        WriteFailure{"--chart", "chart.png", "3", 8 * 1024}));
+INSTANTIATE_TEST_SUITE_P(Files, BatchWriteFailure,
+                         ::testing::Values(
+                             // Found at the first failed write, not after all the runs.
+                             WriteFailure{"--out", "runs.csv", "100000", 64 * 1024},
+                             WriteFailure{"--summary", "summary.csv", "3", 3 * 1024},
+                             WriteFailure{"--chart", "chart.png", "3", 8 * 1024}));
 
 class BatchInterrupt : public ::testing::TestWithParam<int> {};
 
@@ -307,6 +310,75 @@ TEST_P(BatchInterrupt, DiscardsEveryFileAndKeepsTheOldOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, BatchInterrupt, ::testing::Values(SIGINT, SIGTERM));
+
+// The largest file that process `pid` holds open in `folder`, found through
+// its descriptors: a file in progress may have no name in the folder at all.
+std::int64_t LargestOpenFileIn(pid_t pid, const QString& folder) {
+    namespace fs = std::filesystem;
+    const std::string prefix = QDir(folder).canonicalPath().toStdString() + '/';
+    std::int64_t largest = -1;
+    std::error_code error;
+    fs::directory_iterator fd("/proc/" + std::to_string(pid) + "/fd", error);
+    for (; !error && fd != fs::directory_iterator(); fd.increment(error)) {
+        std::error_code unreadable;
+        const std::string target = fs::read_symlink(fd->path(), unreadable).string();
+        struct stat info {};
+        // stat follows the descriptor to its file, named or not.
+        if (!unreadable && target.rfind(prefix, 0) == 0 && ::stat(fd->path().c_str(), &info) == 0)
+            largest = std::max<std::int64_t>(largest, info.st_size);
+    }
+    return largest;
+}
+
+// Whether the folder's file system can make files without a name, which is
+// how a file in progress stays out of sight until it is complete.
+bool HasUnnamedFiles(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+// SIGKILL cannot be caught: nothing of the batch runs after it. The old --out
+// must still be there byte for byte, and the files that did not exist must
+// still not exist, rather than stand there half written.
+TEST(BatchKilled, LeavesTheOldFileWholeAndNoPartialOne) {
+    QTemporaryDir dir;
+    std::string old = "run,seed,attempts,block,score,status\n";
+    for (int row = 0; row < 2000; ++row)
+        old += "1,7,1," + std::to_string(row % 58) + ",0.125,ok\n";
+    WriteFile(dir.filePath("runs.csv"), old);
+
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.start(testing::BatchProgram(),
+                  {"--seed", "1", "--runs", "100000", "--threads", "2", "--quiet", "--out",
+                   "runs.csv", "--summary", "summary.csv", "--chart", "chart.png"});
+    ASSERT_TRUE(process.waitForStarted());
+    const auto pid = static_cast<pid_t>(process.processId());
+
+    // Mid-way: the new runs.csv already holds more than the old one did.
+    const auto midway = static_cast<std::int64_t>(old.size()) + 64 * 1024;
+    QElapsedTimer clock;
+    clock.start();
+    while (LargestOpenFileIn(pid, dir.path()) < midway && clock.elapsed() < 60'000 &&
+           process.state() == QProcess::Running)
+        QThread::msleep(50);
+    ASSERT_GE(LargestOpenFileIn(pid, dir.path()), midway) << "the batch wrote too little";
+    ::kill(pid, SIGKILL);
+    ASSERT_TRUE(process.waitForFinished(20'000));
+    EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+
+    EXPECT_EQ(ReadFile(dir.filePath("runs.csv")), old);
+    const QStringList entries = FolderEntries(dir.path());
+    EXPECT_FALSE(entries.contains("summary.csv"));
+    EXPECT_FALSE(entries.contains("chart.png"));
+    // Where files can be made without a name, not even a temporary one is left.
+    if (HasUnnamedFiles(dir.path())) {
+        EXPECT_EQ(entries.join(QLatin1Char(' ')).toStdString(), "runs.csv");
+    }
+}
 
 }  // namespace
 }  // namespace kelvane

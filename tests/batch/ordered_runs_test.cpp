@@ -13,9 +13,8 @@ namespace {
 
 std::vector<RunRecord> Collect(const BatchPlan& plan) {
     std::vector<RunRecord> records;
-    const bool completed =
-        RunInOrder(plan, [&](const RunRecord& record) { records.push_back(record); },
-                   [] { return true; });
+    const bool completed = RunInOrder(
+        plan, [&](const RunRecord& record) { records.push_back(record); }, [] { return true; });
     EXPECT_TRUE(completed);
     return records;
 }
@@ -49,6 +48,24 @@ TEST(RunInOrder, HandsOverTheSameRecordsInRunOrderForAnyThreadCount) {
     }
     ExpectSameRecords(one, Collect({6, 4294967293u, 3}));
     ExpectSameRecords(one, Collect({6, 4294967293u, 16}));
+}
+
+// Seed 367 overflows in block 1. Its record says so, and the runs finished
+// around it on other threads keep every block, in their places.
+TEST(RunInOrder, FaultedRunIsRecordedAmongCompleteOnesForAnyThreadCount) {
+    const std::vector<RunRecord> one = Collect({5, 365, 1});
+    ASSERT_EQ(one.size(), 5u);
+    for (const RunRecord& record : one) {
+        if (record.seed == 367) {
+            EXPECT_EQ(record.fault, FaultKind::Overflow);
+            EXPECT_EQ(record.scoredBlocks, 1);
+        } else {
+            EXPECT_TRUE(record.completed()) << "seed " << record.seed;
+            EXPECT_EQ(record.scoredBlocks, kScoredBlocks) << "seed " << record.seed;
+        }
+    }
+    ExpectSameRecords(one, Collect({5, 365, 2}));
+    ExpectSameRecords(one, Collect({5, 365, 4}));
 }
 
 TEST(RunInOrder, RecordsTheWindowsRunOfTheSameSeed) {

@@ -28,12 +28,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Nothing done yet: no rate to tell.
         ProgressCase{0, 100, 0.0, "[........................] 0/100 runs"},
-        ProgressCase{25, 100, 10.0, "[######..................] 25/100 runs  2.5 runs/s  0:30 left"},
+        ProgressCase{25, 100, 10.0,
+                     "[######..................] 25/100 runs  2.5 runs/s  0:30 left"},
         ProgressCase{340, 1000, 10.0,
                      "[########................] 340/1000 runs  34.0 runs/s  0:19 left"},
         ProgressCase{1, 1000000, 0.05,
                      "[........................] 1/1000000 runs  20.0 runs/s  13:53:20 left"},
-        ProgressCase{100, 100, 4.0, "[########################] 100/100 runs  25.0 runs/s  0:00 left"}));
+        ProgressCase{100, 100, 4.0,
+                     "[########################] 100/100 runs  25.0 runs/s  0:00 left"}));
 
 }  // namespace
 }  // namespace kelvane

@@ -4,11 +4,11 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "batch/number_text.h"
 #include "batch/run_rows.h"
+#include "tests/support/same_bits.h"
 
 namespace kelvane {
 namespace {
@@ -79,7 +79,7 @@ TEST(AppendDouble, SeventeenDigitsReadBackToTheSameDouble) {
         double back = 0.0;
         const auto result = std::from_chars(text.data(), text.data() + text.size(), back);
         EXPECT_EQ(result.ptr, text.data() + text.size()) << text;
-        EXPECT_EQ(std::memcmp(&back, &value, sizeof value), 0) << text;
+        EXPECT_TRUE(testing::SameBits(back, value)) << text;
     }
 }
 

@@ -40,8 +40,7 @@ TEST(AccessibilityTest, WorkedExample) {
 
 TEST(AccessibilityTest, NegativeCorrelationGivesTheNegatedScore) {
     const double positive = Score(WithInputs({1, 0.5, 0, -0.5, -1}, {0.2, 0.1, 0, -0.1, -0.3}));
-    const double negative =
-        Score(WithInputs({1, 0.5, 0, -0.5, -1}, {-0.2, -0.1, 0, 0.1, 0.3}));
+    const double negative = Score(WithInputs({1, 0.5, 0, -0.5, -1}, {-0.2, -0.1, 0, 0.1, 0.3}));
     // r is negated exactly; the logarithm of the reciprocal quotient may differ
     // in the last bit.
     EXPECT_LT(negative, 0.0);

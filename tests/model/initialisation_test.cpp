@@ -17,7 +17,7 @@ struct DeviateCase {
     const char* name;
     std::vector<double> draws;
     double mean;
-    double expected;       // to ten digits unless exact
+    double expected;  // to ten digits unless exact
     bool exact;
     std::size_t drawsTaken;
 };
@@ -41,22 +41,23 @@ INSTANTIATE_TEST_SUITE_P(
     WorkedExamples, NormalDeviateCases,
     ::testing::Values(
         DeviateCase{"InsideCircle", {0.25, 0.875}, 0.0, -0.1787302931, false, 2},
-        DeviateCase{"OutsideCircleDrawsAgain", {0.0, 0.0, 0.25, 0.875}, 0.0, -0.1787302931,
-                    false, 4},
+        DeviateCase{
+            "OutsideCircleDrawsAgain", {0.0, 0.0, 0.25, 0.875}, 0.0, -0.1787302931, false, 4},
         DeviateCase{"NearCentreLarge", {0.625, 0.5}, 0.0, 1.1774100225, false, 2},
         DeviateCase{"NearCentreLargeNegative", {0.375, 0.5}, 0.0, -1.1774100225, false, 2},
         DeviateCase{"OnTheCircleGivesTheMean", {0.0, 0.5}, 0.0, 0.0, true, 2},
         DeviateCase{"OnTheCircleGivesAnyMean", {0.0, 0.5}, 3.25, 3.25, true, 2},
         // The centre has no logarithm; it is drawn again like a pair outside.
-        DeviateCase{"CentreDrawsAgain", {0.5, 0.5, 0.25, 0.875}, 0.0, -0.1787302931, false,
-                    4}),
+        DeviateCase{"CentreDrawsAgain", {0.5, 0.5, 0.25, 0.875}, 0.0, -0.1787302931, false, 4}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ClampUnit, LimitsToTheClosedUnitInterval) {
-    struct Row { double in, out; };
-    const Row rows[] = {{0.0, 0.0},   {0.3, 0.3},   {-0.999, -0.999}, {1.0, 1.0},
-                        {-1.0, -1.0}, {1.1774100225, 1.0}, {-1.1774100225, -1.0},
-                        {1e300, 1.0}, {-1e300, -1.0}};
+    struct Row {
+        double in, out;
+    };
+    const Row rows[] = {{0.0, 0.0},    {0.3, 0.3},          {-0.999, -0.999},      {1.0, 1.0},
+                        {-1.0, -1.0},  {1.1774100225, 1.0}, {-1.1774100225, -1.0}, {1e300, 1.0},
+                        {-1e300, -1.0}};
     for (const Row& r : rows)
         EXPECT_EQ(ClampUnit(r.in), r.out) << "input " << r.in;
 }

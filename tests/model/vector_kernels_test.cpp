@@ -7,7 +7,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -19,6 +18,7 @@
 #include "model/kernel_paths.h"
 #include "model/learning.h"
 #include "model/settling.h"
+#include "tests/support/same_bits.h"
 
 namespace kelvane {
 
@@ -30,13 +30,12 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// Bitwise: NaN payloads and the sign of zero count, and a NaN equals itself.
-bool SameBits(const NetworkState& a, const NetworkState& b) {
-    return std::memcmp(&a, &b, sizeof(NetworkState)) == 0;
-}
+using testing::SameBits;
 
 std::string FirstDifference(const NetworkState& a, const NetworkState& b) {
-    auto differs = [](double x, double y) { return std::memcmp(&x, &y, sizeof x) != 0; };
+    auto differs = [](double x, double y) {
+        return !SameBits(x, y);
+    };
     for (int i = 0; i < kUnits; ++i) {
         if (differs(a.Activation[i], b.Activation[i]))
             return "Activation[" + std::to_string(i) + "]";
@@ -124,7 +123,9 @@ protected:
         ExpectSameOutcome(SettleScalarOn(p), SettleFastOn(p), what);
     }
     void ExpectSameLearning(const NetworkState& state, const std::string& what) {
-        const auto fast = [&](NetworkState& net) { CorrectWeightsWith(GetParam(), net); };
+        const auto fast = [&](NetworkState& net) {
+            CorrectWeightsWith(GetParam(), net);
+        };
         ExpectSameOutcome(Apply(state, CorrectWeightsScalar), Apply(state, fast), what);
     }
 };
@@ -175,11 +176,26 @@ struct Corner {
 };
 
 const Corner kSettlingCorners[] = {
-    {"NaN input", [](Presentation& p) { p.input[17] = kNaN; }},
-    {"infinite input", [](Presentation& p) { p.input[0] = -kInf; }},
-    {"infinite activation", [](Presentation& p) { p.state.Activation[39] = kInf; }},
-    {"NaN weight", [](Presentation& p) { p.state.Weights[5][30] = kNaN; }},
-    {"largest activation", [](Presentation& p) { p.state.Activation[8] = DBL_MAX; }},
+    {"NaN input",
+     [](Presentation& p) {
+         p.input[17] = kNaN;
+     }},
+    {"infinite input",
+     [](Presentation& p) {
+         p.input[0] = -kInf;
+     }},
+    {"infinite activation",
+     [](Presentation& p) {
+         p.state.Activation[39] = kInf;
+     }},
+    {"NaN weight",
+     [](Presentation& p) {
+         p.state.Weights[5][30] = kNaN;
+     }},
+    {"largest activation",
+     [](Presentation& p) {
+         p.state.Activation[8] = DBL_MAX;
+     }},
     {"activation exactly 1 with a huge input",
      [](Presentation& p) {
          p.state.Activation[3] = 1.0;
@@ -237,11 +253,22 @@ void OverflowInRow23(Presentation& p) {
 }
 
 const Corner kLearningCorners[] = {
-    {"NaN activation", [](Presentation& p) { p.state.Activation[21] = kNaN; }},
-    {"infinite weight", [](Presentation& p) { p.state.Weights[0][39] = -kInf; }},
+    {"NaN activation",
+     [](Presentation& p) {
+         p.state.Activation[21] = kNaN;
+     }},
+    {"infinite weight",
+     [](Presentation& p) {
+         p.state.Weights[0][39] = -kInf;
+     }},
     {"overflow while computing the changes",
-     [](Presentation& p) { p.state.Activation[12] = 1e200; }},
-    {"overflow while adding them, in a middle row", [](Presentation& p) { OverflowInRow23(p); }},
+     [](Presentation& p) {
+         p.state.Activation[12] = 1e200;
+     }},
+    {"overflow while adding them, in a middle row",
+     [](Presentation& p) {
+         OverflowInRow23(p);
+     }},
     {"an overflowing diagonal product is no fault",
      [](Presentation& p) {
          // Only unit 9 is active and nothing feeds it: its own change would be
@@ -260,7 +287,10 @@ const Corner kLearningCorners[] = {
                  p.state.Activation[i] = -0.0;
          }
      }},
-    {"all activations zero", [](Presentation& p) { p.state.Activation.fill(0.0); }},
+    {"all activations zero",
+     [](Presentation& p) {
+         p.state.Activation.fill(0.0);
+     }},
     {"subnormal activations",
      [](Presentation& p) {
          for (double& a : p.state.Activation)
@@ -323,11 +353,12 @@ TEST(KernelPaths, AnUnavailablePathIsRefused) {
         if (KernelPathAvailable(path))
             continue;
         NetworkState net;
-        EXPECT_THROW(ScopedKernelPath{path}, std::invalid_argument);
+        EXPECT_THROW({ const ScopedKernelPath scoped{path}; }, std::invalid_argument);
         EXPECT_THROW(SettleWith(path, net, UnitValues{}), std::invalid_argument);
         EXPECT_THROW(CorrectWeightsWith(path, net), std::invalid_argument);
     }
-    EXPECT_THROW(ScopedKernelPath{static_cast<KernelPath>(17)}, std::invalid_argument);
+    EXPECT_THROW({ const ScopedKernelPath scoped{static_cast<KernelPath>(17)}; },
+                 std::invalid_argument);
 }
 
 }  // namespace

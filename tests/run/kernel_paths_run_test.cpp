@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "model/kernel_paths.h"
 #include "run/run_schedule.h"
+#include "tests/support/same_bits.h"
 
 namespace kelvane {
 
@@ -48,7 +48,7 @@ RunRecord RecordRun(KernelPath path, std::uint32_t seed) {
     return record;
 }
 
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+using testing::SameBits;
 
 std::vector<KernelPath> AvailableVectorPaths() {
     std::vector<KernelPath> paths;
@@ -71,9 +71,9 @@ TEST(WholeRuns, EveryVectorPathGivesTheScalarBitsForEverySeed) {
             ASSERT_TRUE(SameBits(scalar.preparationScore, fast.preparationScore)) << where;
             for (int block = 1; block <= kTrialBlocks; ++block)
                 ASSERT_TRUE(SameBits(scalar.blockScores[block], fast.blockScores[block]))
-                    << where << ", block " << block << ": " << scalar.blockScores[block]
-                    << " vs " << fast.blockScores[block];
-            ASSERT_EQ(std::memcmp(&scalar.end, &fast.end, sizeof(NetworkState)), 0)
+                    << where << ", block " << block << ": " << scalar.blockScores[block] << " vs "
+                    << fast.blockScores[block];
+            ASSERT_TRUE(SameBits(scalar.end, fast.end))
                 << where << ": the network at the end differs";
         }
     }

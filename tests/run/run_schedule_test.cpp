@@ -120,9 +120,13 @@ TEST(RunSchedule, RepeatsExactlyFromItsSeed) {
 }
 
 TEST(RunSchedule, PreparationThresholdIsStrict) {
-    struct Row { double score; bool accepted; };
-    const Row rows[] = {{0.05, false}, {0.0499999999999, true}, {0.050000001, false},
-                        {-1.2, true},  {0.0, true},             {2.0, false}};
+    struct Row {
+        double score;
+        bool accepted;
+    };
+    const Row rows[] = {{0.05, false},        {0.0499999999999, true},
+                        {0.050000001, false}, {-1.2, true},
+                        {0.0, true},          {2.0, false}};
     for (const Row& r : rows)
         EXPECT_EQ(PreparationAccepts(r.score), r.accepted) << r.score;
 }

@@ -73,9 +73,8 @@ TEST(ChartY, RoundsHalvesToEven) {
         int y;
     };
     const Case cases[] = {
-        {0.75, 88},  {-0.75, 192}, {0.25, 122}, {-0.25, 158}, {0.0, 140},
-        {1.0, 70},   {-1.0, 210},  {0.5, 105},  {1.5, 35},    {-0.5 / 70.0, 140},
-        {1.5 / 70.0, 138},
+        {0.75, 88},  {-0.75, 192}, {0.25, 122}, {-0.25, 158},       {0.0, 140},        {1.0, 70},
+        {-1.0, 210}, {0.5, 105},   {1.5, 35},   {-0.5 / 70.0, 140}, {1.5 / 70.0, 138},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ChartY(c.score), c.y) << c.score;
@@ -163,10 +162,10 @@ TEST_F(ChartTest, EachBarCoversItsSegmentAndTheNextSegmentCoversTheBar) {
     std::vector<double> scores(27, -1.4);
     Run(scores);
     const QImage& image = chart.image();
-    EXPECT_EQ(Pixel(image, 189, 238), kBluePixel);   // block 26's bar over its segment
-    EXPECT_EQ(Pixel(image, 193, 238), kRedPixel);    // block 27's segment over that bar
-    EXPECT_EQ(Pixel(image, 201, 238), kBluePixel);   // block 27's bar over its segment
-    EXPECT_EQ(Pixel(image, 186, 238), kRedPixel);    // block 26's segment before its bar
+    EXPECT_EQ(Pixel(image, 189, 238), kBluePixel);  // block 26's bar over its segment
+    EXPECT_EQ(Pixel(image, 193, 238), kRedPixel);   // block 27's segment over that bar
+    EXPECT_EQ(Pixel(image, 201, 238), kBluePixel);  // block 27's bar over its segment
+    EXPECT_EQ(Pixel(image, 186, 238), kRedPixel);   // block 26's segment before its bar
 }
 
 TEST_F(ChartTest, ScoresFarOutsideAreClippedNotWrapped) {

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <QFontMetrics>
 #include <QPainter>
-#include <gtest/gtest.h>
 
 #include "tests/ui/pixel_probe.h"
 
@@ -55,8 +55,7 @@ void ReferenceRectangle(QImage& image, int x1, int y1, int x2, int y2, int penWi
     const Box b = Normalised(x1, y1, x2, y2);
     const long long t = std::max(penWidth, 1);
     for (long long y = std::max(b.y1, 0LL); y < std::min<long long>(b.y2, image.height()); ++y)
-        for (long long x = std::max(b.x1, 0LL); x < std::min<long long>(b.x2, image.width());
-             ++x) {
+        for (long long x = std::max(b.x1, 0LL); x < std::min<long long>(b.x2, image.width()); ++x) {
             const bool edge = x < b.x1 + t || x >= b.x2 - t || y < b.y1 + t || y >= b.y2 - t;
             Set(image, x, y, edge ? pen : brush);
         }
@@ -80,11 +79,10 @@ void ReferenceEllipse(QImage& image, int x1, int y1, int x2, int y2, int penWidt
     };
     // Looking as far as the box is wide or high always finds a pixel outside it,
     // so a wider pen outlines every pixel; this keeps the loop short.
-    const long long t = std::min<long long>(std::max(penWidth, 1),
-                                            std::min(b.x2 - b.x1, b.y2 - b.y1));
+    const long long t =
+        std::min<long long>(std::max(penWidth, 1), std::min(b.x2 - b.x1, b.y2 - b.y1));
     for (long long j = std::max(b.y1, 0LL); j < std::min<long long>(b.y2, image.height()); ++j)
-        for (long long i = std::max(b.x1, 0LL); i < std::min<long long>(b.x2, image.width());
-             ++i) {
+        for (long long i = std::max(b.x1, 0LL); i < std::min<long long>(b.x2, image.width()); ++i) {
             if (!inside(i, j))
                 continue;
             bool outline = false;
@@ -282,7 +280,8 @@ TEST(CanvasExactness, TextIsThePaintersOwnEveryTime) {
     }
     // The same other pixels twice; more texts than the canvas keeps, then the first.
     steps.push_back(Varied("over other pixels", [](TextStep& s) { s.background = Noise; }));
-    steps.push_back(Varied("over the same other pixels", [](TextStep& s) { s.background = Noise; }));
+    steps.push_back(
+        Varied("over the same other pixels", [](TextStep& s) { s.background = Noise; }));
     // Glyphs whose ink reaches a pixel beyond the text's cells on either side.
     for (const Background& under : {Background(White), Background(Noise), Background(Noise),
                                     Background(OneDotBeside), Background(White)})

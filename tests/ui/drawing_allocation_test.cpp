@@ -68,7 +68,9 @@ TEST(DrawingAllocation, NoPanelDrawingAllocatesOnceItsTextsAreDrawn) {
              WeightFrame(c, s.network, order);
          }},
         {"empty chart", kChartWidth, kChartHeight,
-         [](PanelCanvas& c, const RunState&, const WeightDrawOrder&) { AccessibilityFrame(c); }},
+         [](PanelCanvas& c, const RunState&, const WeightDrawOrder&) {
+             AccessibilityFrame(c);
+         }},
         {"chart step with its bar", kChartWidth, kChartHeight,
          [](PanelCanvas& c, const RunState& s, const WeightDrawOrder&) {
              DrawProcess(c, 56, s.chart);

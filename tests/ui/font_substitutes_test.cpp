@@ -1,9 +1,9 @@
 #include "ui/font_substitutes.h"
 
+#include <gtest/gtest.h>
 #include <QFont>
 #include <QFontInfo>
 #include <QStringList>
-#include <gtest/gtest.h>
 
 namespace kelvane {
 namespace {

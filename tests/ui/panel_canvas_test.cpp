@@ -5,8 +5,8 @@
 #include <deque>
 #include <vector>
 
-#include <QFontMetrics>
 #include <gtest/gtest.h>
+#include <QFontMetrics>
 
 #include "tests/ui/pixel_probe.h"
 
@@ -70,10 +70,8 @@ struct BoxCase {
 
 TEST_F(CanvasTest, RectangleExcludesRightAndBottomAndOutlinesItsEdge) {
     const BoxCase cases[] = {
-        {"plain", 2, 3, 7, 9, 2, 3, 7, 9},
-        {"corners given reversed", 7, 9, 2, 3, 2, 3, 7, 9},
-        {"one pixel", 5, 5, 6, 6, 5, 5, 6, 6},
-        {"two by two", 5, 5, 7, 7, 5, 5, 7, 7},
+        {"plain", 2, 3, 7, 9, 2, 3, 7, 9},     {"corners given reversed", 7, 9, 2, 3, 2, 3, 7, 9},
+        {"one pixel", 5, 5, 6, 6, 5, 5, 6, 6}, {"two by two", 5, 5, 7, 7, 5, 5, 7, 7},
         {"empty", 5, 5, 5, 9, 0, 0, 0, 0},
     };
     for (const BoxCase& c : cases) {
@@ -178,9 +176,9 @@ struct LineCase {
 // pixel across it.
 TEST_F(CanvasTest, LineToDrawsTheStartAndNotTheEnd) {
     const LineCase cases[] = {
-        {"right", 2, 5, 8, 5},       {"left", 8, 5, 2, 5},      {"down", 5, 2, 5, 9},
-        {"up", 5, 9, 5, 2},          {"diagonal", 1, 1, 6, 6},  {"anti-diagonal", 6, 1, 1, 6},
-        {"shallow", 0, 0, 13, 4},    {"steep", 20, 25, 23, 3},  {"single step", 3, 3, 4, 3},
+        {"right", 2, 5, 8, 5},    {"left", 8, 5, 2, 5},     {"down", 5, 2, 5, 9},
+        {"up", 5, 9, 5, 2},       {"diagonal", 1, 1, 6, 6}, {"anti-diagonal", 6, 1, 1, 6},
+        {"shallow", 0, 0, 13, 4}, {"steep", 20, 25, 23, 3}, {"single step", 3, 3, 4, 3},
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.label);

@@ -20,7 +20,6 @@ using testing::kBlackPixel;
 using testing::kWhitePixel;
 using testing::Pixel;
 using testing::PixelSet;
-using testing::PixelsNotOf;
 using testing::PixelsOf;
 
 // The black line along row 0 and column 0, and no other black pixel on the
@@ -75,13 +74,21 @@ protected:
     std::vector<PanelCase> Cases() const {
         return {
             {"target", kPatternPanelSize, kPatternPanelSize, 60,
-             [this](PanelCanvas& c) { TestPatternFrame(c, net); }},
+             [this](PanelCanvas& c) {
+                 TestPatternFrame(c, net);
+             }},
             {"activation", kPatternPanelSize, kPatternPanelSize, 60,
-             [this](PanelCanvas& c) { ActivationFrame(c, net); }},
+             [this](PanelCanvas& c) {
+                 ActivationFrame(c, net);
+             }},
             {"weights", kPatternPanelSize, kPatternPanelSize, 40,
-             [this](PanelCanvas& c) { WeightFrame(c, net, order); }},
+             [this](PanelCanvas& c) {
+                 WeightFrame(c, net, order);
+             }},
             {"chart", kChartWidth, kChartHeight, 155,
-             [](PanelCanvas& c) { AccessibilityFrame(c); }},
+             [](PanelCanvas& c) {
+                 AccessibilityFrame(c);
+             }},
         };
     }
 

@@ -1,10 +1,10 @@
 #include "ui/panel_widget.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QWindow>
 #include <QPixmap>
-#include <gtest/gtest.h>
+#include <QWindow>
 
 #include "ui/accessibility_chart.h"
 #include "ui/panel_sizes.h"

@@ -24,9 +24,7 @@ inline constexpr QRgb kBlackPixel = 0xff000000u;
 inline constexpr QRgb kRedPixel = 0xffff0000u;
 inline constexpr QRgb kBluePixel = 0xff0000ffu;
 
-inline std::string Describe(QRgb c) {
-    return QColor::fromRgb(c).name().toStdString();
-}
+inline std::string Describe(QRgb c) { return QColor::fromRgb(c).name().toStdString(); }
 
 using PixelSet = std::set<std::pair<int, int>>;
 

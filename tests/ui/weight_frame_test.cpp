@@ -11,9 +11,7 @@ namespace kelvane {
 namespace {
 
 using testing::AsRgb;
-using testing::Box;
 using testing::kWhitePixel;
-using testing::Pixel;
 using testing::PixelsNotOf;
 using testing::PixelsOf;
 

@@ -36,7 +36,6 @@ QImage ApplicationIcon() {
     {
         QPainter p(&smooth);
         p.setRenderHint(QPainter::Antialiasing);
-        const QPointF centre(16.0, 16.0);
 
         QRadialGradient tile(QPointF(11.0, 10.0), 24.0);
         tile.setColorAt(0, QColor(0, 0, 150));
@@ -50,7 +49,8 @@ QImage ApplicationIcon() {
                                               QPointF(23.5, 23.5), QPointF(8.5, 23.5)};
         p.setPen(QPen(QColor(51, 204, 255), 1.8, Qt::SolidLine, Qt::RoundCap));
         for (std::size_t i = 0; i < units.size(); ++i) {
-            for (std::size_t j = i + 1; j < units.size(); ++j) p.drawLine(units[i], units[j]);
+            for (std::size_t j = i + 1; j < units.size(); ++j)
+                p.drawLine(units[i], units[j]);
         }
 
         const QColor unitColours[] = {QColor(255, 153, 153), QColor(51, 204, 255),
@@ -63,7 +63,8 @@ QImage ApplicationIcon() {
         // A glint on each unit makes it read as a bead rather than a flat dot.
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 255, 255));
-        for (const QPointF& unit : units) p.drawEllipse(unit + QPointF(-1.2, -1.2), 1.0, 1.0);
+        for (const QPointF& unit : units)
+            p.drawEllipse(unit + QPointF(-1.2, -1.2), 1.0, 1.0);
     }
     return MapToPalette(smooth, kIconPalette);
 }

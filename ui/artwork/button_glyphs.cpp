@@ -33,12 +33,14 @@ QImage Embossed(const GlyphDrawing& drawing) {
     image.fill(kGlyphTransparent);
     for (int y = 0; y + 1 < kGlyphSide; ++y) {
         for (int x = 0; x + 1 < kGlyphSide; ++x) {
-            if (drawing.figure[y][x]) image.setPixel(x + 1, y + 1, kEmbossLight);
+            if (drawing.figure[y][x])
+                image.setPixel(x + 1, y + 1, kEmbossLight);
         }
     }
     for (int y = 0; y < kGlyphSide; ++y) {
         for (int x = 0; x < kGlyphSide; ++x) {
-            if (drawing.figure[y][x]) image.setPixel(x, y, kEmbossShade);
+            if (drawing.figure[y][x])
+                image.setPixel(x, y, kEmbossShade);
         }
     }
     return image;
@@ -87,12 +89,14 @@ GlyphDrawing Tick() {
     for (int y = 0; y < kGlyphSide; ++y) {
         for (int x = 0; x < kGlyphSide; ++x) {
             // The shadow falls one pixel down and to the right.
-            if (!inFigure(x, y) && inFigure(x - 1, y - 1)) d.image.setPixel(x, y, kNavy);
+            if (!inFigure(x, y) && inFigure(x - 1, y - 1))
+                d.image.setPixel(x, y, kNavy);
         }
     }
     for (int y = 0; y < kGlyphSide; ++y) {
         for (int x = 0; x < kGlyphSide; ++x) {
-            if (!inFigure(x, y)) continue;
+            if (!inFigure(x, y))
+                continue;
             // Lit from the top left: a bright rim there, a dark one opposite.
             QRgb colour = 0xff00b000;
             if (!inFigure(x - 1, y) || !inFigure(x, y - 1)) {
@@ -108,29 +112,17 @@ GlyphDrawing Tick() {
 
 // The door as pixel art, one character per pixel.
 constexpr std::array<std::string_view, kGlyphSide> kDoor = {
-    "..................",
-    ".........dd.......",
-    "........dWLd......",
-    "........dLLd......",
-    ".........dd.......",
-    "...NNNNNNNNNNNNN..",
-    "...NNNNNNNNNNNNN..",
-    "...NNOYYYYYYYbNN..",
-    "...NNOOYYYYYYbNN..",
-    "...NNOOOYYYYYbNN..",
-    "...NNOOOoYYYYbNN..",
-    "...NNOOOoYYYYbNN..",
-    "...NNOOkoYYYYbNN..",
-    "...NNOOOoYYYYbNN..",
-    "...NNOOOoYYYYbNN..",
-    "...NNOOOYYYYYbNN..",
-    "...NNOOYYYYYYbNN..",
-    "...NNOYYYYYYYbNN..",
+    "..................", ".........dd.......", "........dWLd......", "........dLLd......",
+    ".........dd.......", "...NNNNNNNNNNNNN..", "...NNNNNNNNNNNNN..", "...NNOYYYYYYYbNN..",
+    "...NNOOYYYYYYbNN..", "...NNOOOYYYYYbNN..", "...NNOOOoYYYYbNN..", "...NNOOOoYYYYbNN..",
+    "...NNOOkoYYYYbNN..", "...NNOOOoYYYYbNN..", "...NNOOOoYYYYbNN..", "...NNOOOYYYYYbNN..",
+    "...NNOOYYYYYYbNN..", "...NNOYYYYYYYbNN..",
 };
 
 constexpr bool EveryRowIsFull(const std::array<std::string_view, kGlyphSide>& rows) {
     for (std::string_view row : rows) {
-        if (row.size() != kGlyphSide) return false;
+        if (row.size() != kGlyphSide)
+            return false;
     }
     return true;
 }
@@ -171,7 +163,8 @@ QPixmap WithTransparency(const QImage& glyph, int index, QRgb transparent) {
     for (int y = 0; y < part.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(part.scanLine(y));
         for (int x = 0; x < part.width(); ++x) {
-            if (qRgb(qRed(line[x]), qGreen(line[x]), qBlue(line[x])) == transparent) line[x] = 0;
+            if (qRgb(qRed(line[x]), qGreen(line[x]), qBlue(line[x])) == transparent)
+                line[x] = 0;
         }
     }
     return QPixmap::fromImage(part);
@@ -185,7 +178,8 @@ QImage EndGlyph() { return SideBySide(Door()); }
 
 QIcon GlyphIcon(const QImage& glyph) {
     QIcon icon;
-    if (glyph.isNull()) return icon;
+    if (glyph.isNull())
+        return icon;
     const QRgb bottomLeft = glyph.pixel(0, glyph.height() - 1);
     const QRgb transparent = qRgb(qRed(bottomLeft), qGreen(bottomLeft), qBlue(bottomLeft));
     icon.addPixmap(WithTransparency(glyph, 0, transparent), QIcon::Normal);

@@ -62,8 +62,8 @@ RegionStyle StyleOf(SceneRegion region) {
     case SceneRegion::Smoke:
         return {-0.2, 0.35, 1.1, 1.1, 0.25, {{{250, 246, 240}, {214, 206, 230}, {240, 222, 222}}}};
     case SceneRegion::Building:
-        return {kUpright, 0.15, 0.9, 0.9, 0.3,
-                {{{126, 108, 160}, {214, 184, 140}, {176, 160, 182}}}};
+        return {kUpright, 0.15, 0.9,
+                0.9,      0.3,  {{{126, 108, 160}, {214, 184, 140}, {176, 160, 182}}}};
     case SceneRegion::Chimney:
         return {kUpright, 0.05, 1.2, 0.6, 0.1, {{{196, 96, 74}, {90, 76, 110}, {160, 112, 104}}}};
     case SceneRegion::Heap:
@@ -172,7 +172,8 @@ BrushStroke StrokeAt(const Spot& spot, const PlantScene& scene, const Pass& pass
     s.width = pass.width * style.widthFactor * hand.Between(0.8, 1.2);
     s.colour = Loaded(scene.colour.pixel(spot.x, spot.y), style, hand);
     s.opacity = pass.opacity;
-    for (double& b : s.bristles) b = hand.Between(0.55, 1.0);
+    for (double& b : s.bristles)
+        b = hand.Between(0.55, 1.0);
     return s;
 }
 
@@ -204,7 +205,8 @@ void WhitenBorder(PaintCanvas& canvas, Hand& hand) {
             s.width = hand.Between(4.0, 7.0);
             s.colour = {hand.Between(246.0, 255.0), hand.Between(246.0, 255.0), 255.0};
             s.opacity = std::clamp(1.1 - in / (margin + 4.0 * kScale), 0.15, 1.0);
-            for (double& b : s.bristles) b = hand.Between(0.6, 1.0);
+            for (double& b : s.bristles)
+                b = hand.Between(0.6, 1.0);
             canvas.Lay(s);
         }
     }
@@ -212,7 +214,8 @@ void WhitenBorder(PaintCanvas& canvas, Hand& hand) {
         for (int x = 0; x < w; ++x) {
             const double edge = std::min({x, y, w - 1 - x, h - 1 - y}) + 0.5;
             const double whiteness = 1.4 - edge / (0.8 * margin);
-            if (whiteness > 0.0) canvas.Whiten(x, y, whiteness);
+            if (whiteness > 0.0)
+                canvas.Whiten(x, y, whiteness);
         }
     }
 }

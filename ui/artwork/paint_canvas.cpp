@@ -12,7 +12,7 @@ int ToByte(double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 25
 
 }  // namespace
 
-PaintCanvas::PaintCanvas(int width, int height, PaintColour ground)
+PaintCanvas::PaintCanvas(int width, int height, const PaintColour& ground)
     : width_(width),
       height_(height),
       pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), ground) {}
@@ -39,13 +39,15 @@ void PaintCanvas::Lay(const BrushStroke& s) {
             const double across = -ox * dy + oy * dx;
 
             const double t = std::abs(along) / halfLength;
-            if (t >= 1.0) continue;
+            if (t >= 1.0)
+                continue;
             // Flat along the body and rounded at both ends, like a dab of a
             // flat brush: the half width shrinks as 1 - t^4 under a root.
             const double t2 = t * t;
             const double reachAcross = halfWidth * std::sqrt(1.0 - t2 * t2);
             const double side = std::abs(across);
-            if (side >= reachAcross + 0.5) continue;
+            if (side >= reachAcross + 0.5)
+                continue;
 
             // Half a pixel of soft edge keeps small dabs from looking cut out.
             const double edge = Clamp01(reachAcross + 0.5 - side);

@@ -33,7 +33,7 @@ struct BrushStroke {
 
 class PaintCanvas {
 public:
-    PaintCanvas(int width, int height, PaintColour ground);
+    PaintCanvas(int width, int height, const PaintColour& ground);
 
     int width() const { return width_; }
     int height() const { return height_; }

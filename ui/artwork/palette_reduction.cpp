@@ -31,7 +31,8 @@ std::vector<Rgb> OpaquePixels(const QImage& picture) {
     pixels.reserve(static_cast<std::size_t>(rgb.width()) * rgb.height());
     for (int y = 0; y < rgb.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x) pixels.push_back(Channels(line[x]));
+        for (int x = 0; x < rgb.width(); ++x)
+            pixels.push_back(Channels(line[x]));
     }
     return pixels;
 }
@@ -53,7 +54,8 @@ std::pair<int, int> WidestChannel(const std::vector<Rgb>& pixels, const Box& box
     }
     int best = 0;
     for (int c = 1; c < 3; ++c) {
-        if (kWeight[c] * (high[c] - low[c]) > kWeight[best] * (high[best] - low[best])) best = c;
+        if (kWeight[c] * (high[c] - low[c]) > kWeight[best] * (high[best] - low[best]))
+            best = c;
     }
     return {best, high[best] - low[best]};
 }
@@ -61,7 +63,8 @@ std::pair<int, int> WidestChannel(const std::vector<Rgb>& pixels, const Box& box
 Rgb Mean(const std::vector<Rgb>& pixels, const std::vector<std::size_t>& members) {
     std::array<std::int64_t, 3> sum = {0, 0, 0};
     for (std::size_t i : members) {
-        for (int c = 0; c < 3; ++c) sum[c] += pixels[i][c];
+        for (int c = 0; c < 3; ++c)
+            sum[c] += pixels[i][c];
     }
     const auto n = static_cast<std::int64_t>(members.size());
     return {static_cast<int>((sum[0] + n / 2) / n), static_cast<int>((sum[1] + n / 2) / n),
@@ -85,7 +88,8 @@ std::size_t Nearest(const Rgb& colour, const std::vector<Rgb>& palette) {
 
 QList<QRgb> MedianCutPalette(const QImage& picture, int colours) {
     std::vector<Rgb> pixels = OpaquePixels(picture);
-    if (pixels.empty() || colours < 1) return {};
+    if (pixels.empty() || colours < 1)
+        return {};
 
     // Split the box with the most weighted spread times pixels at its median
     // until there are enough boxes or every box holds a single colour.
@@ -104,14 +108,16 @@ QList<QRgb> MedianCutPalette(const QImage& picture, int colours) {
                 chosenChannel = channel;
             }
         }
-        if (chosen == boxes.size()) break;
+        if (chosen == boxes.size())
+            break;
         const Box box = boxes[chosen];
         // A total order (channel first, then the others) makes the split the same
         // on every standard library.
         std::sort(pixels.begin() + static_cast<std::ptrdiff_t>(box.begin),
                   pixels.begin() + static_cast<std::ptrdiff_t>(box.end),
                   [c = chosenChannel](const Rgb& a, const Rgb& b) {
-                      if (a[c] != b[c]) return a[c] < b[c];
+                      if (a[c] != b[c])
+                          return a[c] < b[c];
                       return a < b;
                   });
         const std::size_t middle = box.begin + (box.end - box.begin) / 2;
@@ -122,7 +128,8 @@ QList<QRgb> MedianCutPalette(const QImage& picture, int colours) {
     std::vector<Rgb> palette;
     for (const Box& box : boxes) {
         std::vector<std::size_t> members;
-        for (std::size_t i = box.begin; i < box.end; ++i) members.push_back(i);
+        for (std::size_t i = box.begin; i < box.end; ++i)
+            members.push_back(i);
         palette.push_back(Mean(pixels, members));
     }
 
@@ -134,14 +141,16 @@ QList<QRgb> MedianCutPalette(const QImage& picture, int colours) {
             members[Nearest(pixels[i], palette)].push_back(i);
         }
         for (std::size_t k = 0; k < palette.size(); ++k) {
-            if (!members[k].empty()) palette[k] = Mean(pixels, members[k]);
+            if (!members[k].empty())
+                palette[k] = Mean(pixels, members[k]);
         }
     }
 
     QList<QRgb> result;
     for (const Rgb& c : palette) {
         const QRgb rgb = qRgb(c[0], c[1], c[2]);
-        if (!result.contains(rgb)) result.push_back(rgb);
+        if (!result.contains(rgb))
+            result.push_back(rgb);
     }
     return result;
 }
@@ -156,7 +165,8 @@ QImage MapToPalette(const QImage& picture, const QList<QRgb>& palette) {
     int transparentIndex = -1;
     for (int i = 0; i < palette.size(); ++i) {
         if (qAlpha(palette[i]) == 0) {
-            if (transparentIndex < 0) transparentIndex = i;
+            if (transparentIndex < 0)
+                transparentIndex = i;
         } else {
             opaque.push_back(Channels(palette[i]));
             opaqueIndex.push_back(i);

@@ -108,7 +108,8 @@ void PaintBuildings(SceneBrush& brush) {
                building);
     for (int row = 0; row < 5; ++row) {
         for (int col = 0; col < 3; ++col) {
-            if ((row * 3 + col) % 4 == 2) continue;  // a few shuttered windows break the grid
+            if ((row * 3 + col) % 4 == 2)
+                continue;  // a few shuttered windows break the grid
             brush.Fill(Rect(101 + col * 6, 66 + row * 9, 3, 5), QColor(150, 128, 128), building);
         }
     }
@@ -280,12 +281,14 @@ void MirrorInWater(PlantScene& scene, int scale) {
         const double depth = static_cast<double>(y - surface) / (image.height() - surface);
         const double strength = 0.62 - 0.4 * depth;
         const int source = 2 * surface - 1 - y;
-        if (source < 0) break;
+        if (source < 0)
+            break;
         const int ripple = static_cast<int>(std::lround(scale * 1.5 * std::sin(y * 1.1 / scale)));
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         const auto* mirrored = reinterpret_cast<const QRgb*>(image.constScanLine(source));
         for (int x = 0; x < image.width(); ++x) {
-            if (scene.RegionAt(x, y) != SceneRegion::Water) continue;
+            if (scene.RegionAt(x, y) != SceneRegion::Water)
+                continue;
             const QRgb r = mirrored[std::clamp(x + ripple, 0, image.width() - 1)];
             const QRgb w = line[x];
             // The reflection takes on the water's own blue.

@@ -48,7 +48,8 @@ TEST(ApplicationIcon, UsesTheProgramsColours) {
     const QImage icon = ApplicationIcon();
     std::set<QRgb> used;
     for (int y = 0; y < icon.height(); ++y) {
-        for (int x = 0; x < icon.width(); ++x) used.insert(icon.pixel(x, y));
+        for (int x = 0; x < icon.width(); ++x)
+            used.insert(icon.pixel(x, y));
     }
     for (QRgb colour : {qRgb(0, 0, 128), qRgb(51, 204, 255), qRgb(192, 192, 192),
                         qRgb(255, 153, 153), qRgb(255, 0, 0)}) {

@@ -36,7 +36,8 @@ QImage Half(const QImage& glyph, int index) {
 int Count(const QImage& image, const std::function<bool(QRgb)>& is) {
     int n = 0;
     for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) n += is(image.pixel(x, y) | 0xff000000u) ? 1 : 0;
+        for (int x = 0; x < image.width(); ++x)
+            n += is(image.pixel(x, y) | 0xff000000u) ? 1 : 0;
     }
     return n;
 }
@@ -68,7 +69,8 @@ TEST_P(ButtonGlyphTest, DisabledImageIsTheFigureEmbossedInGreyAndWhite) {
     const QImage disabled = Half(glyph, 1);
     std::set<QRgb> colours;
     for (int y = 0; y < kGlyphSide; ++y) {
-        for (int x = 0; x < kGlyphSide; ++x) colours.insert(disabled.pixel(x, y));
+        for (int x = 0; x < kGlyphSide; ++x)
+            colours.insert(disabled.pixel(x, y));
     }
     EXPECT_EQ(colours, (std::set<QRgb>{kOlive, qRgb(128, 128, 128), qRgb(255, 255, 255)}));
 

@@ -38,7 +38,8 @@ TEST_P(CommittedArtworkTest, EqualsWhatTheCodeDraws) {
     ASSERT_EQ(kept.size(), drawn.size());
     int differing = 0;
     for (int y = 0; y < drawn.height(); ++y) {
-        for (int x = 0; x < drawn.width(); ++x) differing += kept.pixel(x, y) != drawn.pixel(x, y);
+        for (int x = 0; x < drawn.width(); ++x)
+            differing += kept.pixel(x, y) != drawn.pixel(x, y);
     }
     EXPECT_EQ(differing, 0) << GetParam().file
                             << " is out of date: run scripts/make_artwork.sh and commit it";
@@ -53,8 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         std::string name;
         for (char c : info.param.file) {
-            if (c == '.') break;
-            if (c != '-') name += c;
+            if (c == '.')
+                break;
+            if (c != '-')
+                name += c;
         }
         return name;
     });

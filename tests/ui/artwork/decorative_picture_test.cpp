@@ -30,7 +30,8 @@ protected:
         int hits = 0;
         for (int y = area.top(); y <= area.bottom(); ++y) {
             for (int x = area.left(); x <= area.right(); ++x) {
-                if (is(QColor(picture_->pixel(x, y)))) ++hits;
+                if (is(QColor(picture_->pixel(x, y))))
+                    ++hits;
             }
         }
         return static_cast<double>(hits) / (area.width() * area.height());
@@ -51,7 +52,8 @@ TEST_F(DecorativePictureTest, IsA240By180PictureOfAtMost256Colours) {
             ASSERT_LT(line[x], picture_->colorCount()) << "at " << x << ", " << y;
         }
     }
-    for (QRgb colour : picture_->colorTable()) EXPECT_EQ(qAlpha(colour), 255);
+    for (QRgb colour : picture_->colorTable())
+        EXPECT_EQ(qAlpha(colour), 255);
 }
 
 TEST_F(DecorativePictureTest, IsPosterisedToFewColours) {
@@ -95,7 +97,9 @@ TEST_F(DecorativePictureTest, ShowsATallBrickStackRisingIntoTheSky) {
 }
 
 TEST_F(DecorativePictureTest, HasASoftWhiteBorderOutsideTheShownPart) {
-    const auto white = [](QColor c) { return c.lightness() >= 235; };
+    const auto white = [](QColor c) {
+        return c.lightness() >= 235;
+    };
     const QRect picture = picture_->rect();
     EXPECT_GE(Share(QRect(0, 0, picture.width(), 3), white), 0.9);
     EXPECT_GE(Share(QRect(0, picture.height() - 3, picture.width(), 3), white), 0.9);

@@ -16,7 +16,8 @@ TEST(MedianCutPalette, KeepsEveryColourOfAPictureWithFewerColoursThanAllowed) {
     QImage picture(8, 8, QImage::Format_RGB32);
     const QRgb colours[] = {qRgb(10, 20, 30), qRgb(200, 100, 0), qRgb(250, 250, 250)};
     for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) picture.setPixel(x, y, colours[(x * y + x) % 3]);
+        for (int x = 0; x < 8; ++x)
+            picture.setPixel(x, y, colours[(x * y + x) % 3]);
     }
     const QList<QRgb> palette = MedianCutPalette(picture, 16);
     EXPECT_EQ(std::set<QRgb>(palette.begin(), palette.end()),
@@ -25,14 +26,16 @@ TEST(MedianCutPalette, KeepsEveryColourOfAPictureWithFewerColoursThanAllowed) {
     const QImage indexed = MapToPalette(picture, palette);
     ASSERT_EQ(indexed.format(), QImage::Format_Indexed8);
     for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) ASSERT_EQ(indexed.pixel(x, y), picture.pixel(x, y));
+        for (int x = 0; x < 8; ++x)
+            ASSERT_EQ(indexed.pixel(x, y), picture.pixel(x, y));
     }
 }
 
 TEST(MedianCutPalette, GivesNoMoreColoursThanAsked) {
     QImage ramp(256, 4, QImage::Format_RGB32);
     for (int y = 0; y < 4; ++y) {
-        for (int x = 0; x < 256; ++x) ramp.setPixel(x, y, qRgb(x, 255 - x, (x * 7) % 256));
+        for (int x = 0; x < 256; ++x)
+            ramp.setPixel(x, y, qRgb(x, 255 - x, (x * 7) % 256));
     }
     const QList<QRgb> palette = MedianCutPalette(ramp, 12);
     EXPECT_LE(palette.size(), 12);

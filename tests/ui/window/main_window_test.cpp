@@ -16,6 +16,7 @@
 #include "ui/bevel_panel.h"
 #include "ui/font_substitutes.h"
 #include "ui/main_window.h"
+#include "ui/panel_sizes.h"
 #include "ui/pattern_frames.h"
 #include "ui/window_layout.h"
 
@@ -35,7 +36,11 @@ protected:
 };
 
 TEST_F(MainWindowTest, ControlsStandWhereTheLayoutPutsThem) {
-    struct Row { QWidget* widget; QRect geometry; QString text; };
+    struct Row {
+        QWidget* widget;
+        QRect geometry;
+        QString text;
+    };
     const Row rows[] = {
         {window->StaticText1, layout::kStaticText1, QStringLiteral("Autoassociator Model Ver.1")},
         {window->StaticText2, layout::kStaticText2,
@@ -80,9 +85,9 @@ TEST_F(MainWindowTest, ControlsStandWhereTheLayoutPutsThem) {
 
 TEST_F(MainWindowTest, TabOrderAndFocusFollowTheButtonsFirst) {
     EXPECT_EQ(QApplication::focusWidget(), window->BitBtn1);
-    QWidget* expected[] = {window->BitBtn2, window->Edit1, window->Edit2, window->Memo1,
-                           window->BitBtn1};
-    for (QWidget* next : expected) {
+    const QWidget* const expected[] = {window->BitBtn2, window->Edit1, window->Edit2, window->Memo1,
+                                       window->BitBtn1};
+    for (const QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next)
             << "focus on a " << QApplication::focusWidget()->metaObject()->className()
@@ -118,8 +123,7 @@ TEST_F(MainWindowTest, TwoStartsGiveTwoRunsAndTheRunsOwnTarget) {
     app.firstSeed = 1;
     window->BitBtn1->click();
     window->BitBtn1->click();
-    EXPECT_EQ(window->Memo1->toPlainText(),
-              QStringLiteral("Normal End of Job\nNormal End of Job"));
+    EXPECT_EQ(window->Memo1->toPlainText(), QStringLiteral("Normal End of Job\nNormal End of Job"));
     EXPECT_EQ(window->Edit2->text(), QStringLiteral("57"));
     EXPECT_TRUE(window->Edit1->text().isEmpty());
 
@@ -156,6 +160,52 @@ TEST_F(MainWindowTest, FaultShowsTheErrorBoxAndTheWindowGoesOn) {
     EXPECT_EQ(window->Memo1->toPlainText(), QStringLiteral("Normal End of Job"));
 }
 
+// What a panel shows on the screen, as plain pixels.
+QImage Shown(QWidget* panel) {
+    return panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// A run stopped by a fault leaves every panel as far as the run had drawn it:
+// the preparation's target and empty chart, and, since block 1 never reached
+// its end, the previous run's activations and weights.
+TEST_F(MainWindowTest, FaultInBlockOneLeavesThePanelsAsDrawn) {
+    app.firstSeed = 366;  // a whole run; the next Start, seed 367, overflows in block 1
+    window->BitBtn1->click();
+    ASSERT_EQ(window->Memo1->toPlainText(), QStringLiteral("Normal End of Job"));
+    const NetworkState finished = app.run.network;
+    const QImage target = Shown(window->TestPatternBox);
+    const QImage activations = Shown(window->ActivationBox);
+    const QImage weights = Shown(window->WeightBox);
+    const QImage chart = Shown(window->AccessibilityBox);
+
+    QTimer::singleShot(100, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->accept();
+    });
+    window->BitBtn1->click();
+    ASSERT_EQ(window->Edit2->text(), QStringLiteral("1"));
+    ASSERT_EQ(window->Memo1->toPlainText(), QStringLiteral("Normal End of Job"))
+        << "the faulted run reported an end";
+    ASSERT_NE(app.run.network.TargetPattern, finished.TargetPattern);
+
+    const QSize outer = window->frameGeometry().size();
+    PanelCanvas newTarget(kPatternPanelSize, kPatternPanelSize);
+    newTarget.setWindowOuterSize(outer);
+    TestPatternFrame(newTarget, app.run.network);
+    PanelCanvas clearedChart(kChartWidth, kChartHeight);
+    clearedChart.setWindowOuterSize(outer);
+    AccessibilityFrame(clearedChart);
+
+    EXPECT_EQ(Shown(window->TestPatternBox),
+              newTarget.image().convertToFormat(QImage::Format_RGB32));
+    EXPECT_NE(Shown(window->TestPatternBox), target);
+    EXPECT_EQ(Shown(window->AccessibilityBox),
+              clearedChart.image().convertToFormat(QImage::Format_RGB32));
+    EXPECT_NE(Shown(window->AccessibilityBox), chart);
+    EXPECT_EQ(Shown(window->ActivationBox), activations);
+    EXPECT_EQ(Shown(window->WeightBox), weights);
+}
+
 TEST_F(MainWindowTest, EnterInAnEditBoxEndsEscapeDoesNot) {
     QTest::keyClick(window->Edit2, Qt::Key_Escape);
     EXPECT_TRUE(window->isVisible());
@@ -172,8 +222,7 @@ TEST_F(MainWindowTest, EnterOnAFocusedButtonClicksIt) {
     QTest::keyClick(window->BitBtn1, Qt::Key_Return);
     EXPECT_EQ(window->Memo1->toPlainText(), QStringLiteral("Normal End of Job"));
     QTest::keyClick(window->BitBtn1, Qt::Key_Space);
-    EXPECT_EQ(window->Memo1->toPlainText(),
-              QStringLiteral("Normal End of Job\nNormal End of Job"));
+    EXPECT_EQ(window->Memo1->toPlainText(), QStringLiteral("Normal End of Job\nNormal End of Job"));
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QThread>
 
 #include "tests/ui/window/x_session.h"
 #include "ui/window_layout.h"
@@ -24,6 +23,8 @@ class Screen {
 public:
     Screen(const QImage& image, QPoint origin) : image_(image), origin_(origin) {}
     QRgb at(QPoint p) const { return image_.pixel(origin_ + p) & 0xffffffu; }
+    // The pixels of a rectangle of the client area.
+    QImage area(const QRect& r) const { return image_.copy(r.translated(origin_)); }
     // Pixels of exactly this colour inside a rectangle of the client area.
     int count(const QRect& r, QRgb color) const {
         int n = 0;
@@ -140,20 +141,50 @@ TEST_F(WindowTest, FaultShowsAnErrorBoxAndTheNextRunCompletes) {
     // Seed 367 overflows in block 1; seed 368, the next Start's, does not.
     start({QStringLiteral("--seed"), QStringLiteral("367")});
     ASSERT_TRUE(session.clickInWindow(window, centre(layout::kBitBtn1)));
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (session.countWindows(kTitle) < 2 && std::chrono::steady_clock::now() < deadline)
-        QThread::msleep(100);
-    ASSERT_EQ(session.countWindows(kTitle), 2) << "no error box";
+    ASSERT_TRUE(session.waitForWindowCount(kTitle, 2, 20s)) << "no error box";
 
     // Dismiss the box with Enter; the window is still there and usable.
     ASSERT_TRUE(session.xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
-    const auto gone = std::chrono::steady_clock::now() + 10s;
-    while (session.countWindows(kTitle) > 1 && std::chrono::steady_clock::now() < gone)
-        QThread::msleep(100);
-    ASSERT_EQ(session.countWindows(kTitle), 1);
+    ASSERT_TRUE(session.waitForWindowCount(kTitle, 1, 10s)) << "the error box stayed";
 
     ASSERT_TRUE(session.clickInWindow(window, centre(layout::kBitBtn1)));
     ASSERT_TRUE(waitFor(RunFinished)) << "the run after the fault did not complete";
+}
+
+// A fault stops the run where it stands, and the screen shows just that: the
+// new run's target and its cleared chart, while the activation and weight
+// panels, which block 1 would have redrawn at its end, keep the last run's.
+TEST_F(WindowTest, FaultLeavesThePanelsAsTheRunDrewThem) {
+    // Seed 366 runs to the end; the next Start, seed 367, overflows in block 1.
+    start({QStringLiteral("--seed"), QStringLiteral("366")});
+    const auto fresh = waitFor([](const Screen& s) { return !RunFinished(s); }, 10s);
+    ASSERT_TRUE(fresh);
+    const QRect memoLine = layout::kMemo1.adjusted(3, 3, -20, -190);
+
+    ASSERT_TRUE(session.clickInWindow(window, centre(layout::kBitBtn1)));
+    const auto finished =
+        waitFor([&](const Screen& s) { return RunFinished(s) && s.dark(memoLine) > 20; });
+    ASSERT_TRUE(finished) << "the first run did not finish on the screen";
+
+    ASSERT_TRUE(session.clickInWindow(window, centre(layout::kBitBtn1)));
+    ASSERT_TRUE(session.waitForWindowCount(kTitle, 2, 20s)) << "no error box";
+    ASSERT_TRUE(session.xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    ASSERT_TRUE(session.waitForWindowCount(kTitle, 1, 10s)) << "the error box stayed";
+
+    // Once the box has gone, the chart is the empty one of start-up again.
+    const QRect chart = layout::kAccessibilityBox;
+    const auto faulted =
+        waitFor([&](const Screen& s) { return s.area(chart) == fresh->area(chart); }, 10s);
+    ASSERT_TRUE(faulted) << "the chart is not the cleared one";
+    EXPECT_EQ(faulted->count(chart, kRed), 0);
+    EXPECT_EQ(faulted->count(chart, kBlue), 0);
+    EXPECT_NE(faulted->area(layout::kTestPatternBox), finished->area(layout::kTestPatternBox))
+        << "the target panel does not show the new run's target";
+    EXPECT_EQ(faulted->area(layout::kActivationBox), finished->area(layout::kActivationBox));
+    EXPECT_EQ(faulted->area(layout::kWeightBox), finished->area(layout::kWeightBox));
+    // The memo keeps the one line of the run that ended; the box says block 1.
+    EXPECT_EQ(faulted->area(layout::kMemo1), finished->area(layout::kMemo1));
+    EXPECT_NE(faulted->area(layout::kEdit2), finished->area(layout::kEdit2));
 }
 
 }  // namespace

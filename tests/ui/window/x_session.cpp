@@ -8,6 +8,14 @@ namespace kelvane::testing {
 
 using namespace std::chrono_literals;
 
+namespace {
+
+// How long the server may take to tell its display, and a program to map its window.
+constexpr auto kServerTimeout = 20s;
+constexpr auto kWindowTimeout = 30s;
+
+}  // namespace
+
 XSession::XSession() {
     // -displayfd makes the server choose a free display and tell us its number.
     server_.setProgram(QStringLiteral("Xvfb"));
@@ -20,7 +28,7 @@ XSession::XSession() {
     if (!server_.waitForStarted(10000))
         return;
     QByteArray number;
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    const auto deadline = std::chrono::steady_clock::now() + kServerTimeout;
     while (!number.contains('\n') && std::chrono::steady_clock::now() < deadline) {
         server_.waitForReadyRead(500);
         number += server_.readAllStandardOutput();
@@ -59,7 +67,7 @@ bool XSession::startProgram(const QString& program, const QStringList& arguments
     program_.start();
     if (!program_.waitForStarted(10000))
         return false;
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    const auto deadline = std::chrono::steady_clock::now() + kWindowTimeout;
     while (std::chrono::steady_clock::now() < deadline) {
         if (findWindow(QStringLiteral("Kelvane")))
             return true;
@@ -79,8 +87,8 @@ std::optional<int> XSession::waitForExit(std::chrono::milliseconds timeout) {
 
 namespace {
 
-QString Run(const QString& program, const QStringList& arguments,
-            const QProcessEnvironment& env, bool* ok = nullptr) {
+QString Run(const QString& program, const QStringList& arguments, const QProcessEnvironment& env,
+            bool* ok = nullptr) {
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(program, arguments);
@@ -93,15 +101,26 @@ QString Run(const QString& program, const QStringList& arguments,
 }  // namespace
 
 std::optional<QString> XSession::findWindow(const QString& title) const {
-    bool ok = false;
+    bool succeeded = false;
     const QString out = Run(QStringLiteral("xdotool"),
                             {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                              QStringLiteral("--name"), QStringLiteral("^%1$").arg(title)},
-                            environment(), &ok);
+                            environment(), &succeeded);
     const QStringList ids = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    if (!ok || ids.isEmpty())
+    if (!succeeded || ids.isEmpty())
         return std::nullopt;
     return ids.first();
+}
+
+bool XSession::waitForWindowCount(const QString& title, int count,
+                                  std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (countWindows(title) != count) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        QThread::msleep(100);
+    }
+    return true;
 }
 
 int XSession::countWindows(const QString& title) const {
@@ -113,10 +132,9 @@ int XSession::countWindows(const QString& title) const {
 }
 
 QPoint XSession::windowOrigin(const QString& windowId) const {
-    const QString out = Run(QStringLiteral("xdotool"),
-                            {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"),
-                             windowId},
-                            environment());
+    const QString out = Run(
+        QStringLiteral("xdotool"),
+        {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), windowId}, environment());
     QPoint origin;
     for (const QString& line : out.split(QLatin1Char('\n'))) {
         if (line.startsWith(QStringLiteral("X=")))
@@ -128,15 +146,15 @@ QPoint XSession::windowOrigin(const QString& windowId) const {
 }
 
 bool XSession::xdotool(const QStringList& arguments) const {
-    bool ok = false;
-    Run(QStringLiteral("xdotool"), arguments, environment(), &ok);
-    return ok;
+    bool succeeded = false;
+    Run(QStringLiteral("xdotool"), arguments, environment(), &succeeded);
+    return succeeded;
 }
 
 bool XSession::clickInWindow(const QString& windowId, QPoint point) const {
     return xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), windowId,
-                    QString::number(point.x()), QString::number(point.y()),
-                    QStringLiteral("click"), QStringLiteral("1")});
+                    QString::number(point.x()), QString::number(point.y()), QStringLiteral("click"),
+                    QStringLiteral("1")});
 }
 
 bool XSession::key(const QString& windowId, const QString& keys) const {
@@ -146,10 +164,10 @@ bool XSession::key(const QString& windowId, const QString& keys) const {
 QImage XSession::screenshot() const {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("screen.png"));
-    bool ok = false;
-    Run(QStringLiteral("import"),
-        {QStringLiteral("-window"), QStringLiteral("root"), file}, environment(), &ok);
-    return ok ? QImage(file).convertToFormat(QImage::Format_RGB32) : QImage();
+    bool succeeded = false;
+    Run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file},
+        environment(), &succeeded);
+    return succeeded ? QImage(file).convertToFormat(QImage::Format_RGB32) : QImage();
 }
 
 std::optional<QImage> XSession::waitForScreen(const std::function<bool(const QImage&)>& done,

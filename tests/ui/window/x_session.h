@@ -35,6 +35,9 @@ public:
     // The X window id of the first window with exactly this title, if any.
     std::optional<QString> findWindow(const QString& title) const;
     int countWindows(const QString& title) const;
+    // Whether exactly `count` windows with this title are shown within the timeout.
+    bool waitForWindowCount(const QString& title, int count,
+                            std::chrono::milliseconds timeout) const;
     // The window's client area origin on the screen.
     QPoint windowOrigin(const QString& windowId) const;
 

@@ -1,0 +1,47 @@
+// The fuzzer's oracle must itself be right: run through the plain checked
+// calls, seed 1 gives the scores of the independent implementation that the
+// golden run test holds the real engine to.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "fuzz/reference_model.h"
+#include "model/initialisation.h"
+#include "run/run_schedule.h"
+
+namespace kelvane::fuzz {
+namespace {
+
+TEST(ReferenceModel, SeedOneMatchesIndependentImplementation) {
+    RunState state;
+    RandomSource random(1);
+    int attempts = 0;
+    do {
+        InitialiseNetwork(state.network, random);
+        ++attempts;
+        ReferenceTestTarget(state.network, state.AccessibilityScore);
+    } while (!(state.AccessibilityScore < kPreparationThreshold));
+    EXPECT_EQ(attempts, 2);
+    EXPECT_EQ(state.AccessibilityScore, -0.17168779829760403);
+
+    std::vector<double> scores;
+    for (int block = 1; block <= kTrialBlocks; ++block) {
+        RandomStimulus(state.slots);
+        if (IsTargetBlock(block))
+            TargetStimulus(state.slots, random);
+        for (int p = 1; p <= kPresentationsPerBlock; ++p) {
+            ReferenceStimulusExposure(state.network, state.slots, p, random);
+            ReferenceCorrectWeights(state.network);
+        }
+        ReferenceTestTarget(state.network, state.AccessibilityScore);
+        scores.push_back(state.AccessibilityScore);
+    }
+    EXPECT_EQ(scores.at(0), -0.21470054120492268);
+    EXPECT_EQ(scores.at(1), -0.00065103937684368881);
+    EXPECT_EQ(scores.at(55), 1.0324789660997784);
+    EXPECT_EQ(scores.at(56), 0.94928070347174454);
+}
+
+}  // namespace
+}  // namespace kelvane::fuzz

@@ -1,0 +1,122 @@
+// A floating-point fault ends a run where it stands and leaves the state as it
+// had reached; the next run on the same records is a fresh run, unaffected by
+// the one that failed.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "model/floating_point_fault.h"
+#include "run/run_schedule.h"
+
+namespace kelvane {
+namespace {
+
+// Records what the run showed; can blow the weights up at the start of a
+// chosen block, so that the block's first settling cycle overflows.
+class FaultView final : public RunView {
+public:
+    explicit FaultView(RunState& state) : state_(state) {}
+
+    void ShowTrialBlock(int block) override {
+        shownBlocks.push_back(block);
+        if (faultBlock && block == *faultBlock)
+            for (UnitValues& row : state_.network.Weights)
+                for (double& w : row)
+                    w *= 1e300;
+    }
+    void DrawProcess(int /*trial*/, const ChartHistory& chart) override {
+        scores.push_back(chart.CurrentScore);
+    }
+    void ReportEndOfJob() override { ++ends; }
+
+    void reset() {
+        shownBlocks.clear();
+        scores.clear();
+        ends = 0;
+    }
+
+    std::optional<int> faultBlock;
+    std::vector<int> shownBlocks;
+    std::vector<double> scores;
+    int ends = 0;
+
+private:
+    RunState& state_;
+};
+
+std::vector<double> FreshRunScores(std::uint32_t seed) {
+    RunState state;
+    RandomSource random;
+    FaultView view(state);
+    PerformRun(state, random, seed, view);
+    return view.scores;
+}
+
+FaultKind RunExpectingFault(RunState& state, RandomSource& random, std::uint32_t seed,
+                            FaultView& view) {
+    try {
+        PerformRun(state, random, seed, view);
+    } catch (const FloatingPointFault& fault) {
+        return fault.kind();
+    }
+    ADD_FAILURE() << "the run completed";
+    return FaultKind::InvalidOperation;
+}
+
+TEST(RunFault, ForcedOverflowStopsTheRunInItsBlock) {
+    RunState state;
+    RandomSource random;
+    FaultView view(state);
+    view.faultBlock = 10;
+
+    EXPECT_EQ(RunExpectingFault(state, random, 1, view), FaultKind::Overflow);
+    // Blocks 1 to 9 were scored and charted; block 10 started and failed in
+    // its first presentation; nothing after it ran.
+    EXPECT_EQ(state.TrialBlock, 10);
+    EXPECT_EQ(state.PresentationIndex, 1);
+    EXPECT_EQ(view.shownBlocks.back(), 10);
+    ASSERT_EQ(view.scores.size(), 9u);
+    EXPECT_EQ(state.chart.CurrentScore, view.scores.back());
+    EXPECT_EQ(state.AccessibilityScore, view.scores.back());
+    EXPECT_EQ(view.ends, 0);
+    const std::vector<double> fresh = FreshRunScores(1);
+    EXPECT_EQ(view.scores, std::vector<double>(fresh.begin(), fresh.begin() + 9));
+}
+
+TEST(RunFault, SeedThatOverflowsByItselfStopsInItsPresentation) {
+    // Seed 180's activations swing out of bounds in block 1: the second
+    // presentation overflows before any block is scored.
+    RunState state;
+    RandomSource random;
+    FaultView view(state);
+
+    EXPECT_EQ(RunExpectingFault(state, random, 180, view), FaultKind::Overflow);
+    EXPECT_EQ(state.TrialBlock, 1);
+    EXPECT_EQ(state.PresentationIndex, 2);
+    EXPECT_TRUE(view.scores.empty());
+    EXPECT_EQ(view.ends, 0);
+}
+
+TEST(RunFault, NextRunAfterAFaultIsAFreshRun) {
+    const std::vector<double> fresh = FreshRunScores(1);
+    for (const int faultBlock : {1, 10, 57}) {
+        SCOPED_TRACE(faultBlock);
+        RunState state;
+        RandomSource random;
+        FaultView view(state);
+        view.faultBlock = faultBlock;
+        RunExpectingFault(state, random, 7, view);
+
+        view.faultBlock.reset();
+        view.reset();
+        PerformRun(state, random, 1, view);
+        EXPECT_EQ(view.scores, fresh);
+        EXPECT_EQ(view.ends, 1);
+        EXPECT_EQ(state.TrialBlock, kTrialBlocks);
+    }
+}
+
+}  // namespace
+}  // namespace kelvane
