@@ -211,10 +211,17 @@ void TForm1::connectKeyboard() {
     // keeps Enter for its line breaks.
     for (QLineEdit* edit : {Edit1, Edit2})
         connect(edit, &QLineEdit::returnPressed, BitBtn2, &QPushButton::click);
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* now) { ShowDefaultButton(*BitBtn1, *BitBtn2, now); });
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        ShowDefaultButton(*BitBtn1, *BitBtn2, now);
+    });
     ShowDefaultButton(*BitBtn1, *BitBtn2, nullptr);
     BitBtn1->setFocus(Qt::OtherFocusReason);
+}
+
+TForm1::~TForm1() {
+    // Destroying a shown window closes it, which moves the focus; by then this
+    // is no longer a TForm1, so the watch must not be called any more.
+    disconnect(focusWatch_);
 }
 
 void TForm1::FormCreate() { PaintB1(); }

@@ -25,6 +25,7 @@ public:
     // Builds every control, then gives the network its first random start and
     // draws the four panels.
     explicit TForm1(AppState& app, QWidget* parent = nullptr);
+    ~TForm1() override;
 
     // Reseeds from the clock, builds a new draw order for the weight squares
     // and initialises the network.
@@ -70,6 +71,7 @@ private:
     PanelCanvas weights_;
     PanelCanvas chart_;
     std::unique_ptr<WindowRunView> view_;
+    QMetaObject::Connection focusWatch_;
 };
 
 }  // namespace kelvane

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -23,11 +25,13 @@ protected:
         static int argc = 1;
         static char name[] = "batch_tests";
         static char* argv[] = {name, nullptr};
-        // The application object lives as long as the test program.
-        static const auto* application = new QGuiApplication(argc, argv);
-        (void)application;
+        application = std::make_unique<QGuiApplication>(argc, argv);
         QFont::insertSubstitution("Times New Roman", "Liberation Serif");
     }
+    // Only the application's end hands the font system's caches back.
+    static void TearDownTestSuite() { application.reset(); }
+
+    static inline std::unique_ptr<QGuiApplication> application;
 
     // Ten runs per block; the mean is 0.5 before the first target block and 1
     // from it on, with an interval of +/- 0.2. `missing` blocks had no run.
