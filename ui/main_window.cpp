@@ -249,6 +249,7 @@ void TForm1::BitBtn1Click() {
         TraceRunEnd(started);
         QMessageBox::critical(this, windowTitle(), QString::fromUtf8(fault.what()));
     } catch (const std::exception& error) {
+        TraceRunEnd(started);
         // Not the model's arithmetic but a fault of the program: still no
         // reason to take the window down with it.
         QMessageBox::critical(
