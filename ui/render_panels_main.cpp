@@ -28,43 +28,13 @@
 #include "ui/font_substitutes.h"
 #include "ui/panel_canvas.h"
 #include "ui/panel_sizes.h"
+#include "ui/panels_run_view.h"
 #include "ui/pattern_frames.h"
 #include "ui/weight_draw_order.h"
 #include "ui/weight_frame.h"
 
 namespace kelvane {
 namespace {
-
-struct Panels {
-    PanelCanvas target{kPatternPanelSize, kPatternPanelSize};
-    PanelCanvas activation{kPatternPanelSize, kPatternPanelSize};
-    PanelCanvas weights{kPatternPanelSize, kPatternPanelSize};
-    PanelCanvas chart{kChartWidth, kChartHeight};
-};
-
-// Draws a run's progress on the panels, as the window does.
-class PanelsView final : public RunView {
-public:
-    PanelsView(Panels& panels, const WeightDrawOrder& order) : panels_(panels), order_(order) {}
-
-    void TestPatternFrame(const NetworkState& net) override {
-        kelvane::TestPatternFrame(panels_.target, net);
-    }
-    void ActivationFrame(const NetworkState& net) override {
-        kelvane::ActivationFrame(panels_.activation, net);
-    }
-    void WeightFrame(const NetworkState& net) override {
-        kelvane::WeightFrame(panels_.weights, net, order_);
-    }
-    void AccessibilityFrame() override { kelvane::AccessibilityFrame(panels_.chart); }
-    void DrawProcess(int trial, const ChartHistory& chart) override {
-        kelvane::DrawProcess(panels_.chart, trial, chart);
-    }
-
-private:
-    Panels& panels_;
-    const WeightDrawOrder& order_;
-};
 
 bool Save(const PanelCanvas& canvas, const std::filesystem::path& folder, const char* name) {
     const std::filesystem::path path = folder / name;
@@ -76,7 +46,8 @@ bool Save(const PanelCanvas& canvas, const std::filesystem::path& folder, const 
     return true;
 }
 
-bool SaveAll(const Panels& panels, const std::filesystem::path& folder, const std::string& prefix) {
+bool SaveAll(const PanelPictures& panels, const std::filesystem::path& folder,
+             const std::string& prefix) {
     bool ok = Save(panels.target, folder, (prefix + "-target.png").c_str());
     ok = Save(panels.activation, folder, (prefix + "-activation.png").c_str()) && ok;
     ok = Save(panels.weights, folder, (prefix + "-weights.png").c_str()) && ok;
@@ -113,7 +84,7 @@ int Render(std::uint32_t seed, const std::filesystem::path& folder) {
     RunState state;
     InitialiseNetwork(state.network, random);
 
-    Panels panels;
+    PanelPictures panels;
     AccessibilityFrame(panels.chart);
     ActivationFrame(panels.activation, state.network);
     TestPatternFrame(panels.target, state.network);

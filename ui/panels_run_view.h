@@ -11,7 +11,7 @@
 #include "ui/weight_draw_order.h"
 #include "ui/weight_frame.h"
 
-namespace kelvane::bench {
+namespace kelvane {
 
 struct PanelPictures {
     PanelCanvas target{kPatternPanelSize, kPatternPanelSize};
@@ -44,4 +44,4 @@ private:
     const WeightDrawOrder& order_;
 };
 
-}  // namespace kelvane::bench
+}  // namespace kelvane
