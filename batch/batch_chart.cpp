@@ -10,7 +10,7 @@
 #include <QPainterPath>
 #include <QSvgGenerator>
 
-namespace kelvane {
+namespace kelvane::batch {
 
 namespace {
 
@@ -76,10 +76,14 @@ ChartGeometry::ChartGeometry(const std::vector<BlockStatistics>& rows) {
     step_ = TickStep(low, high, 7);
     low_ = std::floor(low / step_) * step_;
     high_ = std::ceil(high / step_) * step_;
+    // Every 5 blocks for the default 57; coarser for longer schedules.
+    lastBlock_ = rows.empty() ? 0 : rows.back().block;
+    blockStep_ = std::max(1.0, TickStep(0.0, std::max(lastBlock_, 1), 12));
+    lastBlockOnAxis_ = lastBlock_ + std::max(3.0, std::round(lastBlock_ / 19.0));
 }
 
 double ChartGeometry::x(double block) const {
-    return kLeft + block * (kRight - kLeft) / kLastBlockOnAxis;
+    return kLeft + block * (kRight - kLeft) / lastBlockOnAxis_;
 }
 
 double ChartGeometry::y(double score) const {
@@ -89,7 +93,15 @@ double ChartGeometry::y(double score) const {
 
 namespace {
 
-void DrawFrameAndAxes(QPainter& painter, const ChartGeometry& geometry, std::uint64_t runs) {
+QString Title(const ChartCaption& caption) {
+    QString title = QStringLiteral("Accessibility Level");
+    if (!caption.experimentName.empty())
+        title += QStringLiteral(" \u2014 ") + QString::fromStdString(caption.experimentName);
+    return title;
+}
+
+void DrawFrameAndAxes(QPainter& painter, const ChartGeometry& geometry,
+                      const ChartCaption& caption) {
     // The window's panel: white, with a black line along its top and left edges.
     painter.fillRect(QRectF(0, 0, kChartWidth, kChartHeight), Qt::white);
     painter.setPen(QPen(Qt::black, 1.0));
@@ -99,7 +111,7 @@ void DrawFrameAndAxes(QPainter& painter, const ChartGeometry& geometry, std::uin
     painter.setFont(ChartFont(20, true));
     painter.setPen(kNavy);
     painter.drawText(QRectF(0, 6, kChartWidth, 26), Qt::AlignHCenter | Qt::AlignTop,
-                     QStringLiteral("Accessibility Level"));
+                     Title(caption));
 
     const double left = geometry.plotLeft();
     const double right = geometry.plotRight();
@@ -120,7 +132,7 @@ void DrawFrameAndAxes(QPainter& painter, const ChartGeometry& geometry, std::uin
         painter.drawText(QRectF(0, y - 10, left - 9, 20), Qt::AlignRight | Qt::AlignVCenter,
                          TickText(score, step));
     }
-    for (int block = 0; block <= kTrialBlocks; block += 5) {
+    for (int block = 0; block <= geometry.lastBlock(); block += geometry.blockTickStep()) {
         const double x = geometry.x(block);
         painter.drawLine(QPointF(x, axisY), QPointF(x, axisY + 5));
         painter.drawText(QRectF(x - 20, axisY + 6, 40, 18), Qt::AlignHCenter | Qt::AlignTop,
@@ -142,7 +154,7 @@ void DrawFrameAndAxes(QPainter& painter, const ChartGeometry& geometry, std::uin
     // What the marks mean, on the right above the plot.
     painter.setFont(ChartFont(14, false));
     const QFontMetricsF metrics(painter.font());
-    const QString meanText = QStringLiteral("mean of %1 runs").arg(runs);
+    const QString meanText = QStringLiteral("mean of %1 runs").arg(caption.runs);
     const QString bandText = QStringLiteral("95% interval");
     const QString targetText = QStringLiteral("target blocks");
     const double keyY = 42.0;
@@ -160,15 +172,17 @@ void DrawFrameAndAxes(QPainter& painter, const ChartGeometry& geometry, std::uin
     painter.drawLine(QPointF(x - 22, keyY), QPointF(x - 6, keyY));
 }
 
-void DrawTargetBars(QPainter& painter, const ChartGeometry& geometry) {
+void DrawTargetBars(QPainter& painter, const ChartGeometry& geometry,
+                    const std::vector<BlockStatistics>& rows) {
     // A bar a block wide under each target block; neighbours make one bar, as
     // in the window. Each run of target blocks is filled at once, on whole
     // pixels, so no seam shows between the blocks.
-    for (int first = 1; first <= kTrialBlocks; ++first) {
-        if (!IsTargetBlock(first))
+    const int lastBlock = static_cast<int>(rows.size()) - 1;
+    for (int first = 1; first <= lastBlock; ++first) {
+        if (!rows[first].target)
             continue;
         int last = first;
-        while (last < kTrialBlocks && IsTargetBlock(last + 1))
+        while (last < lastBlock && rows[last + 1].target)
             ++last;
         const QRectF bar(QPointF(std::round(geometry.x(first - 0.5)), geometry.barTop()),
                          QPointF(std::round(geometry.x(last + 0.5)), geometry.barBottom()));
@@ -237,38 +251,38 @@ void DrawMeanLine(QPainter& painter, const ChartGeometry& geometry,
 }  // namespace
 
 void PaintBatchChart(QPainter& painter, const std::vector<BlockStatistics>& rows,
-                     std::uint64_t runs) {
+                     const ChartCaption& caption) {
     const ChartGeometry geometry(rows);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    DrawFrameAndAxes(painter, geometry, runs);
+    DrawFrameAndAxes(painter, geometry, caption);
     painter.save();
     painter.setClipRect(QRectF(geometry.plotLeft() + 1, 0, kChartWidth, geometry.axisY()));
-    DrawTargetBars(painter, geometry);
+    DrawTargetBars(painter, geometry, rows);
     DrawInterval(painter, geometry, rows);
     DrawMeanLine(painter, geometry, rows);
     painter.restore();
 }
 
-QImage RenderBatchChart(const std::vector<BlockStatistics>& rows, std::uint64_t runs) {
+QImage RenderBatchChart(const std::vector<BlockStatistics>& rows, const ChartCaption& caption) {
     QImage image(static_cast<int>(kChartWidth * kPngPixelRatio),
                  static_cast<int>(kChartHeight * kPngPixelRatio), QImage::Format_RGB32);
     image.setDevicePixelRatio(kPngPixelRatio);
     image.fill(Qt::white);
     QPainter painter(&image);
-    PaintBatchChart(painter, rows, runs);
+    PaintBatchChart(painter, rows, caption);
     painter.end();
     return image;
 }
 
 QByteArray EncodeBatchChart(ChartFormat format, const std::vector<BlockStatistics>& rows,
-                            std::uint64_t runs) {
+                            const ChartCaption& caption) {
     // Encoded in memory, so that writing the file is one plain write whose
     // failure the caller reports like any other.
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     if (format == ChartFormat::Png) {
-        RenderBatchChart(rows, runs).save(&buffer, "PNG");
+        RenderBatchChart(rows, caption).save(&buffer, "PNG");
         return buffer.data();
     }
     QSvgGenerator svg;
@@ -276,14 +290,14 @@ QByteArray EncodeBatchChart(ChartFormat format, const std::vector<BlockStatistic
     svg.setSize(QSize(kChartWidth, kChartHeight));
     svg.setViewBox(QRect(0, 0, kChartWidth, kChartHeight));
     svg.setResolution(96);
-    svg.setTitle(QStringLiteral("Accessibility Level"));
+    svg.setTitle(Title(caption));
     svg.setDescription(QStringLiteral("Mean accessibility score per trial block of %1 runs, "
                                       "with its 95% interval")
-                           .arg(runs));
+                           .arg(caption.runs));
     QPainter painter(&svg);
-    PaintBatchChart(painter, rows, runs);
+    PaintBatchChart(painter, rows, caption);
     painter.end();
     return buffer.data();
 }
 
-}  // namespace kelvane
+}  // namespace kelvane::batch

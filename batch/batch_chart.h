@@ -3,6 +3,7 @@
 // bars under the target blocks, drawn in the look of the window's chart.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "batch/block_summary.h"
@@ -12,12 +13,19 @@ class QByteArray;
 class QImage;
 class QPainter;
 
-namespace kelvane {
+namespace kelvane::batch {
 
 // The chart's size in logical pixels; a PNG has two image pixels for each.
 inline constexpr int kChartWidth = 640;
 inline constexpr int kChartHeight = 384;
 inline constexpr double kPngPixelRatio = 2.0;
+
+// What the chart says besides the rows: how many runs, and the experiment's name
+// ("" for the default experiment, whose chart carries no name).
+struct ChartCaption {
+    std::uint64_t runs = 0;
+    std::string experimentName;
+};
 
 // Where the chart puts blocks and scores, for drawing and for checking a drawing.
 class ChartGeometry {
@@ -33,6 +41,9 @@ public:
     double lowScore() const { return low_; }
     double highScore() const { return high_; }
     double tickStep() const { return step_; }
+    // Labelled blocks are the multiples of this.
+    int blockTickStep() const { return static_cast<int>(blockStep_); }
+    int lastBlock() const { return lastBlock_; }
 
     // Bars stand in a strip just above the horizontal axis, below every score.
     double barTop() const { return kAxisY - 20.0; }
@@ -45,22 +56,23 @@ private:
     static constexpr double kAxisY = kChartHeight - 52.0;
     // The lowest score sits this far above the axis, clear of the bars.
     static constexpr double kBarStrip = 26.0;
-    // Blocks 0..57 and a little room after the last, as in the window.
-    static constexpr double kLastBlockOnAxis = 60.0;
-
+    // Blocks 0..B and a little room after the last, as in the window: 60 for 57 blocks.
+    double lastBlockOnAxis_ = 60.0;
+    double blockStep_ = 5.0;
     double low_ = 0.0;
     double high_ = 0.0;
     double step_ = 0.5;
+    int lastBlock_ = 0;
 };
 
 // Draws the chart on a painter whose logical size is kChartWidth x kChartHeight.
 void PaintBatchChart(QPainter& painter, const std::vector<BlockStatistics>& rows,
-                     std::uint64_t runs);
+                     const ChartCaption& caption);
 
-QImage RenderBatchChart(const std::vector<BlockStatistics>& rows, std::uint64_t runs);
+QImage RenderBatchChart(const std::vector<BlockStatistics>& rows, const ChartCaption& caption);
 
 // The chart as the bytes of a PNG or SVG file.
 QByteArray EncodeBatchChart(ChartFormat format, const std::vector<BlockStatistics>& rows,
-                            std::uint64_t runs);
+                            const ChartCaption& caption);
 
-}  // namespace kelvane
+}  // namespace kelvane::batch

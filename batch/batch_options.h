@@ -6,12 +6,17 @@
 #include <ostream>
 #include <string>
 
+#include "experiment/experiment.h"
+
 namespace kelvane {
 
 inline constexpr std::uint64_t kMaxRuns = 1'000'000;
 inline constexpr unsigned kMaxThreads = 256;
 
 struct BatchOptions {
+    // The experiment every run performs: the default unless --experiment and
+    // --set say otherwise.
+    Experiment experiment;
     std::uint64_t runs = 100;
     // Absent: taken from the clock.
     std::optional<std::uint32_t> seed;

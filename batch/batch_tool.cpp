@@ -61,7 +61,25 @@ unsigned DefaultThreads() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
+void ReportFailedPreparations(const BlockSummary& summary) {
+    const auto& seeds = summary.failedPreparationSeeds();
+    if (seeds.empty())
+        return;
+    std::string line;
+    AppendInteger(line, seeds.size());
+    line += " of ";
+    AppendInteger(line, summary.runs());
+    line += summary.runs() == 1 ? " run " : " runs ";
+    line += "found no network below the preparation threshold; seeds:";
+    for (const std::uint32_t seed : seeds) {
+        line += ' ';
+        AppendInteger(line, seed);
+    }
+    Say(line);
+}
+
 void ReportFaultedRuns(const BlockSummary& summary) {
+    ReportFailedPreparations(summary);
     const auto& seeds = summary.faultedSeeds();
     if (seeds.empty())
         return;
@@ -100,6 +118,7 @@ struct Outputs {
 
 BatchPlan MakePlan(const BatchOptions& options) {
     BatchPlan plan;
+    plan.parameters = options.experiment.parameters;
     plan.runs = options.runs;
     plan.threads = options.threads.value_or(DefaultThreads());
     if (options.seed) {
@@ -174,8 +193,11 @@ int WriteResults(const BatchOptions& options, Outputs& outputs, const BlockSumma
         return 1;
     }
     if (outputs.chart) {
-        const QByteArray chart =
-            EncodeBatchChart(*ChartFormatOf(options.chart), table, summary.runs());
+        batch::ChartCaption caption;
+        caption.runs = summary.runs();
+        if (options.experiment.name != kDefaultExperimentName)
+            caption.experimentName = options.experiment.name;
+        const QByteArray chart = batch::EncodeBatchChart(*ChartFormatOf(options.chart), table, caption);
         if (!outputs.chart->write(std::string_view(chart.constData(), chart.size()))) {
             Say(outputs.chart->error());
             return 1;
@@ -222,7 +244,7 @@ int RunBatchTool(int argc, char** argv) {
     }
 
     const BatchPlan plan = MakePlan(options);
-    BlockSummary summary;
+    BlockSummary summary(plan.parameters.schedule);
     if (const int status = PerformRuns(plan, options.quiet, outputs, summary); status != 0)
         return status;
     const int status = WriteResults(options, outputs, summary, plan.runs);

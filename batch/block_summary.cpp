@@ -13,22 +13,27 @@ double StudentT975(std::uint64_t degreesOfFreedom) {
     return boost::math::quantile(boost::math::complement(distribution, 0.025));
 }
 
+BlockSummary::BlockSummary(const ScheduleParameters& schedule)
+    : schedule_(schedule), blocks_(static_cast<std::size_t>(schedule.blocks) + 1) {}
+
 void BlockSummary::add(const RunRecord& record) {
     ++runs_;
     for (int block = 0; block < record.scoredBlocks; ++block)
         blocks_[block].add(record.scores[block]);
     if (record.fault)
         faultedSeeds_.push_back(record.seed);
+    if (record.preparationFailed)
+        failedPreparationSeeds_.push_back(record.seed);
 }
 
 std::vector<BlockStatistics> BlockSummary::rows() const {
     std::vector<BlockStatistics> rows;
-    rows.reserve(kScoredBlocks);
-    for (int block = 0; block < kScoredBlocks; ++block) {
+    rows.reserve(blocks_.size());
+    for (int block = 0; block < static_cast<int>(blocks_.size()); ++block) {
         const RunningMoments& moments = blocks_[block];
         BlockStatistics row;
         row.block = block;
-        row.target = IsTargetBlock(block);
+        row.target = schedule_.isTargetBlock(block);
         row.n = moments.count();
         if (row.n >= 1)
             row.mean = moments.mean();

@@ -51,19 +51,27 @@ double StudentT975(std::uint64_t degreesOfFreedom);
 // Collects the scores of a batch's runs, which must be added in run order.
 class BlockSummary {
 public:
+    explicit BlockSummary(const ScheduleParameters& schedule);
+
     void add(const RunRecord& record);
 
-    // Rows for blocks 0..57.
+    // Rows for blocks 0..blocks.
     std::vector<BlockStatistics> rows() const;
 
     std::uint64_t runs() const { return runs_; }
     // The seeds of the runs that a fault stopped, in run order.
     const std::vector<std::uint32_t>& faultedSeeds() const { return faultedSeeds_; }
+    // The seeds of the runs whose preparation failed, in run order.
+    const std::vector<std::uint32_t>& failedPreparationSeeds() const {
+        return failedPreparationSeeds_;
+    }
 
 private:
-    std::array<RunningMoments, kScoredBlocks> blocks_{};
+    ScheduleParameters schedule_;
+    std::vector<RunningMoments> blocks_;
     std::uint64_t runs_ = 0;
     std::vector<std::uint32_t> faultedSeeds_;
+    std::vector<std::uint32_t> failedPreparationSeeds_;
 };
 
 inline constexpr std::string_view kSummaryHeader =

@@ -94,7 +94,7 @@ bool RunInOrder(const BatchPlan& plan, const RecordSink& sink, const KeepGoing& 
             if (k >= plan.runs || !window.waitForRoom(k))
                 return;
             try {
-                window.put(k, RecordRun(k + 1, RunSeed(plan.firstSeed, k + 1)));
+                window.put(k, RecordRun(k + 1, RunSeed(plan.firstSeed, k + 1), plan.parameters));
             } catch (...) {
                 window.stop(std::current_exception());
                 return;

@@ -14,6 +14,8 @@ struct BatchPlan {
     // Run k (1-based) reseeds with firstSeed + k - 1, wrapping modulo 2^32.
     std::uint32_t firstSeed = 0;
     unsigned threads = 1;
+    // What every run performs.
+    RunParameters parameters;
 };
 
 // The seed of run `run` (1-based) of a batch.

@@ -14,13 +14,13 @@ public:
     explicit ScoreRecorder(RunRecord& record) : record_(record) {}
 
     void PreparationAccepted(std::uint32_t /*seed*/, int attempts, double score) override {
+        record_.scores.push_back(score);
         record_.attempts = attempts;
-        record_.scores[0] = score;
         record_.scoredBlocks = 1;
     }
 
     void DrawProcess(int trial, const ChartHistory& chart) override {
-        record_.scores[trial] = chart.CurrentScore;
+        record_.scores.push_back(chart.CurrentScore);
         record_.scoredBlocks = trial + 1;
     }
 
@@ -30,15 +30,28 @@ private:
 
 }  // namespace
 
-RunRecord RecordRun(std::uint64_t run, std::uint32_t seed) {
+std::string_view RunRecord::status() const {
+    if (fault)
+        return FaultName(*fault);
+    if (preparationFailed)
+        return kPreparationFailedName;
+    return "ok";
+}
+
+RunRecord RecordRun(std::uint64_t run, std::uint32_t seed, const RunParameters& params) {
     RunRecord record;
     record.run = run;
     record.seed = seed;
+    record.scores.reserve(static_cast<std::size_t>(params.schedule.blocks) + 1);
     RunState state;
     RandomSource random;
     ScoreRecorder recorder(record);
     try {
-        PerformRun(state, random, seed, recorder);
+        PerformRun(state, params, random, seed, recorder);
+    } catch (const PreparationFailed& failure) {
+        record.preparationFailed = true;
+        record.attempts = failure.attempts();
+        record.scoredBlocks = 0;
     } catch (const FloatingPointFault& fault) {
         record.fault = fault.kind();
         // The state says where the run stood: 0 while preparing, else the

@@ -26,10 +26,10 @@ void AppendRunRows(std::string& out, const RunRecord& record) {
         AppendDouble(out, record.scores[block]);
         out += ",ok\n";
     }
-    if (record.fault) {
+    if (!record.completed()) {
         AppendRowStart(out, record, record.scoredBlocks);
         out += ',';
-        out += FaultName(*record.fault);
+        out += record.status();
         out += '\n';
     }
 }

@@ -13,7 +13,9 @@ inline constexpr std::string_view kRunRowsHeader = "run,seed,attempts,block,scor
 // Appends the rows of one run: a row "ok" for every scored block, then, for a
 // run stopped by a fault, one row for the block where it stopped, with an
 // empty score and the fault's name as status. The attempts field is empty when
-// the fault struck during the preparation, before any network was accepted.
+// the fault struck during the preparation, before any network was accepted. A
+// run whose preparation failed has one row for block 0, with the networks it
+// drew as attempts and "preparation failed" as status.
 void AppendRunRows(std::string& out, const RunRecord& record);
 
 }  // namespace kelvane

@@ -28,7 +28,7 @@ struct DrawnState {
         RandomSource random(1);
         ShuffleWeightOrder(order, random);
         RunView noView;
-        PerformRun(run, random, 1, noView);
+        PerformRun(run, RunParameters{}, random, 1, noView);
     }
 };
 
@@ -71,8 +71,9 @@ void BM_DrawProcess(benchmark::State& st) {
     PanelCanvas canvas(kChartWidth, kChartHeight);
     AccessibilityFrame(canvas);
     const ChartHistory history{-0.4, 0.9};
+    const ScheduleParameters schedule;
     for (auto _ : st) {
-        DrawProcess(canvas, 26, history);
+        DrawProcess(canvas, schedule, 26, history);
         benchmark::ClobberMemory();
     }
 }
@@ -86,11 +87,12 @@ void BM_RunWithDrawing(benchmark::State& st) {
     st.SetLabel(std::string("path ") + std::string(KernelPathName(FastestKernelPath())));
     PanelPictures panels;
     const WeightDrawOrder order = Sample().order;
-    PanelsView view(panels, order);
+    const RunParameters params;
+    PanelsView view(panels, order, params.schedule);
     RunState state;
     RandomSource random;
     for (auto _ : st) {
-        PerformRun(state, random, 1, view);
+        PerformRun(state, params, random, 1, view);
         benchmark::DoNotOptimize(state.AccessibilityScore);
     }
 }

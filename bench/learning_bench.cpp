@@ -14,6 +14,8 @@
 namespace kelvane::bench {
 namespace {
 
+const ModelParameters kDefaultModel;
+
 // Learns from the settled recorded presentations in turn. Each sample keeps learning
 // from its own activations step after step; its weights converge and stay finite, and
 // the work of a step does not depend on the values.
@@ -21,10 +23,10 @@ template <class LearnFn>
 void LearnSamples(benchmark::State& st, LearnFn learn) {
     std::vector<PresentationSample> samples = RecordedPresentations();
     for (PresentationSample& s : samples)
-        SettleScalar(s.network, s.input);
+        SettleScalar(s.network, s.input, kDefaultModel);
     std::size_t next = 0;
     for (auto _ : st) {
-        learn(samples[next].network);
+        learn(samples[next].network, kDefaultModel);
         benchmark::DoNotOptimize(samples[next].network.Weights);
         next = next + 1 == samples.size() ? 0 : next + 1;
     }
@@ -48,7 +50,9 @@ const bool registered = [] {
         WithFastest(benchmark::RegisterBenchmark(
             ("BM_CorrectWeightsPath/" + std::string(KernelPathName(path))).c_str(),
             [path](benchmark::State& st) {
-                LearnSamples(st, [path](NetworkState& net) { CorrectWeightsWith(path, net); });
+                LearnSamples(st, [path](NetworkState& net, const ModelParameters& params) {
+                    CorrectWeightsWith(path, net, params);
+                });
             }));
     }
     return true;

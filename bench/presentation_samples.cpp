@@ -17,27 +17,26 @@ constexpr int kLastRecordedBlock = 26;
 // blocks. The input is chosen as stimulus_exposure chooses it.
 std::vector<PresentationSample> Record() {
     const ScopedKernelPath scalar(KernelPath::Scalar);
+    const RunParameters params;
     RunState state;
     RandomSource random;
     RunView noView;
-    PrepareRun(state, random, 1, noView);
+    PrepareRun(state, params, random, 1, noView);
     std::vector<PresentationSample> samples;
     for (int block = 1; block <= kLastRecordedBlock; ++block) {
-        RandomStimulus(state.slots);
-        if (IsTargetBlock(block))
-            TargetStimulus(state.slots, random);
-        for (int p = 1; p <= kPresentationsPerBlock; ++p) {
+        ChooseTargetSlots(state.targetSlots, params.schedule, block, random);
+        for (int p = 1; p <= params.schedule.presentations; ++p) {
             UnitValues input;
-            if (state.slots.showsTarget(p)) {
+            if (state.targetSlots.showsTarget(p)) {
                 input = state.network.TargetPattern;
             } else {
                 for (double& value : input)
-                    value = NormalDeviate(0.0, kDeviateSd, random);
+                    value = NormalDeviate(0.0, params.model.deviateSd, random);
             }
             if (block >= kFirstRecordedBlock)
                 samples.push_back({state.network, input});
-            Settle(state.network, input);
-            correct_weights(state.network);
+            Settle(state.network, input, params.model);
+            correct_weights(state.network, params.model);
         }
     }
     return samples;

@@ -11,11 +11,12 @@ namespace kelvane::bench {
 namespace {
 
 void BM_RandomInput(benchmark::State& st) {
+    const ModelParameters params;
     RandomSource random(1);
     UnitValues input;
     for (auto _ : st) {
         for (double& value : input)
-            value = NormalDeviate(0.0, kDeviateSd, random);
+            value = NormalDeviate(0.0, params.deviateSd, random);
         benchmark::DoNotOptimize(input);
     }
 }

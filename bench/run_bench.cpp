@@ -16,11 +16,12 @@ namespace {
 void RunOn(benchmark::State& st, KernelPath path) {
     const ScopedKernelPath scope(path);
     st.SetLabel(std::string("path ") + std::string(KernelPathName(path)));
+    const RunParameters params;
     RunState state;
     RandomSource random;
     RunView noView;
     for (auto _ : st) {
-        PerformRun(state, random, 1, noView);
+        PerformRun(state, params, random, 1, noView);
         benchmark::DoNotOptimize(state.AccessibilityScore);
     }
 }

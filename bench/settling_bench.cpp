@@ -13,6 +13,8 @@
 namespace kelvane::bench {
 namespace {
 
+const ModelParameters kDefaultModel;
+
 // Settles the recorded presentations in turn. Settling changes only the activations,
 // so restoring them is all a sample needs to be settled again.
 template <class SettleFn>
@@ -22,12 +24,12 @@ void SettleSamples(benchmark::State& st, SettleFn settle) {
     for (auto _ : st) {
         PresentationSample& s = samples[next];
         const UnitValues start = s.network.Activation;
-        settle(s.network, s.input);
+        settle(s.network, s.input, kDefaultModel);
         benchmark::DoNotOptimize(s.network.Activation);
         s.network.Activation = start;
         next = next + 1 == samples.size() ? 0 : next + 1;
     }
-    st.SetItemsProcessed(st.iterations() * kSettlingCycles * kUnits * kUnits);
+    st.SetItemsProcessed(st.iterations() * kDefaultModel.settlingCycles * kUnits * kUnits);
     st.SetLabel("items = multiply-adds");
 }
 
@@ -48,8 +50,9 @@ const bool registered = [] {
         WithFastest(benchmark::RegisterBenchmark(
             ("BM_SettlePath/" + std::string(KernelPathName(path))).c_str(),
             [path](benchmark::State& st) {
-                SettleSamples(st, [path](NetworkState& net, const UnitValues& input) {
-                    SettleWith(path, net, input);
+                SettleSamples(st, [path](NetworkState& net, std::span<const double> input,
+                                         const ModelParameters& params) {
+                    SettleWith(path, net, input, params);
                 });
             }));
     }

@@ -184,8 +184,10 @@ private:
         const NetworkState before = state_;
         double score = kUnwrittenScore;
         double expectedScore = kUnwrittenScore;
-        const Outcome outcome = Run([&] { calls_.testTarget(state_, score); });
-        const Outcome expected = Run([&] { ReferenceTestTarget(before, expectedScore); });
+        const Outcome outcome =
+            Run([&] { calls_.testTarget(state_, case_.model.blankedUnits, score); });
+        const Outcome expected =
+            Run([&] { ReferenceTestTarget(before, case_.model, expectedScore); });
 
         const char* call = "test_target";
         if (auto v = CompareOutcomes(call, outcome, expected); !v.empty())
@@ -207,9 +209,9 @@ private:
         const NetworkState before = state_;
         NetworkState expectedState = before;
         const Outcome outcome =
-            Run([&] { calls_.stimulusExposure(state_, case_.slots, case_.presentation, source_); });
+            Run([&] { calls_.stimulusExposure(state_, case_.model, case_.slots, case_.presentation, source_); });
         const Outcome expected = Run([&] {
-            ReferenceStimulusExposure(expectedState, case_.slots, case_.presentation,
+            ReferenceStimulusExposure(expectedState, case_.model, case_.slots, case_.presentation,
                                       referenceSource_);
         });
 
@@ -233,8 +235,8 @@ private:
     std::string checkLearning() {
         const NetworkState before = state_;
         NetworkState expectedState = before;
-        const Outcome outcome = Run([&] { calls_.correctWeights(state_); });
-        const Outcome expected = Run([&] { ReferenceCorrectWeights(expectedState); });
+        const Outcome outcome = Run([&] { calls_.correctWeights(state_, case_.model); });
+        const Outcome expected = Run([&] { ReferenceCorrectWeights(expectedState, case_.model); });
 
         const char* call = "correct_weights";
         if (auto v = CompareOutcomes(call, outcome, expected); !v.empty())

@@ -33,10 +33,10 @@ namespace kelvane::fuzz {
 
 // The calls under test; tests swap in broken ones to see the property fail.
 struct ModelCalls {
-    void (*testTarget)(const NetworkState&, double&) = &test_target;
-    void (*stimulusExposure)(NetworkState&, const TargetSlots&, int,
+    void (*testTarget)(const NetworkState&, int, double&) = &test_target;
+    void (*stimulusExposure)(NetworkState&, const ModelParameters&, const TargetSlots&, int,
                              UniformSource&) = &stimulus_exposure;
-    void (*correctWeights)(NetworkState&) = &correct_weights;
+    void (*correctWeights)(NetworkState&, const ModelParameters&) = &correct_weights;
 };
 
 // Runs test_target on the case's state, then (as its plan says) one or two

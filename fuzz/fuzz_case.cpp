@@ -132,9 +132,9 @@ FuzzCase DecodeFuzzCase(std::span<const std::uint8_t> bytes) {
     c.seed = in.u32();
 
     RandomSource random(c.seed);
-    InitialiseNetwork(c.net, random);
+    InitialiseNetwork(c.net, c.model, random);
     for (double& a : c.net.Activation)
-        a = NormalDeviate(0.0, kDeviateSd, random);
+        a = NormalDeviate(0.0, c.model.deviateSd, random);
 
     const int weightExponent = 4 * in.signedByte();
     for (UnitValues& row : c.net.Weights)
@@ -147,11 +147,11 @@ FuzzCase DecodeFuzzCase(std::span<const std::uint8_t> bytes) {
     c.plan.learning = (plan & 2) == 0;
     c.plan.secondPresentation = (plan & 4) != 0;
 
-    c.presentation = 1 + in.byte() % kPresentationsPerBlock;
+    c.presentation = 1 + in.byte() % c.slots.count();
     const std::uint32_t slotBits = (std::uint32_t{in.byte()} << 16) |
                                    (std::uint32_t{in.byte()} << 8) | std::uint32_t{in.byte()};
-    for (int p = 0; p < kPresentationsPerBlock; ++p)
-        c.slots.flags[p] = ((slotBits >> p) & 1) != 0;
+    for (int p = 0; p < c.slots.count(); ++p)
+        c.slots.flags[p] = ((slotBits >> p) & 1) != 0 ? 1 : 0;
 
     while (!in.atEnd()) {
         const int index = in.u16() % 2048;

@@ -23,6 +23,7 @@
 #include <span>
 #include <vector>
 
+#include "model/model_parameters.h"
 #include "model/network_state.h"
 #include "model/target_slots.h"
 
@@ -38,6 +39,7 @@ struct CallPlan {
 };
 
 struct FuzzCase {
+    ModelParameters model;
     NetworkState net;
     TargetSlots slots;
     int presentation = 1;

@@ -9,11 +9,6 @@ namespace kelvane::fuzz {
 
 namespace {
 
-constexpr double kRate = 0.3;        // activation rate of settling
-constexpr double kLearning = 0.045;  // learning rate of the delta rule
-constexpr int kCycles = 50;
-constexpr int kBlanked = 5;
-
 bool Finite(double x) { return std::isfinite(x); }
 
 // Passes a finite result through; otherwise raises the fault it stands for.
@@ -34,31 +29,33 @@ double Ln(double x) { return Keep(std::log(x), x, 0.0, x == 0.0); }
 
 }  // namespace
 
-void ReferenceTestTarget(const NetworkState& net, double& score) {
-    double x[kBlanked];
-    double y[kBlanked];
-    for (int i = 0; i < kBlanked; ++i) {
+void ReferenceTestTarget(const NetworkState& net, const ModelParameters& params, double& score) {
+    const int blanked = params.blankedUnits;
+    UnitValues x{};
+    UnitValues y{};
+    for (int i = 0; i < blanked; ++i) {
         double sum = 0.0;
         for (int n = 0; n < kUnits; ++n) {
-            const double probe = n < kBlanked ? 0.0 : net.TargetPattern[n];
+            const double probe = n < blanked ? 0.0 : net.TargetPattern[n];
             sum = Plus(sum, Times(probe, net.Weights[i][n]));
         }
         y[i] = sum;
         x[i] = net.TargetPattern[i];
     }
     double sx = 0.0, sy = 0.0, sxx = 0.0, syy = 0.0, sxy = 0.0;
-    for (int k = 0; k < kBlanked; ++k) {
+    for (int k = 0; k < blanked; ++k) {
         sx = Plus(sx, x[k]);
         sy = Plus(sy, y[k]);
         sxx = Plus(sxx, Times(x[k], x[k]));
         syy = Plus(syy, Times(y[k], y[k]));
         sxy = Plus(sxy, Times(x[k], y[k]));
     }
-    const double mx = Over(sx, kBlanked);
-    const double my = Over(sy, kBlanked);
-    sxx = Minus(sxx, Times(Times(kBlanked, mx), mx));
-    syy = Minus(syy, Times(Times(kBlanked, my), my));
-    sxy = Minus(sxy, Times(Times(kBlanked, mx), my));
+    const double k = blanked;
+    const double mx = Over(sx, k);
+    const double my = Over(sy, k);
+    sxx = Minus(sxx, Times(Times(k, mx), mx));
+    syy = Minus(syy, Times(Times(k, my), my));
+    sxy = Minus(sxy, Times(Times(k, mx), my));
 
     double r = 0.0;
     // Exact comparisons with zero; a NaN would count as zero, but the sums
@@ -72,15 +69,16 @@ void ReferenceTestTarget(const NetworkState& net, double& score) {
     score = Over(Ln(ratio), 2.0);
 }
 
-void ReferenceStimulusExposure(NetworkState& net, const TargetSlots& slots, int presentation,
-                               UniformSource& random) {
+void ReferenceStimulusExposure(NetworkState& net, const ModelParameters& params,
+                               const TargetSlots& slots, int presentation, UniformSource& random) {
+    const double rate = params.activationRate;
     UnitValues input;
     const bool target = slots.flags.at(static_cast<std::size_t>(presentation - 1));
     for (int i = 0; i < kUnits; ++i)
-        input[i] = target ? net.TargetPattern[i] : NormalDeviate(0.0, kDeviateSd, random);
+        input[i] = target ? net.TargetPattern[i] : NormalDeviate(0.0, params.deviateSd, random);
 
     net.NextActivation = net.Activation;
-    for (int cycle = 0; cycle < kCycles; ++cycle) {
+    for (int cycle = 0; cycle < params.settlingCycles; ++cycle) {
         for (int i = 0; i < kUnits; ++i) {
             double sum = 0.0;
             for (int j = 0; j < kUnits; ++j)
@@ -88,15 +86,15 @@ void ReferenceStimulusExposure(NetworkState& net, const TargetSlots& slots, int 
             const double netInput = Plus(sum, input[i]);
             const double a = net.Activation[i];
             const double room = netInput > 0.0 ? Minus(1.0, a) : Plus(a, 1.0);
-            const double drive = Times(Times(kRate, netInput), room);
-            const double change = Minus(drive, Times(kRate, a));
+            const double drive = Times(Times(rate, netInput), room);
+            const double change = Minus(drive, Times(rate, a));
             net.NextActivation[i] = Plus(net.NextActivation[i], change);
         }
         net.Activation = net.NextActivation;
     }
 }
 
-void ReferenceCorrectWeights(NetworkState& net) {
+void ReferenceCorrectWeights(NetworkState& net, const ModelParameters& params) {
     double change[kUnits][kUnits];
     for (int i = 0; i < kUnits; ++i) {
         double h = 0.0;
@@ -104,7 +102,7 @@ void ReferenceCorrectWeights(NetworkState& net) {
             h = Plus(h, Times(net.Activation[j], net.Weights[i][j]));
         const double e = Minus(net.Activation[i], h);
         for (int k = 0; k < kUnits; ++k)
-            change[i][k] = k == i ? 0.0 : Times(Times(kLearning, e), net.Activation[k]);
+            change[i][k] = k == i ? 0.0 : Times(Times(params.learningRate, e), net.Activation[k]);
     }
     for (int i = 0; i < kUnits; ++i)
         for (int k = 0; k < kUnits; ++k)

@@ -11,15 +11,16 @@
 // logarithm of zero, is a division by zero; any other infinity from finite
 // operands is an overflow.
 
+#include "model/model_parameters.h"
 #include "model/network_state.h"
 #include "model/random_source.h"
 #include "model/target_slots.h"
 
 namespace kelvane::fuzz {
 
-void ReferenceTestTarget(const NetworkState& net, double& score);
-void ReferenceStimulusExposure(NetworkState& net, const TargetSlots& slots, int presentation,
-                               UniformSource& random);
-void ReferenceCorrectWeights(NetworkState& net);
+void ReferenceTestTarget(const NetworkState& net, const ModelParameters& params, double& score);
+void ReferenceStimulusExposure(NetworkState& net, const ModelParameters& params,
+                               const TargetSlots& slots, int presentation, UniformSource& random);
+void ReferenceCorrectWeights(NetworkState& net, const ModelParameters& params);
 
 }  // namespace kelvane::fuzz

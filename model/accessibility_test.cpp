@@ -11,16 +11,16 @@ bool ZeroOrNaN(double x) { return !(x < 0.0 || x > 0.0); }
 
 }  // namespace
 
-void test_target(const NetworkState& net, double& score) {
+void test_target(const NetworkState& net, int blankedUnits, double& score) {
     using namespace checked;
 
     UnitValues probe{};
-    for (int k = kBlankedUnits; k < kUnits; ++k)
+    for (int k = blankedUnits; k < kUnits; ++k)
         probe[k] = net.TargetPattern[k];
 
-    double y[kBlankedUnits];
-    double x[kBlankedUnits];
-    for (int i = 0; i < kBlankedUnits; ++i) {
+    UnitValues y{};
+    UnitValues x{};
+    for (int i = 0; i < blankedUnits; ++i) {
         double sum = 0.0;
         for (int n = 0; n < kUnits; ++n)
             sum = Add(sum, Mul(probe[n], net.Weights[i][n]));
@@ -29,7 +29,7 @@ void test_target(const NetworkState& net, double& score) {
     }
 
     double sx = 0.0, sy = 0.0, sxx = 0.0, syy = 0.0, sxy = 0.0;
-    for (int k = 0; k < kBlankedUnits; ++k) {
+    for (int k = 0; k < blankedUnits; ++k) {
         sx = Add(sx, x[k]);
         sy = Add(sy, y[k]);
         sxx = Add(sxx, Mul(x[k], x[k]));
@@ -37,7 +37,7 @@ void test_target(const NetworkState& net, double& score) {
         sxy = Add(sxy, Mul(x[k], y[k]));
     }
 
-    const double n = kBlankedUnits;
+    const double n = blankedUnits;
     const double mx = Div(sx, n);
     const double my = Div(sy, n);
     sxx = Sub(sxx, Mul(Mul(n, mx), mx));

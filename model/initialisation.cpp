@@ -27,12 +27,15 @@ double ClampUnit(double x) {
     return x;
 }
 
-void InitialiseNetwork(NetworkState& net, UniformSource& random) {
+void InitialiseNetwork(NetworkState& net, const ModelParameters& params, UniformSource& random) {
+    const double sd = params.deviateSd;
+    const bool drawsTarget = params.drawsTarget();
     for (int i = 0; i < kUnits; ++i) {
         net.Activation[i] = 0.0;
-        net.TargetPattern[i] = ClampUnit(NormalDeviate(0.0, kDeviateSd, random));
+        net.TargetPattern[i] =
+            drawsTarget ? ClampUnit(NormalDeviate(0.0, sd, random)) : params.targetPattern[i];
         for (int j = 0; j < kUnits; ++j) {
-            net.Weights[i][j] = ClampUnit(NormalDeviate(0.0, kDeviateSd, random));
+            net.Weights[i][j] = ClampUnit(NormalDeviate(0.0, sd, random));
             if (j == i)
                 net.Weights[i][i] = 0.0;
         }

@@ -2,12 +2,11 @@
 // The random start of a network: normal deviates by the polar method, limited to
 // [-1, 1] for the target and the weights.
 
+#include "model_parameters.h"
 #include "network_state.h"
 #include "random_source.h"
 
 namespace kelvane {
-
-inline constexpr double kDeviateSd = 0.5;
 
 // A normal deviate of the given mean and standard deviation by the polar method.
 // Each attempt takes two uniform draws; pairs outside the unit circle, and the
@@ -17,9 +16,10 @@ double NormalDeviate(double mean, double sd, UniformSource& random);
 // x limited to [-1, 1].
 double ClampUnit(double x);
 
-// Zeroes the activations and draws a fresh target and fresh weights, in the
-// order target of unit i, then weights of row i (diagonal drawn, then zeroed).
-// 1,640 deviates; NextActivation is left as it was.
-void InitialiseNetwork(NetworkState& net, UniformSource& random);
+// Zeroes the activations and draws fresh weights and, unless the parameters give
+// the target, a fresh target, in the order target of unit i, then weights of row i
+// (diagonal drawn, then zeroed): 1,640 deviates of mean 0 and the parameters'
+// standard deviation, or 1,600 with a given target. NextActivation is left as it was.
+void InitialiseNetwork(NetworkState& net, const ModelParameters& params, UniformSource& random);
 
 }  // namespace kelvane

@@ -12,8 +12,8 @@ namespace kelvane {
 namespace {
 
 struct Kernels {
-    void (*settle)(NetworkState&, const UnitValues&);
-    void (*learn)(NetworkState&);
+    void (*settle)(NetworkState&, std::span<const double>, const ModelParameters&);
+    void (*learn)(NetworkState&, const ModelParameters&);
 };
 
 // Indexed by KernelPath. A path this build does not compile has no kernels.
@@ -100,11 +100,14 @@ KernelPath ActiveKernelPath() {
     return chosenPath < 0 ? FastestKernelPath() : static_cast<KernelPath>(chosenPath);
 }
 
-void SettleWith(KernelPath path, NetworkState& net, const UnitValues& input) {
-    KernelsFor(path).settle(net, input);
+void SettleWith(KernelPath path, NetworkState& net, std::span<const double> input,
+                const ModelParameters& params) {
+    KernelsFor(path).settle(net, input, params);
 }
 
-void CorrectWeightsWith(KernelPath path, NetworkState& net) { KernelsFor(path).learn(net); }
+void CorrectWeightsWith(KernelPath path, NetworkState& net, const ModelParameters& params) {
+    KernelsFor(path).learn(net, params);
+}
 
 ScopedKernelPath::ScopedKernelPath(KernelPath path) : previous_(chosenPath) {
     KernelsFor(path);  // refuses a path this processor cannot run

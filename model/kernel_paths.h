@@ -10,6 +10,9 @@
 #include <array>
 #include <string_view>
 
+#include <span>
+
+#include "model_parameters.h"
 #include "network_state.h"
 
 namespace kelvane {
@@ -38,8 +41,9 @@ KernelPath ActiveKernelPath();
 
 // Settle and correct_weights on a chosen path. Throws std::invalid_argument when the
 // path is not available.
-void SettleWith(KernelPath path, NetworkState& net, const UnitValues& input);
-void CorrectWeightsWith(KernelPath path, NetworkState& net);
+void SettleWith(KernelPath path, NetworkState& net, std::span<const double> input,
+                const ModelParameters& params);
+void CorrectWeightsWith(KernelPath path, NetworkState& net, const ModelParameters& params);
 
 // While it lives, Settle and correct_weights on the constructing thread use `path`
 // (which must be available): benchmarks and tests run whole runs on each path this way.

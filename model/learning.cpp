@@ -10,7 +10,7 @@ namespace kelvane {
 
 namespace detail {
 
-void ReplayFaultyChanges(const NetworkState& net) {
+void ReplayFaultyChanges(const NetworkState& net, double learningRate) {
     using namespace checked;
     for (int i = 0; i < kUnits; ++i) {
         double h = 0.0;
@@ -19,7 +19,7 @@ void ReplayFaultyChanges(const NetworkState& net) {
         const double e = Sub(net.Activation[i], h);
         for (int k = 0; k < kUnits; ++k)
             if (k != i)
-                Mul(Mul(kLearningRate, e), net.Activation[k]);
+                Mul(Mul(learningRate, e), net.Activation[k]);
     }
     throw std::logic_error("learning replay found no fault in changes flagged as faulty");
 }
@@ -48,7 +48,8 @@ void ApplyRow(UnitValues& weights, const UnitValues& change) {
 
 }  // namespace
 
-void CorrectWeightsScalar(NetworkState& net) {
+void CorrectWeightsScalar(NetworkState& net, const ModelParameters& params) {
+    const double learningRate = params.learningRate;
     ChangeMatrix change;
     bool bad = false;
     for (int i = 0; i < kUnits; ++i) {
@@ -57,17 +58,19 @@ void CorrectWeightsScalar(NetworkState& net) {
             h = h + net.Activation[j] * net.Weights[i][j];
         const double e = net.Activation[i] - h;
         for (int k = 0; k < kUnits; ++k)
-            change[i][k] = (k == i) ? 0.0 : (kLearningRate * e) * net.Activation[k];
+            change[i][k] = (k == i) ? 0.0 : (learningRate * e) * net.Activation[k];
         bad |= detail::AnyNonFinite(change[i]);
     }
     // Every non-finite intermediate of a row reaches all 39 off-diagonal changes
     // of that row, so checking the changes finds every fault of this phase.
     if (bad) [[unlikely]]
-        detail::ReplayFaultyChanges(net);
+        detail::ReplayFaultyChanges(net, learningRate);
     for (int i = 0; i < kUnits; ++i)
         ApplyRow(net.Weights[i], change[i]);
 }
 
-void correct_weights(NetworkState& net) { CorrectWeightsWith(ActiveKernelPath(), net); }
+void correct_weights(NetworkState& net, const ModelParameters& params) {
+    CorrectWeightsWith(ActiveKernelPath(), net, params);
+}
 
 }  // namespace kelvane

@@ -2,14 +2,14 @@
 // Delta-rule learning: each unit's internal input is moved toward its own
 // settled activation.
 
+#include "model_parameters.h"
 #include "network_state.h"
 
 namespace kelvane {
 
-inline constexpr double kLearningRate = 0.045;
-
-// Computes all 1,600 weight changes from Activation and Weights, then adds them
-// row by row. The diagonal's change is always zero.
+// Computes all 1,600 weight changes from Activation and Weights at
+// params.learningRate, then adds them row by row. The diagonal's change is
+// always zero.
 //
 // A result that is not finite raises FloatingPointFault: found while computing
 // the changes, the weights are unchanged; found while adding them, the weights
@@ -17,16 +17,16 @@ inline constexpr double kLearningRate = 0.045;
 //
 // Runs on the active kernel path (kernel_paths.h): by default the fastest this
 // processor has, with the same bits as CorrectWeightsScalar.
-void correct_weights(NetworkState& net);
+void correct_weights(NetworkState& net, const ModelParameters& params);
 
 // The straightforward kernel, one sum after the other. It gives the same bits as
 // correct_weights and is kept as the reference and the benchmark's baseline.
-void CorrectWeightsScalar(NetworkState& net);
+void CorrectWeightsScalar(NetworkState& net, const ModelParameters& params);
 
 namespace detail {
 // Recomputes the changes with every operation checked, for a step whose changes were
 // found not finite. Leaves the weights alone; always raises.
-[[noreturn]] void ReplayFaultyChanges(const NetworkState& net);
+[[noreturn]] void ReplayFaultyChanges(const NetworkState& net, double learningRate);
 
 // Adds a row of changes whose sums were found not finite, one weight after the other
 // with every addition checked: the weights before the faulting one keep their new

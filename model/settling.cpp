@@ -19,7 +19,7 @@ bool AnyNonFinite(const UnitValues& values) {
     return bad;
 }
 
-void ReplayFaultyCycle(NetworkState& net, const UnitValues& input) {
+void ReplayFaultyCycle(NetworkState& net, std::span<const double> input, double rate) {
     using namespace checked;
     net.NextActivation = net.Activation;
     for (int i = 0; i < kUnits; ++i) {
@@ -30,9 +30,9 @@ void ReplayFaultyCycle(NetworkState& net, const UnitValues& input) {
         const double a = net.Activation[i];
         double change;
         if (netInput > 0.0)
-            change = Sub(Mul(Mul(kActivationRate, netInput), Sub(1.0, a)), Mul(kActivationRate, a));
+            change = Sub(Mul(Mul(rate, netInput), Sub(1.0, a)), Mul(rate, a));
         else
-            change = Sub(Mul(Mul(kActivationRate, netInput), Add(a, 1.0)), Mul(kActivationRate, a));
+            change = Sub(Mul(Mul(rate, netInput), Add(a, 1.0)), Mul(rate, a));
         net.NextActivation[i] = Add(net.NextActivation[i], change);
     }
     throw std::logic_error("settling replay found no fault in a cycle flagged as faulty");
@@ -40,9 +40,11 @@ void ReplayFaultyCycle(NetworkState& net, const UnitValues& input) {
 
 }  // namespace detail
 
-void SettleScalar(NetworkState& net, const UnitValues& input) {
+void SettleScalar(NetworkState& net, std::span<const double> input, const ModelParameters& params) {
+    const int cycles = params.settlingCycles;
+    const double rate = params.activationRate;
     net.NextActivation = net.Activation;
-    for (int cycle = 0; cycle < kSettlingCycles; ++cycle) {
+    for (int cycle = 0; cycle < cycles; ++cycle) {
         for (int i = 0; i < kUnits; ++i) {
             double sum = 0.0;
             for (int j = 0; j < kUnits; ++j)
@@ -51,21 +53,21 @@ void SettleScalar(NetworkState& net, const UnitValues& input) {
             const double a = net.Activation[i];
             double change;
             if (netInput > 0.0)
-                change = kActivationRate * netInput * (1.0 - a) - kActivationRate * a;
+                change = rate * netInput * (1.0 - a) - rate * a;
             else
-                change = kActivationRate * netInput * (a + 1.0) - kActivationRate * a;
+                change = rate * netInput * (a + 1.0) - rate * a;
             net.NextActivation[i] = net.NextActivation[i] + change;
         }
         // A non-finite intermediate always reaches the unit's new activation, so
         // checking the outputs once per cycle finds every fault.
         if (detail::AnyNonFinite(net.NextActivation)) [[unlikely]]
-            detail::ReplayFaultyCycle(net, input);
+            detail::ReplayFaultyCycle(net, input, rate);
         net.Activation = net.NextActivation;
     }
 }
 
-void Settle(NetworkState& net, const UnitValues& input) {
-    SettleWith(ActiveKernelPath(), net, input);
+void Settle(NetworkState& net, std::span<const double> input, const ModelParameters& params) {
+    SettleWith(ActiveKernelPath(), net, input, params);
 }
 
 }  // namespace kelvane

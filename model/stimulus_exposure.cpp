@@ -5,16 +5,17 @@
 
 namespace kelvane {
 
-void stimulus_exposure(NetworkState& net, const TargetSlots& slots, int presentation,
-                       UniformSource& random) {
-    UnitValues input;
+void stimulus_exposure(NetworkState& net, const ModelParameters& params, const TargetSlots& slots,
+                       int presentation, UniformSource& random) {
     if (slots.showsTarget(presentation)) {
-        input = net.TargetPattern;
-    } else {
-        for (double& value : input)
-            value = NormalDeviate(0.0, kDeviateSd, random);
+        Settle(net, net.TargetPattern, params);
+        return;
     }
-    Settle(net, input);
+    UnitValues input;
+    const double sd = params.deviateSd;
+    for (double& value : input)
+        value = NormalDeviate(0.0, sd, random);
+    Settle(net, input, params);
 }
 
 }  // namespace kelvane

@@ -1,17 +1,18 @@
 #pragma once
 // Which presentations of the current block show the target.
 
-#include <array>
+#include <cstdint>
+#include <vector>
 
 namespace kelvane {
 
-inline constexpr int kPresentationsPerBlock = 20;
-
 struct TargetSlots {
-    // flags[p - 1] is true when presentation p (1..20) shows the target.
-    std::array<bool, kPresentationsPerBlock> flags{};
+    // flags[p - 1] is set when presentation p (1..count()) shows the target.
+    // Sized once for an experiment's presentations per block; a run never resizes it.
+    std::vector<std::uint8_t> flags = std::vector<std::uint8_t>(20, 0);
 
-    bool showsTarget(int presentation) const { return flags[presentation - 1]; }
+    int count() const { return static_cast<int>(flags.size()); }
+    bool showsTarget(int presentation) const { return flags[presentation - 1] != 0; }
 
     friend bool operator==(const TargetSlots&, const TargetSlots&) = default;
 };

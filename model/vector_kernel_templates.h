@@ -141,15 +141,16 @@ template <int Lanes, int Block>
 
 // The new activations of one vector of units, from their sums, their external inputs and
 // their activations at the start of the cycle. Both formulas of the scalar branch share
-// 0.3 * net * factor - 0.3 * a; only the factor differs, so selecting it per lane gives
+// rate * net * factor - rate * a; only the factor differs, so selecting it per lane gives
 // each lane exactly the operations the branch would have done.
 template <int Lanes>
 [[gnu::always_inline]] inline typename Lane<Lanes>::Vec Updated(typename Lane<Lanes>::Vec sum,
                                                                 typename Lane<Lanes>::Vec input,
-                                                                typename Lane<Lanes>::Vec a) {
+                                                                typename Lane<Lanes>::Vec a,
+                                                                typename Lane<Lanes>::Vec rate) {
     const auto net = sum + input;
     const auto factor = net > 0.0 ? 1.0 - a : a + 1.0;
-    const auto change = kActivationRate * net * factor - kActivationRate * a;
+    const auto change = rate * net * factor - rate * a;
     return a + change;
 }
 
@@ -158,15 +159,18 @@ template <int Lanes>
 // checked replay, which raises where the fault arose.
 template <int Lanes, int Block, bool CheckEachCycle>
 [[gnu::always_inline]] inline void RunCycles(const BySender& bySender, double* act,
-                                             NetworkState& net, const UnitValues& input) {
+                                             NetworkState& net, std::span<const double> input,
+                                             int cycles, double rateValue) {
     using Vec = typename Lane<Lanes>::Vec;
     constexpr int kVectors = Lane<Lanes>::kVectors;
     static_assert(kVectors % Block == 0);
 
+    // The rate is held in a register for the whole presentation.
+    const Vec rate = Splat<Lanes>(rateValue);
     Vec in[kVectors];
     for (int v = 0; v < kVectors; ++v)
         in[v] = Load<Lanes>(&input[v * Lanes]);
-    for (int cycle = 0; cycle < kSettlingCycles; ++cycle) {
+    for (int cycle = 0; cycle < cycles; ++cycle) {
         // NextActivation equals the starting activations at the start of a cycle, so a
         // unit's new activation is a + change.
         Vec next[kVectors];
@@ -175,7 +179,7 @@ template <int Lanes, int Block, bool CheckEachCycle>
             SumBlock<Lanes, Block>(bySender, act, first, sum);
             for (int v = 0; v < Block; ++v)
                 next[first + v] =
-                    Updated<Lanes>(sum[v], in[first + v], Load<Lanes>(&act[(first + v) * Lanes]));
+                    Updated<Lanes>(sum[v], in[first + v], Load<Lanes>(&act[(first + v) * Lanes]), rate);
         }
         if constexpr (CheckEachCycle) {
             FiniteProbe<Lanes> probe;
@@ -184,7 +188,7 @@ template <int Lanes, int Block, bool CheckEachCycle>
             if (probe.sawNonFinite()) {
                 for (int i = 0; i < kUnits; ++i)
                     net.Activation[i] = act[i];
-                detail::ReplayFaultyCycle(net, input);
+                detail::ReplayFaultyCycle(net, input, rateValue);
             }
         }
         for (int v = 0; v < kVectors; ++v)
@@ -201,8 +205,10 @@ template <int Lanes, int Block, bool CheckEachCycle>
 // activation is not finite, all are, in every later cycle. Only then are the cycles run
 // again from the start, checked one by one, to stop where the scalar loop would have.
 template <int Lanes, int Block>
-void SettleLanes(NetworkState& net, const UnitValues& input) {
+void SettleLanes(NetworkState& net, std::span<const double> input, const ModelParameters& params) {
     constexpr int kVectors = Lane<Lanes>::kVectors;
+    const int cycles = params.settlingCycles;
+    const double rate = params.activationRate;
 
     alignas(64) BySender bySender;
     CopyBySender<Lanes>(net.Weights, bySender);
@@ -210,7 +216,7 @@ void SettleLanes(NetworkState& net, const UnitValues& input) {
     alignas(64) double act[kUnits];
     for (int v = 0; v < kVectors; ++v)
         Store<Lanes>(&act[v * Lanes], Load<Lanes>(&net.Activation[v * Lanes]));
-    RunCycles<Lanes, Block, false>(bySender, act, net, input);
+    RunCycles<Lanes, Block, false>(bySender, act, net, input, cycles, rate);
 
     FiniteProbe<Lanes> probe;
     for (int v = 0; v < kVectors; ++v)
@@ -218,7 +224,7 @@ void SettleLanes(NetworkState& net, const UnitValues& input) {
     if (probe.sawNonFinite()) [[unlikely]] {
         for (int v = 0; v < kVectors; ++v)
             Store<Lanes>(&act[v * Lanes], Load<Lanes>(&net.Activation[v * Lanes]));
-        RunCycles<Lanes, Block, true>(bySender, act, net, input);
+        RunCycles<Lanes, Block, true>(bySender, act, net, input, cycles, rate);
         throw std::logic_error("settling found no faulty cycle in a run that ended non-finite");
     }
     for (int v = 0; v < kVectors; ++v) {
@@ -227,7 +233,7 @@ void SettleLanes(NetworkState& net, const UnitValues& input) {
     }
 }
 
-// The change of row `row` of the weights: (0.045 * e) * Activation[k], and exactly +0.0
+// The change of row `row` of the weights: (learning rate * e) * Activation[k], and exactly +0.0
 // on the diagonal, as the scalar loop writes it.
 template <int Lanes>
 [[gnu::always_inline]] inline typename Lane<Lanes>::Vec RowChange(typename Lane<Lanes>::Vec rate,
@@ -243,9 +249,10 @@ template <int Lanes>
 
 // The rare path of a learning step whose new weights were not all seen finite, taken
 // with the weights as they were before the step: finds which phase faulted and leaves
-// the weights as the scalar loop would. `rate` holds the 0.045 * e of each row.
+// the weights as the scalar loop would. `rate` holds the learning rate times e of each row.
 template <int Lanes>
-[[gnu::noinline]] void FinishFaultyLearning(NetworkState& net, const double* rate) {
+[[gnu::noinline]] void FinishFaultyLearning(NetworkState& net, const double* rate,
+                                            double learningRate) {
     constexpr int kVectors = Lane<Lanes>::kVectors;
     alignas(64) UnitValues change[kUnits];
     FiniteProbe<Lanes> changeProbe;
@@ -259,7 +266,7 @@ template <int Lanes>
         }
     }
     if (changeProbe.sawNonFinite())
-        detail::ReplayFaultyChanges(net);
+        detail::ReplayFaultyChanges(net, learningRate);
     for (int i = 0; i < kUnits; ++i) {
         typename Lane<Lanes>::Vec updated[kVectors];
         FiniteProbe<Lanes> rowProbe;
@@ -277,8 +284,9 @@ template <int Lanes>
 
 // Block: as for SettleLanes.
 template <int Lanes, int Block>
-void CorrectWeightsLanes(NetworkState& net) {
+void CorrectWeightsLanes(NetworkState& net, const ModelParameters& params) {
     using Vec = typename Lane<Lanes>::Vec;
+    const double learningRate = params.learningRate;
     constexpr int kVectors = Lane<Lanes>::kVectors;
     static_assert(kVectors % Block == 0);
 
@@ -287,7 +295,7 @@ void CorrectWeightsLanes(NetworkState& net) {
     alignas(64) BySender scratch;
     CopyBySender<Lanes>(net.Weights, scratch);
 
-    // Internal inputs h, and the rate of each row: 0.045 * (Activation[i] - h).
+    // Internal inputs h, and the rate of each row: learning rate * (Activation[i] - h).
     Vec act[kVectors];
     for (int v = 0; v < kVectors; ++v)
         act[v] = Load<Lanes>(&net.Activation[v * Lanes]);
@@ -296,7 +304,7 @@ void CorrectWeightsLanes(NetworkState& net) {
         Vec h[Block];
         SumBlock<Lanes, Block>(scratch, net.Activation.data(), first, h);
         for (int v = 0; v < Block; ++v)
-            Store<Lanes>(&rate[(first + v) * Lanes], kLearningRate * (act[first + v] - h[v]));
+            Store<Lanes>(&rate[(first + v) * Lanes], learningRate * (act[first + v] - h[v]));
     }
 
     // The new weights are written at once, and the old ones kept: nothing may stay
@@ -325,7 +333,7 @@ void CorrectWeightsLanes(NetworkState& net) {
         for (int i = 0; i < kUnits; ++i)
             for (int v = 0; v < kVectors; ++v)
                 Store<Lanes>(&net.Weights[i][v * Lanes], Load<Lanes>(&before[i][v * Lanes]));
-        FinishFaultyLearning<Lanes>(net, rate);
+        FinishFaultyLearning<Lanes>(net, rate, learningRate);
     }
 }
 

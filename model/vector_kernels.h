@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
+#include <span>
 #include <utility>
 
 #include "learning.h"
@@ -18,15 +19,15 @@
 
 namespace kelvane::vector_kernels {
 
-void SettleSse2(NetworkState& net, const UnitValues& input);
-void CorrectWeightsSse2(NetworkState& net);
+void SettleSse2(NetworkState& net, std::span<const double> input, const ModelParameters& params);
+void CorrectWeightsSse2(NetworkState& net, const ModelParameters& params);
 
 #if defined(__x86_64__)
-void SettleAvx2(NetworkState& net, const UnitValues& input);
-void CorrectWeightsAvx2(NetworkState& net);
+void SettleAvx2(NetworkState& net, std::span<const double> input, const ModelParameters& params);
+void CorrectWeightsAvx2(NetworkState& net, const ModelParameters& params);
 
-void SettleAvx512(NetworkState& net, const UnitValues& input);
-void CorrectWeightsAvx512(NetworkState& net);
+void SettleAvx512(NetworkState& net, std::span<const double> input, const ModelParameters& params);
+void CorrectWeightsAvx512(NetworkState& net, const ModelParameters& params);
 #endif
 
 }  // namespace kelvane::vector_kernels

@@ -16,9 +16,13 @@
 
 namespace kelvane::vector_kernels {
 
-void SettleAvx2(NetworkState& net, const UnitValues& input) { SettleLanes<4, 10>(net, input); }
+void SettleAvx2(NetworkState& net, std::span<const double> input, const ModelParameters& params) {
+    SettleLanes<4, 10>(net, input, params);
+}
 
-void CorrectWeightsAvx2(NetworkState& net) { CorrectWeightsLanes<4, 10>(net); }
+void CorrectWeightsAvx2(NetworkState& net, const ModelParameters& params) {
+    CorrectWeightsLanes<4, 10>(net, params);
+}
 
 }  // namespace kelvane::vector_kernels
 

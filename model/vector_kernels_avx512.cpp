@@ -16,9 +16,13 @@
 
 namespace kelvane::vector_kernels {
 
-void SettleAvx512(NetworkState& net, const UnitValues& input) { SettleLanes<8, 5>(net, input); }
+void SettleAvx512(NetworkState& net, std::span<const double> input, const ModelParameters& params) {
+    SettleLanes<8, 5>(net, input, params);
+}
 
-void CorrectWeightsAvx512(NetworkState& net) { CorrectWeightsLanes<8, 5>(net); }
+void CorrectWeightsAvx512(NetworkState& net, const ModelParameters& params) {
+    CorrectWeightsLanes<8, 5>(net, params);
+}
 
 }  // namespace kelvane::vector_kernels
 

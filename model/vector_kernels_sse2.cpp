@@ -8,8 +8,12 @@
 
 namespace kelvane::vector_kernels {
 
-void SettleSse2(NetworkState& net, const UnitValues& input) { SettleLanes<2, 10>(net, input); }
+void SettleSse2(NetworkState& net, std::span<const double> input, const ModelParameters& params) {
+    SettleLanes<2, 10>(net, input, params);
+}
 
-void CorrectWeightsSse2(NetworkState& net) { CorrectWeightsLanes<2, 10>(net); }
+void CorrectWeightsSse2(NetworkState& net, const ModelParameters& params) {
+    CorrectWeightsLanes<2, 10>(net, params);
+}
 
 }  // namespace kelvane::vector_kernels

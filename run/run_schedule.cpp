@@ -1,5 +1,7 @@
 #include "run/run_schedule.h"
 
+#include <algorithm>
+
 #include "model/accessibility_test.h"
 #include "model/initialisation.h"
 #include "model/learning.h"
@@ -7,28 +9,42 @@
 
 namespace kelvane {
 
-void RandomStimulus(TargetSlots& slots) { slots.flags.fill(false); }
+void RandomStimulus(TargetSlots& slots) { std::fill(slots.flags.begin(), slots.flags.end(), 0); }
 
-void TargetStimulus(TargetSlots& slots, UniformSource& random) {
-    slots.flags.fill(false);
+void TargetStimulus(TargetSlots& slots, int targetPresentations, UniformSource& random) {
+    RandomStimulus(slots);
+    const auto slotCount = static_cast<std::uint32_t>(slots.count());
     int count = 0;
-    while (count < kTargetPresentationsPerBlock) {
-        const auto p = static_cast<int>(random.nextBelow(kPresentationsPerBlock)) + 1;
+    while (count < targetPresentations) {
+        const auto p = static_cast<int>(random.nextBelow(slotCount)) + 1;
         if (!slots.showsTarget(p)) {
-            slots.flags[p - 1] = true;
+            slots.flags[p - 1] = 1;
             ++count;
         }
     }
 }
 
-int PrepareRun(RunState& state, UniformSource& random, std::uint32_t seed, RunView& view) {
+void ChooseTargetSlots(TargetSlots& slots, const ScheduleParameters& schedule, int block,
+                       UniformSource& random) {
+    RandomStimulus(slots);
+    if (schedule.isTargetBlock(block))
+        TargetStimulus(slots, schedule.targetPresentations, random);
+}
+
+int PrepareRun(RunState& state, const RunParameters& params, UniformSource& random,
+               std::uint32_t seed, RunView& view) {
+    const ScheduleParameters& schedule = params.schedule;
+    // Sized once for the experiment: the same experiment never reallocates.
+    state.targetSlots.flags.resize(static_cast<std::size_t>(schedule.presentations));
     random.reseed(seed);
     int attempts = 0;
     do {
-        InitialiseNetwork(state.network, random);
+        if (attempts == schedule.maxAttempts)
+            throw PreparationFailed(schedule.preparationThreshold, attempts);
+        InitialiseNetwork(state.network, params.model, random);
         ++attempts;
-        test_target(state.network, state.AccessibilityScore);
-    } while (!PreparationAccepts(state.AccessibilityScore));
+        test_target(state.network, params.model.blankedUnits, state.AccessibilityScore);
+    } while (!schedule.preparationAccepts(state.AccessibilityScore));
     view.PreparationAccepted(seed, attempts, state.AccessibilityScore);
     // The target panel shows the target this run presents, so it is drawn once
     // the network has qualified.
@@ -38,31 +54,34 @@ int PrepareRun(RunState& state, UniformSource& random, std::uint32_t seed, RunVi
     return attempts;
 }
 
-void RunTrialBlock(RunState& state, UniformSource& random, RunView& view) {
+void RunTrialBlock(RunState& state, const RunParameters& params, UniformSource& random,
+                   RunView& view) {
+    const ModelParameters& model = params.model;
+    const ScheduleParameters& schedule = params.schedule;
     const int block = state.TrialBlock;
     view.ShowTrialBlock(block);
-    RandomStimulus(state.slots);
-    if (IsTargetBlock(block))
-        TargetStimulus(state.slots, random);
-    for (state.PresentationIndex = 1; state.PresentationIndex <= kPresentationsPerBlock;
+    ChooseTargetSlots(state.targetSlots, schedule, block, random);
+    for (state.PresentationIndex = 1; state.PresentationIndex <= schedule.presentations;
          ++state.PresentationIndex) {
-        stimulus_exposure(state.network, state.slots, state.PresentationIndex, random);
-        correct_weights(state.network);
+        stimulus_exposure(state.network, model, state.targetSlots, state.PresentationIndex, random);
+        correct_weights(state.network, model);
     }
-    state.PresentationIndex = kPresentationsPerBlock;
+    state.PresentationIndex = schedule.presentations;
     view.ActivationFrame(state.network);
-    if (RedrawsWeights(block))
+    if (schedule.redrawsWeights(block))
         view.WeightFrame(state.network);
-    test_target(state.network, state.AccessibilityScore);
+    test_target(state.network, model.blankedUnits, state.AccessibilityScore);
     state.chart.shift(state.AccessibilityScore);
     view.DrawProcess(block, state.chart);
 }
 
-void PerformRun(RunState& state, UniformSource& random, std::uint32_t seed, RunView& view) {
-    PrepareRun(state, random, seed, view);
-    for (state.TrialBlock = 1; state.TrialBlock <= kTrialBlocks; ++state.TrialBlock)
-        RunTrialBlock(state, random, view);
-    state.TrialBlock = kTrialBlocks;
+void PerformRun(RunState& state, const RunParameters& params, UniformSource& random,
+                std::uint32_t seed, RunView& view) {
+    PrepareRun(state, params, random, seed, view);
+    const int blocks = params.schedule.blocks;
+    for (state.TrialBlock = 1; state.TrialBlock <= blocks; ++state.TrialBlock)
+        RunTrialBlock(state, params, random, view);
+    state.TrialBlock = blocks;
     view.ReportEndOfJob();
 }
 

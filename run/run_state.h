@@ -10,12 +10,12 @@ namespace kelvane {
 
 struct RunState {
     NetworkState network;
-    TargetSlots slots;
+    TargetSlots targetSlots;
     // The last result of the accessibility test.
     double AccessibilityScore = 0.0;
-    // The block being run (1..57), 0 before the first run.
+    // The block being run (1..blocks), 0 before the first run.
     int TrialBlock = 0;
-    // The presentation being made within the block (1..20).
+    // The presentation being made within the block (1..presentations).
     int PresentationIndex = 0;
     ChartHistory chart;
 };

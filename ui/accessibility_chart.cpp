@@ -1,8 +1,8 @@
 #include "ui/accessibility_chart.h"
 
+#include <algorithm>
 #include <cmath>
 
-#include "run/run_schedule.h"
 #include "ui/panel_frame.h"
 #include "ui/panel_sizes.h"
 
@@ -10,8 +10,10 @@ namespace kelvane {
 
 namespace {
 
-constexpr int kFirstChartedBlock = 26;
 constexpr int kLineWidth = 4;
+// The axis runs 399 columns; the default schedule's 57 blocks are 7 columns apart.
+constexpr int kAxisColumns = 399;
+constexpr int kAxisLeft = 10;
 constexpr int kLabelPointSize = 10;
 
 // Rounds to the nearest integer, a half going to the even neighbour, without
@@ -26,7 +28,24 @@ double RoundHalfEven(double x) {
     return std::fmod(below, 2.0) == 0.0 ? below : below + 1.0;
 }
 
+// numerator / denominator (both positive) rounded to the nearest integer,
+// halves to even, in exact integer arithmetic.
+long long RoundedQuotient(long long numerator, long long denominator) {
+    const long long quotient = numerator / denominator;
+    const long long twiceRest = 2 * (numerator % denominator);
+    if (twiceRest > denominator || (twiceRest == denominator && quotient % 2 != 0))
+        return quotient + 1;
+    return quotient;
+}
+
+// A position given in sevenths of a block, as a column.
+int ColumnOfSevenths(long long sevenths, int blocks) {
+    return kAxisLeft + static_cast<int>(RoundedQuotient(sevenths * (kAxisColumns / 7), blocks));
+}
+
 }  // namespace
+
+int ChartX(int block, int blocks) { return ColumnOfSevenths(7LL * block, blocks); }
 
 int ChartY(double score) {
     const double offset = RoundHalfEven(70.0 * score);
@@ -53,25 +72,31 @@ void AccessibilityFrame(PanelCanvas& canvas) {
     canvas.textOut(kChartWidth / 2 - 30, kChartHeight - 15, QStringLiteral("trial"));
 }
 
-void DrawProcess(PanelCanvas& canvas, int trialBlock, const ChartHistory& history) {
-    if (trialBlock < kFirstChartedBlock)
+void DrawProcess(PanelCanvas& canvas, const ScheduleParameters& schedule, int trialBlock,
+                 const ChartHistory& history) {
+    if (trialBlock < schedule.chartFrom)
         return;
+    const int blocks = schedule.blocks;
     canvas.setPenColor(Qt::red);
     if (!std::isnan(history.PreviousScore) && !std::isnan(history.CurrentScore)) {
         canvas.setPenWidth(kLineWidth);
-        canvas.moveTo(ChartX(trialBlock - 1), ChartY(history.PreviousScore));
-        canvas.lineTo(ChartX(trialBlock), ChartY(history.CurrentScore));
+        canvas.moveTo(ChartX(trialBlock - 1, blocks), ChartY(history.PreviousScore));
+        canvas.lineTo(ChartX(trialBlock, blocks), ChartY(history.CurrentScore));
         canvas.setPenWidth(1);
     }
     // The bars mark the blocks that present the target.
-    if (IsTargetBlock(trialBlock))
-        DrawTargetMarker(canvas, ChartX(trialBlock));
+    if (schedule.isTargetBlock(trialBlock))
+        DrawTargetMarker(canvas, trialBlock, blocks);
 }
 
-void DrawTargetMarker(PanelCanvas& canvas, int x) {
+void DrawTargetMarker(PanelCanvas& canvas, int block, int blocks) {
+    // 4/7 of a block either side of the block's column; the rectangle leaves out
+    // its right edge.
+    const int left = ColumnOfSevenths(7LL * block - 4, blocks);
+    const int right = std::max(ColumnOfSevenths(7LL * block + 4, blocks), left + 1);
     canvas.setPenColor(Qt::blue);
     canvas.setBrushColor(Qt::blue);
-    canvas.rectangle(x - 4, 230, x + 4, 247);
+    canvas.rectangle(left, 230, right, 247);
 }
 
 }  // namespace kelvane

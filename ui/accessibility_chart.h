@@ -1,14 +1,18 @@
 #pragma once
 // The accessibility chart: the target's score block by block as a red line
-// 4 pixels wide from block 25 on, with blue bars under the target blocks.
+// 4 pixels wide from the block before the first charted one on (block 25 by
+// default), with blue bars under the target blocks.
 
 #include "run/chart_history.h"
+#include "run/schedule_parameters.h"
 #include "ui/panel_canvas.h"
 
 namespace kelvane {
 
-// Block b lies at x = 7b + 10, so block 0 would sit on the vertical axis.
-constexpr int ChartX(int block) { return 7 * block + 10; }
+// Block b of a run of `blocks` blocks lies at x = 10 + round(399 b / blocks),
+// halves to even; block 0 sits on the vertical axis. With the 57 blocks of the
+// default schedule this is x = 7b + 10.
+int ChartX(int block, int blocks);
 
 // Score z lies at y = 140 - round(70 z), the product rounded to nearest with
 // halves to even: 0 at row 140, 70 rows per unit of score, higher scores higher
@@ -21,13 +25,15 @@ int ChartY(double score);
 void AccessibilityFrame(PanelCanvas& canvas);
 
 // Draws what block `trialBlock` adds to the chart, once `history` holds its
-// score as the current one and the block before's as the previous one: from
-// block 26 on the segment between the two, and under blocks 26-30 and from 56
-// on a bar. Blocks up to 25 draw nothing. A segment with a NaN end is left out.
-// Leaves the pen 1 pixel wide.
-void DrawProcess(PanelCanvas& canvas, int trialBlock, const ChartHistory& history);
+// score as the current one and the block before's as the previous one: from the
+// schedule's first charted block on (26 by default) the segment between the two,
+// and under the target blocks a bar. Earlier blocks draw nothing. A segment with
+// a NaN end is left out. Leaves the pen 1 pixel wide.
+void DrawProcess(PanelCanvas& canvas, const ScheduleParameters& schedule, int trialBlock,
+                 const ChartHistory& history);
 
-// A solid blue bar over columns x - 4 to x + 3 and rows 230 to 246.
-void DrawTargetMarker(PanelCanvas& canvas, int x);
+// A solid blue bar under block `block` over rows 230 to 246, 8/7 of a block
+// wide and at least one column: columns x - 4 to x + 3 for 57 blocks.
+void DrawTargetMarker(PanelCanvas& canvas, int block, int blocks);
 
 }  // namespace kelvane

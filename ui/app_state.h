@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "experiment/experiment.h"
 #include "model/random_source.h"
 #include "run/run_state.h"
 #include "ui/weight_draw_order.h"
@@ -12,6 +13,8 @@
 namespace kelvane {
 
 struct AppState {
+    // What a Start runs: the default experiment unless one was opened.
+    Experiment experiment;
     RunState run;
     WeightDrawOrder drawOrder;
     RandomSource random;

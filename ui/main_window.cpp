@@ -122,7 +122,7 @@ TForm1::TForm1(AppState& app, QWidget* parent)
     view_ = std::make_unique<WindowRunView>(
         WindowPanels{testPattern_, *TestPatternBox, activation_, *ActivationBox, weights_,
                      *WeightBox, chart_, *AccessibilityBox},
-        app_.drawOrder, *Edit2, *Memo1);
+        app_.drawOrder, app_.experiment.parameters.schedule, *Edit2, *Memo1);
     connectKeyboard();
 
     resize(layout::kClientSize);
@@ -229,7 +229,7 @@ void TForm1::FormCreate() { PaintB1(); }
 void TForm1::DefaultValues() {
     app_.random.reseed(ClockSeed());
     ShuffleWeightOrder(app_.drawOrder, app_.random);
-    InitialiseNetwork(app_.run.network, app_.random);
+    InitialiseNetwork(app_.run.network, app_.experiment.parameters.model, app_.random);
 }
 
 void TForm1::PaintB1() {
@@ -243,11 +243,14 @@ void TForm1::PaintB1() {
 void TForm1::BitBtn1Click() {
     const auto started = std::chrono::steady_clock::now();
     try {
-        PerformRun(app_.run, app_.random, NextRunSeed(app_), *view_);
+        PerformRun(app_.run, app_.experiment.parameters, app_.random, NextRunSeed(app_), *view_);
         TraceRunEnd(started);
     } catch (const FloatingPointFault& fault) {
         TraceRunEnd(started);
         QMessageBox::critical(this, windowTitle(), QString::fromUtf8(fault.what()));
+    } catch (const PreparationFailed& failure) {
+        TraceRunEnd(started);
+        QMessageBox::critical(this, windowTitle(), QString::fromUtf8(failure.what()));
     } catch (const std::exception& error) {
         TraceRunEnd(started);
         // Not the model's arithmetic but a fault of the program: still no

@@ -22,8 +22,9 @@ struct PanelPictures {
 
 class PanelsView final : public RunView {
 public:
-    PanelsView(PanelPictures& panels, const WeightDrawOrder& order)
-        : panels_(panels), order_(order) {}
+    PanelsView(PanelPictures& panels, const WeightDrawOrder& order,
+               const ScheduleParameters& schedule)
+        : panels_(panels), order_(order), schedule_(schedule) {}
 
     void TestPatternFrame(const NetworkState& net) override {
         kelvane::TestPatternFrame(panels_.target, net);
@@ -36,12 +37,13 @@ public:
     }
     void AccessibilityFrame() override { kelvane::AccessibilityFrame(panels_.chart); }
     void DrawProcess(int trial, const ChartHistory& chart) override {
-        kelvane::DrawProcess(panels_.chart, trial, chart);
+        kelvane::DrawProcess(panels_.chart, schedule_, trial, chart);
     }
 
 private:
     PanelPictures& panels_;
     const WeightDrawOrder& order_;
+    const ScheduleParameters& schedule_;
 };
 
 }  // namespace kelvane

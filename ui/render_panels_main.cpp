@@ -59,10 +59,11 @@ bool SaveAll(const PanelPictures& panels, const std::filesystem::path& folder,
 // the panel at both ends and comes back.
 void DrawSweep(PanelCanvas& chart) {
     AccessibilityFrame(chart);
+    const ScheduleParameters schedule;
     ChartHistory history;
-    for (int block = 1; block <= kTrialBlocks; ++block) {
+    for (int block = 1; block <= schedule.blocks; ++block) {
         history.shift(2.3 * std::sin((block - 20) / 4.0));
-        DrawProcess(chart, block, history);
+        DrawProcess(chart, schedule, block, history);
     }
 }
 
@@ -81,8 +82,9 @@ int Render(std::uint32_t seed, const std::filesystem::path& folder) {
     random.reseed(seed);
     WeightDrawOrder order;
     ShuffleWeightOrder(order, random);
+    const RunParameters params;
     RunState state;
-    InitialiseNetwork(state.network, random);
+    InitialiseNetwork(state.network, params.model, random);
 
     PanelPictures panels;
     AccessibilityFrame(panels.chart);
@@ -91,9 +93,9 @@ int Render(std::uint32_t seed, const std::filesystem::path& folder) {
     WeightFrame(panels.weights, state.network, order);
     bool ok = SaveAll(panels, folder, "startup");
 
-    PanelsView view(panels, order);
+    PanelsView view(panels, order, params.schedule);
     try {
-        PerformRun(state, random, seed, view);
+        PerformRun(state, params, random, seed, view);
     } catch (const FloatingPointFault& fault) {
         std::fprintf(stderr, "kelvane-render-panels: the run stopped: %s\n", fault.what());
         ok = false;

@@ -10,8 +10,13 @@
 namespace kelvane {
 
 WindowRunView::WindowRunView(const WindowPanels& panels, const WeightDrawOrder& order,
-                             QLineEdit& trialBlockBox, QPlainTextEdit& memo)
-    : panels_(panels), order_(order), trialBlockBox_(trialBlockBox), memo_(memo) {}
+                             const ScheduleParameters& schedule, QLineEdit& trialBlockBox,
+                             QPlainTextEdit& memo)
+    : panels_(panels),
+      order_(order),
+      schedule_(schedule),
+      trialBlockBox_(trialBlockBox),
+      memo_(memo) {}
 
 void WindowRunView::PreparationAccepted(std::uint32_t seed, int /*attempts*/, double /*score*/) {
     // The seed is the key to repeating this run; it rides on the chart, where a
@@ -44,7 +49,7 @@ void WindowRunView::AccessibilityFrame() {
 }
 
 void WindowRunView::DrawProcess(int trial, const ChartHistory& chart) {
-    kelvane::DrawProcess(panels_.chart, trial, chart);
+    kelvane::DrawProcess(panels_.chart, schedule_, trial, chart);
     panels_.accessibilityBox.showNow();
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "run/run_view.h"
+#include "run/schedule_parameters.h"
 #include "ui/panel_canvas.h"
 #include "ui/panel_widget.h"
 #include "ui/weight_draw_order.h"
@@ -28,8 +29,10 @@ struct WindowPanels {
 
 class WindowRunView final : public RunView {
 public:
+    // `schedule` must outlive the view; the window hands in its experiment's.
     WindowRunView(const WindowPanels& panels, const WeightDrawOrder& order,
-                  QLineEdit& trialBlockBox, QPlainTextEdit& memo);
+                  const ScheduleParameters& schedule, QLineEdit& trialBlockBox,
+                  QPlainTextEdit& memo);
 
     void PreparationAccepted(std::uint32_t seed, int attempts, double score) override;
     void TestPatternFrame(const NetworkState& net) override;
@@ -43,6 +46,7 @@ public:
 private:
     WindowPanels panels_;
     const WeightDrawOrder& order_;
+    const ScheduleParameters& schedule_;
     QLineEdit& trialBlockBox_;
     QPlainTextEdit& memo_;
 };

@@ -14,8 +14,10 @@
 
 #include "batch/batch_chart.h"
 
-namespace kelvane {
+namespace kelvane::batch {
 namespace {
+
+const ScheduleParameters kSchedule;
 
 class BatchChart : public ::testing::Test {
 protected:
@@ -40,7 +42,7 @@ protected:
         for (int block = 0; block <= 57; ++block) {
             BlockStatistics row;
             row.block = block;
-            row.target = IsTargetBlock(block);
+            row.target = kSchedule.isTargetBlock(block);
             if (block < missingFrom || block > missingTo) {
                 row.n = 10;
                 row.mean = block < 26 ? 0.5 : 1.0;
@@ -81,7 +83,7 @@ TEST_F(BatchChart, ScaleTakesInEveryIntervalAndZeroOnRoundTicks) {
 }
 
 TEST_F(BatchChart, PngShowsMeanIntervalBarsAxesAndTitle) {
-    const QImage image = RenderBatchChart(Rows(), 10);
+    const QImage image = RenderBatchChart(Rows(), ChartCaption{10, ""});
     ASSERT_EQ(image.size(), QSize(static_cast<int>(kChartWidth * kPngPixelRatio),
                                   static_cast<int>(kChartHeight * kPngPixelRatio)));
     const ChartGeometry g(Rows());
@@ -95,7 +97,7 @@ TEST_F(BatchChart, PngShowsMeanIntervalBarsAxesAndTitle) {
     // Bars under blocks 26-30 and 56-57, and nowhere else.
     const double barY = (g.barTop() + g.barBottom()) / 2;
     for (int block = 1; block <= 57; ++block)
-        EXPECT_EQ(IsBlue(At(image, g.x(block), barY)), IsTargetBlock(block)) << block;
+        EXPECT_EQ(IsBlue(At(image, g.x(block), barY)), kSchedule.isTargetBlock(block)) << block;
     // The five bars make one, with no seam.
     for (double x = g.x(25.6); x < g.x(30.4); x += 0.5)
         EXPECT_TRUE(IsBlue(At(image, x, barY))) << x;
@@ -115,7 +117,7 @@ TEST_F(BatchChart, PngShowsMeanIntervalBarsAxesAndTitle) {
 
 TEST_F(BatchChart, BlocksNoRunReachedLeaveAGap) {
     const auto rows = Rows(40, 45);
-    const QImage image = RenderBatchChart(rows, 10);
+    const QImage image = RenderBatchChart(rows, ChartCaption{10, ""});
     const ChartGeometry g(rows);
     EXPECT_TRUE(IsRed(At(image, g.x(38), g.y(1.0))));
     EXPECT_FALSE(IsRed(At(image, g.x(42), g.y(1.0))));
@@ -124,7 +126,7 @@ TEST_F(BatchChart, BlocksNoRunReachedLeaveAGap) {
 }
 
 TEST_F(BatchChart, SvgDrawsTheSameChart) {
-    const QByteArray svg = EncodeBatchChart(ChartFormat::Svg, Rows(), 10);
+    const QByteArray svg = EncodeBatchChart(ChartFormat::Svg, Rows(), ChartCaption{10, ""});
     EXPECT_TRUE(svg.contains("Accessibility Level"));
     EXPECT_TRUE(svg.contains("font-family=\"Times New Roman\""));
 
@@ -144,7 +146,7 @@ TEST_F(BatchChart, SvgDrawsTheSameChart) {
 }
 
 TEST_F(BatchChart, PngFileHasTwoPixelsPerPoint) {
-    const QImage image = QImage::fromData(EncodeBatchChart(ChartFormat::Png, Rows(), 10), "PNG");
+    const QImage image = QImage::fromData(EncodeBatchChart(ChartFormat::Png, Rows(), ChartCaption{10, ""}), "PNG");
     EXPECT_EQ(image.size(), QSize(2 * kChartWidth, 2 * kChartHeight));
 }
 
@@ -158,4 +160,4 @@ TEST(ChartFormatOf, ChoosesByExtensionInAnyCase) {
 }
 
 }  // namespace
-}  // namespace kelvane
+}  // namespace kelvane::batch

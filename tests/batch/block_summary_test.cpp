@@ -10,12 +10,15 @@
 namespace kelvane {
 namespace {
 
+const ScheduleParameters kSchedule;
+constexpr int kScoredBlocks = 58;
+
 RunRecord Completed(std::uint32_t seed, double score) {
     RunRecord record;
     record.seed = seed;
     record.attempts = 1;
     record.scoredBlocks = kScoredBlocks;
-    record.scores.fill(score);
+    record.scores.assign(kScoredBlocks, score);
     return record;
 }
 
@@ -38,7 +41,7 @@ TEST(StudentT975, MatchesHighPrecisionValues) {
 }
 
 TEST(BlockSummary, FourRunsGiveMeanSdSemAndTInterval) {
-    BlockSummary summary;
+    BlockSummary summary(kSchedule);
     for (const double score : {1.0, 2.0, 3.0, 4.0})
         summary.add(Completed(1, score));
     const auto rows = summary.rows();
@@ -56,7 +59,7 @@ TEST(BlockSummary, FourRunsGiveMeanSdSemAndTInterval) {
 
 // A one-pass sum of squares would lose every digit of the spread here.
 TEST(BlockSummary, SpreadSurvivesALargeCommonOffset) {
-    BlockSummary summary;
+    BlockSummary summary(kSchedule);
     for (const double score : {1e9 + 1.0, 1e9 + 2.0, 1e9 + 3.0})
         summary.add(Completed(1, score));
     const BlockStatistics row = summary.rows()[0];
@@ -65,7 +68,7 @@ TEST(BlockSummary, SpreadSurvivesALargeCommonOffset) {
 }
 
 TEST(BlockSummary, BlocksCountOnlyTheRunsThatReachedThem) {
-    BlockSummary summary;
+    BlockSummary summary(kSchedule);
     summary.add(Completed(10, 1.0));
     summary.add(Faulted(11, 0, 5.0));   // stopped while preparing
     summary.add(Faulted(12, 1, 3.0));   // stopped in block 1
@@ -81,7 +84,7 @@ TEST(BlockSummary, BlocksCountOnlyTheRunsThatReachedThem) {
 }
 
 TEST(BlockSummary, OneRunGivesOnlyTheMeanAndNoRunGivesNothing) {
-    BlockSummary summary;
+    BlockSummary summary(kSchedule);
     summary.add(Faulted(1, 1, 0.25));
     const auto rows = summary.rows();
     EXPECT_EQ(rows[0].n, 1u);
@@ -97,7 +100,7 @@ TEST(BlockSummary, OneRunGivesOnlyTheMeanAndNoRunGivesNothing) {
 }
 
 TEST(SummaryCsv, MarksExactlyTheTargetBlocksAndEndsAfterBlock57) {
-    BlockSummary summary;
+    BlockSummary summary(kSchedule);
     summary.add(Completed(1, 0.5));
     summary.add(Completed(2, 1.5));
     const std::string csv = SummaryCsv(summary.rows());

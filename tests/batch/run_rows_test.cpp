@@ -13,6 +13,8 @@
 namespace kelvane {
 namespace {
 
+constexpr int kScoredBlocks = 58;
+
 RunRecord Record(int scoredBlocks, std::optional<FaultKind> fault = std::nullopt) {
     RunRecord record;
     record.run = 12;
@@ -20,7 +22,7 @@ RunRecord Record(int scoredBlocks, std::optional<FaultKind> fault = std::nullopt
     record.attempts = scoredBlocks > 0 ? 3 : 0;
     record.scoredBlocks = scoredBlocks;
     for (int block = 0; block < kScoredBlocks; ++block)
-        record.scores[block] = block / 8.0;
+        record.scores.push_back(block / 8.0);
     record.fault = fault;
     return record;
 }

@@ -14,6 +14,7 @@
 #include "fuzz/fault_property.h"
 #include "model/floating_point_fault.h"
 #include "model/random_source.h"
+#include "tests/support/default_parameters.h"
 
 namespace kelvane::fuzz {
 namespace {
@@ -104,7 +105,7 @@ TEST(FaultProperty, ExpectedFaultsAreRaised) {
     FuzzCase c = SettlingOverflow();
     try {
         RandomSource random;
-        stimulus_exposure(c.net, c.slots, c.presentation, random);
+        stimulus_exposure(c.net, kDefaultModel, c.slots, c.presentation, random);
         ADD_FAILURE() << "settling did not overflow";
     } catch (const FloatingPointFault& fault) {
         EXPECT_EQ(fault.kind(), FaultKind::Overflow);
@@ -112,14 +113,14 @@ TEST(FaultProperty, ExpectedFaultsAreRaised) {
     c = PerfectCorrelation();
     try {
         double score = 0.0;
-        test_target(c.net, score);
+        test_target(c.net, kDefaultModel.blankedUnits, score);
         ADD_FAILURE() << "a correlation of 1 gave a score";
     } catch (const FloatingPointFault& fault) {
         EXPECT_EQ(fault.kind(), FaultKind::DivisionByZero);
     }
     c = LateLearningOverflow();
     try {
-        correct_weights(c.net);
+        correct_weights(c.net, kDefaultModel);
         ADD_FAILURE() << "learning did not overflow";
     } catch (const FloatingPointFault& fault) {
         EXPECT_EQ(fault.kind(), FaultKind::Overflow);
@@ -129,69 +130,74 @@ TEST(FaultProperty, ExpectedFaultsAreRaised) {
 
 // Broken variants of the calls.
 
-void SwallowsFault(NetworkState& net, const TargetSlots& slots, int p, UniformSource& random) {
+void SwallowsFault(NetworkState& net, const ModelParameters& params, const TargetSlots& slots, int p,
+                   UniformSource& random) {
     try {
-        stimulus_exposure(net, slots, p, random);
+        stimulus_exposure(net, params, slots, p, random);
     } catch (const FloatingPointFault&) {
     }
 }
 
-void StoresInfinity(NetworkState& net, const TargetSlots& slots, int p, UniformSource& random) {
+void StoresInfinity(NetworkState& net, const ModelParameters& params, const TargetSlots& slots, int p,
+                   UniformSource& random) {
     try {
-        stimulus_exposure(net, slots, p, random);
+        stimulus_exposure(net, params, slots, p, random);
     } catch (const FloatingPointFault&) {
         net.NextActivation[1] = std::numeric_limits<double>::infinity();
         throw;
     }
 }
 
-void WrongKind(NetworkState& net, const TargetSlots& slots, int p, UniformSource& random) {
+void WrongKind(NetworkState& net, const ModelParameters& params, const TargetSlots& slots, int p,
+                   UniformSource& random) {
     try {
-        stimulus_exposure(net, slots, p, random);
+        stimulus_exposure(net, params, slots, p, random);
     } catch (const FloatingPointFault&) {
         throw FloatingPointFault(FaultKind::InvalidOperation);
     }
 }
 
-void ExtraDraw(NetworkState& net, const TargetSlots& slots, int p, UniformSource& random) {
-    stimulus_exposure(net, slots, p, random);
+void ExtraDraw(NetworkState& net, const ModelParameters& params, const TargetSlots& slots, int p,
+                   UniformSource& random) {
+    stimulus_exposure(net, params, slots, p, random);
     random.nextReal();
 }
 
-void WritesScoreOnFault(const NetworkState& net, double& score) {
+void WritesScoreOnFault(const NetworkState& net, int blanked, double& score) {
     try {
-        test_target(net, score);
+        test_target(net, blanked, score);
     } catch (const FloatingPointFault&) {
         score = 0.0;
         throw;
     }
 }
 
-void ThrowsLogicError(NetworkState&) { throw std::logic_error("no fault found"); }
+void ThrowsLogicError(NetworkState&, const ModelParameters&) { throw std::logic_error("no fault found"); }
 
-void RollsBackAllRows(NetworkState& net) {
+void RollsBackAllRows(NetworkState& net, const ModelParameters& params) {
     const auto weights = net.Weights;
     try {
-        correct_weights(net);
+        correct_weights(net, params);
     } catch (const FloatingPointFault&) {
         net.Weights = weights;
         throw;
     }
 }
 
-ModelCalls WithExposure(void (*exposure)(NetworkState&, const TargetSlots&, int, UniformSource&)) {
+ModelCalls WithExposure(void (*exposure)(NetworkState&, const ModelParameters&, const TargetSlots&,
+                                         int, UniformSource&)) {
     ModelCalls calls;
     calls.stimulusExposure = exposure;
     return calls;
 }
 
-ModelCalls WithTestTarget(void (*testTarget)(const NetworkState&, double&)) {
+ModelCalls WithTestTarget(void (*testTarget)(const NetworkState&, int, double&)) {
     ModelCalls calls;
     calls.testTarget = testTarget;
     return calls;
 }
 
-ModelCalls WithLearning(void (*learning)(NetworkState&)) {
+ModelCalls WithLearning(void (*learning)(NetworkState&, const ModelParameters&)) {
     ModelCalls calls;
     calls.correctWeights = learning;
     return calls;

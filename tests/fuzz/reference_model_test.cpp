@@ -9,6 +9,7 @@
 #include "fuzz/reference_model.h"
 #include "model/initialisation.h"
 #include "run/run_schedule.h"
+#include "tests/support/default_parameters.h"
 
 namespace kelvane::fuzz {
 namespace {
@@ -18,23 +19,21 @@ TEST(ReferenceModel, SeedOneMatchesIndependentImplementation) {
     RandomSource random(1);
     int attempts = 0;
     do {
-        InitialiseNetwork(state.network, random);
+        InitialiseNetwork(state.network, kDefaultModel, random);
         ++attempts;
-        ReferenceTestTarget(state.network, state.AccessibilityScore);
-    } while (!(state.AccessibilityScore < kPreparationThreshold));
+        ReferenceTestTarget(state.network, kDefaultModel, state.AccessibilityScore);
+    } while (!(state.AccessibilityScore < kDefaultRun.schedule.preparationThreshold));
     EXPECT_EQ(attempts, 2);
     EXPECT_EQ(state.AccessibilityScore, -0.17168779829760403);
 
     std::vector<double> scores;
-    for (int block = 1; block <= kTrialBlocks; ++block) {
-        RandomStimulus(state.slots);
-        if (IsTargetBlock(block))
-            TargetStimulus(state.slots, random);
-        for (int p = 1; p <= kPresentationsPerBlock; ++p) {
-            ReferenceStimulusExposure(state.network, state.slots, p, random);
-            ReferenceCorrectWeights(state.network);
+    for (int block = 1; block <= kDefaultRun.schedule.blocks; ++block) {
+        ChooseTargetSlots(state.targetSlots, kDefaultRun.schedule, block, random);
+        for (int p = 1; p <= kDefaultRun.schedule.presentations; ++p) {
+            ReferenceStimulusExposure(state.network, kDefaultModel, state.targetSlots, p, random);
+            ReferenceCorrectWeights(state.network, kDefaultModel);
         }
-        ReferenceTestTarget(state.network, state.AccessibilityScore);
+        ReferenceTestTarget(state.network, kDefaultModel, state.AccessibilityScore);
         scores.push_back(state.AccessibilityScore);
     }
     EXPECT_EQ(scores.at(0), -0.21470054120492268);

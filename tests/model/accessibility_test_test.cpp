@@ -9,6 +9,7 @@
 #include "model/floating_point_fault.h"
 #include "model/initialisation.h"
 #include "model/random_source.h"
+#include "tests/support/default_parameters.h"
 
 namespace kelvane {
 namespace {
@@ -27,7 +28,7 @@ NetworkState WithInputs(const std::array<double, 5>& x, const std::array<double,
 
 double Score(const NetworkState& net) {
     double score = -99.0;
-    test_target(net, score);
+    test_target(net, kDefaultModel.blankedUnits, score);
     return score;
 }
 
@@ -59,7 +60,7 @@ TEST(AccessibilityTest, DegenerateSumsGiveExactlyZero) {
 TEST(AccessibilityTest, ReadsOnlyTheBlankedRowsFromTheOtherUnits) {
     RandomSource random(5);
     NetworkState net;
-    InitialiseNetwork(net, random);
+    InitialiseNetwork(net, kDefaultModel, random);
     const double before = Score(net);
 
     NetworkState changed = net;
@@ -76,7 +77,7 @@ TEST(AccessibilityTest, ReadsOnlyTheBlankedRowsFromTheOtherUnits) {
 TEST(AccessibilityTest, LeavesTheStateUnchanged) {
     RandomSource random(6);
     NetworkState net;
-    InitialiseNetwork(net, random);
+    InitialiseNetwork(net, kDefaultModel, random);
     const NetworkState copy = net;
     Score(net);
     EXPECT_EQ(net, copy);
@@ -95,7 +96,7 @@ class AccessibilityFaults : public ::testing::TestWithParam<FaultCase> {};
 TEST_P(AccessibilityFaults, RaiseTheirKindAndLeaveTheScore) {
     double score = 123.0;
     try {
-        test_target(GetParam().net, score);
+        test_target(GetParam().net, kDefaultModel.blankedUnits, score);
         FAIL() << "no fault raised";
     } catch (const FloatingPointFault& fault) {
         EXPECT_EQ(fault.kind(), GetParam().kind);

@@ -7,6 +7,7 @@
 
 #include "model/initialisation.h"
 #include "tests/support/scripted_source.h"
+#include "tests/support/default_parameters.h"
 
 namespace kelvane {
 namespace {
@@ -29,7 +30,7 @@ class NormalDeviateCases : public ::testing::TestWithParam<DeviateCase> {};
 TEST_P(NormalDeviateCases, GivesTheWorkedValue) {
     const DeviateCase& c = GetParam();
     ScriptedSource random(c.draws);
-    const double value = NormalDeviate(c.mean, kDeviateSd, random);
+    const double value = NormalDeviate(c.mean, kDefaultModel.deviateSd, random);
     if (c.exact)
         EXPECT_EQ(value, c.expected);
     else
@@ -82,11 +83,11 @@ TEST_F(InitialiseNetworkTest, DrawsTargetThenRowInUnitOrderIncludingTheDiagonal)
     RandomSource reference(42);
     std::vector<double> deviates;
     for (int k = 0; k < kUnits * (kUnits + 1); ++k)
-        deviates.push_back(ClampUnit(NormalDeviate(0.0, kDeviateSd, reference)));
+        deviates.push_back(ClampUnit(NormalDeviate(0.0, kDefaultModel.deviateSd, reference)));
 
     NetworkState net = Dirty();
     RandomSource random(42);
-    InitialiseNetwork(net, random);
+    InitialiseNetwork(net, kDefaultModel, random);
 
     for (int i = 0; i < kUnits; ++i) {
         EXPECT_EQ(net.TargetPattern[i], deviates[41 * i]) << "unit " << i + 1;
@@ -101,7 +102,7 @@ TEST_F(InitialiseNetworkTest, DrawsTargetThenRowInUnitOrderIncludingTheDiagonal)
 TEST_F(InitialiseNetworkTest, ZeroesActivationsKeepsNextActivationAndStaysInRange) {
     NetworkState net = Dirty();
     RandomSource random(9);
-    InitialiseNetwork(net, random);
+    InitialiseNetwork(net, kDefaultModel, random);
     bool sawBound = false;
     for (int i = 0; i < kUnits; ++i) {
         EXPECT_EQ(net.Activation[i], 0.0);
@@ -120,8 +121,8 @@ TEST_F(InitialiseNetworkTest, ZeroesActivationsKeepsNextActivationAndStaysInRang
 TEST_F(InitialiseNetworkTest, SameGeneratorStateGivesTheSameNetwork) {
     NetworkState a = Dirty(), b = Dirty();
     RandomSource ra(1234), rb(1234);
-    InitialiseNetwork(a, ra);
-    InitialiseNetwork(b, rb);
+    InitialiseNetwork(a, kDefaultModel, ra);
+    InitialiseNetwork(b, kDefaultModel, rb);
     EXPECT_EQ(a, b);
 }
 

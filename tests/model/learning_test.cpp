@@ -9,6 +9,7 @@
 #include "model/initialisation.h"
 #include "model/learning.h"
 #include "model/random_source.h"
+#include "tests/support/default_parameters.h"
 
 namespace kelvane {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 NetworkState RandomNetwork(std::uint32_t seed) {
     RandomSource random(seed);
     NetworkState net;
-    InitialiseNetwork(net, random);
+    InitialiseNetwork(net, kDefaultModel, random);
     for (double& a : net.Activation)
         a = NormalDeviate(0.0, 0.5, random);
     return net;
@@ -26,7 +27,7 @@ TEST(CorrectWeights, NoActivityNoChange) {
     NetworkState net = RandomNetwork(1);
     net.Activation.fill(0.0);
     const NetworkState before = net;
-    correct_weights(net);
+    correct_weights(net, kDefaultModel);
     EXPECT_EQ(net, before);
 }
 
@@ -34,7 +35,7 @@ TEST(CorrectWeights, WorkedGrowth) {
     NetworkState net;
     net.Activation[0] = 0.5;
     net.Activation[1] = 0.5;
-    correct_weights(net);
+    correct_weights(net, kDefaultModel);
     for (int i = 0; i < kUnits; ++i)
         for (int k = 0; k < kUnits; ++k) {
             const bool grows = (i == 0 && k == 1) || (i == 1 && k == 0);
@@ -48,7 +49,7 @@ TEST(CorrectWeights, ChangesOnlyWeightsAndKeepsTheDiagonalZero) {
     NetworkState net = RandomNetwork(2);
     const NetworkState before = net;
     for (int call = 0; call < 500; ++call)
-        correct_weights(net);
+        correct_weights(net, kDefaultModel);
     EXPECT_EQ(net.Activation, before.Activation);
     EXPECT_EQ(net.NextActivation, before.NextActivation);
     EXPECT_EQ(net.TargetPattern, before.TargetPattern);
@@ -59,20 +60,20 @@ TEST(CorrectWeights, ChangesOnlyWeightsAndKeepsTheDiagonalZero) {
 
 TEST(CorrectWeights, SecondCallLearnsFromTheFirstCallsWeights) {
     NetworkState once = RandomNetwork(3);
-    correct_weights(once);
+    correct_weights(once, kDefaultModel);
     NetworkState twice = once;
-    correct_weights(twice);
+    correct_weights(twice, kDefaultModel);
     // Starting the second call from the first's weights is the same as
     // calling it afresh on them; and it does change them again.
     NetworkState fresh = once;
-    correct_weights(fresh);
+    correct_weights(fresh, kDefaultModel);
     EXPECT_EQ(twice, fresh);
     EXPECT_NE(twice.Weights, once.Weights);
 }
 
 FaultKind FaultOf(NetworkState& net) {
     try {
-        correct_weights(net);
+        correct_weights(net, kDefaultModel);
     } catch (const FloatingPointFault& fault) {
         return fault.kind();
     }

@@ -12,6 +12,7 @@
 #include "model/settling.h"
 #include "model/stimulus_exposure.h"
 #include "tests/support/scripted_source.h"
+#include "tests/support/default_parameters.h"
 
 namespace kelvane {
 namespace {
@@ -30,7 +31,7 @@ TEST(Settle, WithoutWeightsAUnitSettlesHalfwayToItsInput) {
     UnitValues input{};
     input[0] = 1.0;
     input[1] = -1.0;
-    Settle(net, input);
+    Settle(net, input, kDefaultModel);
     EXPECT_DOUBLE_EQ(net.Activation[0], 0.5);
     EXPECT_DOUBLE_EQ(net.Activation[1], -0.5);
     EXPECT_EQ(net.Activation[2], 0.0);
@@ -42,7 +43,7 @@ TEST(Settle, ZeroNetInputOnlyDecays) {
     NetworkState net;
     net.Activation[0] = 0.5;
     net.Activation[1] = -0.5;
-    Settle(net, UnitValues{});
+    Settle(net, UnitValues{}, kDefaultModel);
     EXPECT_NEAR(net.Activation[0], 0.5 * std::pow(0.7, 50), 1e-20);
     EXPECT_NEAR(net.Activation[1], -0.5 * std::pow(0.7, 50), 1e-20);
 }
@@ -53,7 +54,7 @@ TEST(Settle, ActivationIsNotClamped) {
     NetworkState net;
     UnitValues input{};
     input[0] = 5.0;
-    Settle(net, input);
+    Settle(net, input, kDefaultModel);
     // a' = a + 1.5 (1 - a) - 0.3 a = 1.5 - 0.8 a while a < 1: a_n = a* (1 - (-0.8)^n)
     // with a* = 1.5 / 1.8, which swings above 1 on the way (a_1 = 1.5).
     EXPECT_NEAR(net.Activation[0], 1.5 / 1.8 * (1.0 - std::pow(0.8, 50)), 1e-12);
@@ -73,7 +74,7 @@ TEST(Settle, OverflowLeavesTheCycleWhereItStood) {
     NetworkState net = OverflowsInCycleTwoAtUnitThree();
     const UnitValues input = Filled(1.0);
     try {
-        Settle(net, input);
+        Settle(net, input, kDefaultModel);
         FAIL() << "no fault raised";
     } catch (const FloatingPointFault& fault) {
         EXPECT_EQ(fault.kind(), FaultKind::Overflow);
@@ -92,7 +93,7 @@ TEST(Settle, NonFiniteWeightIsAnInvalidOperation) {
     net.Activation[0] = 0.5;
     net.Weights[4][0] = std::numeric_limits<double>::quiet_NaN();
     try {
-        Settle(net, UnitValues{});
+        Settle(net, UnitValues{}, kDefaultModel);
         FAIL() << "no fault raised";
     } catch (const FloatingPointFault& fault) {
         EXPECT_EQ(fault.kind(), FaultKind::InvalidOperation);
@@ -106,7 +107,7 @@ TEST(StimulusExposure, TargetPresentationDrawsNothingAndUsesTheTarget) {
     TargetSlots slots;
     slots.flags[6] = true;
     ScriptedSource random;
-    stimulus_exposure(net, slots, 7, random);
+    stimulus_exposure(net, kDefaultModel, slots, 7, random);
     EXPECT_EQ(random.realsTaken(), 0u);
     EXPECT_DOUBLE_EQ(net.Activation[0], 0.5);
     EXPECT_DOUBLE_EQ(net.Activation[1], -0.5);
@@ -124,7 +125,7 @@ TEST(StimulusExposure, RandomPresentationDrawsFortyDeviatesInUnitOrder) {
             random.addReals({0.75, 0.875});
     }
     NetworkState net;
-    stimulus_exposure(net, TargetSlots{}, 1, random);
+    stimulus_exposure(net, kDefaultModel, TargetSlots{}, 1, random);
     EXPECT_EQ(random.realsTaken(), 2u * kUnits);
     for (int i = 0; i < kUnits; ++i)
         EXPECT_EQ(net.Activation[i] < 0, i % 3 == 0) << "unit " << i + 1;
@@ -139,20 +140,20 @@ TEST(StimulusExposure, ActivationsCarryOverBetweenPresentations) {
         if (j != 1)
             net.Weights[1][j] = 0.4;
     TargetSlots slots;
-    slots.flags.fill(true);
+    slots.flags.assign(20, 1);
     ScriptedSource random;
 
-    stimulus_exposure(net, slots, 1, random);
+    stimulus_exposure(net, kDefaultModel, slots, 1, random);
     const NetworkState afterFirst = net;
-    stimulus_exposure(net, slots, 2, random);
+    stimulus_exposure(net, kDefaultModel, slots, 2, random);
 
     NetworkState expected = afterFirst;
-    Settle(expected, afterFirst.TargetPattern);
+    Settle(expected, afterFirst.TargetPattern, kDefaultModel);
     EXPECT_EQ(net.Activation, expected.Activation);
 
     NetworkState fromRest = afterFirst;
     fromRest.Activation.fill(0.0);
-    Settle(fromRest, afterFirst.TargetPattern);
+    Settle(fromRest, afterFirst.TargetPattern, kDefaultModel);
     EXPECT_NE(net.Activation, fromRest.Activation);
 }
 

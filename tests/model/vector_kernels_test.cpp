@@ -19,6 +19,7 @@
 #include "model/learning.h"
 #include "model/settling.h"
 #include "tests/support/same_bits.h"
+#include "tests/support/default_parameters.h"
 
 namespace kelvane {
 
@@ -114,19 +115,20 @@ protected:
     }
 
     Outcome SettleScalarOn(const Presentation& p) {
-        return Apply(p.state, [&](NetworkState& net) { SettleScalar(net, p.input); });
+        return Apply(p.state, [&](NetworkState& net) { SettleScalar(net, p.input, kDefaultModel); });
     }
     Outcome SettleFastOn(const Presentation& p) {
-        return Apply(p.state, [&](NetworkState& net) { SettleWith(GetParam(), net, p.input); });
+        return Apply(p.state, [&](NetworkState& net) { SettleWith(GetParam(), net, p.input, kDefaultModel); });
     }
     void ExpectSameSettling(const Presentation& p, const std::string& what) {
         ExpectSameOutcome(SettleScalarOn(p), SettleFastOn(p), what);
     }
     void ExpectSameLearning(const NetworkState& state, const std::string& what) {
         const auto fast = [&](NetworkState& net) {
-            CorrectWeightsWith(GetParam(), net);
+            CorrectWeightsWith(GetParam(), net, kDefaultModel);
         };
-        ExpectSameOutcome(Apply(state, CorrectWeightsScalar), Apply(state, fast), what);
+        const auto scalar = [&](NetworkState& net) { CorrectWeightsScalar(net, kDefaultModel); };
+        ExpectSameOutcome(Apply(state, scalar), Apply(state, fast), what);
     }
 };
 
@@ -314,7 +316,7 @@ TEST_P(VectorKernels, LearningOverflowInAMiddleRowKeepsWhatWasWrittenBeforeIt) {
     OverflowInRow23(p);
     const NetworkState before = p.state;
     const Outcome fast =
-        Apply(p.state, [&](NetworkState& net) { CorrectWeightsWith(GetParam(), net); });
+        Apply(p.state, [&](NetworkState& net) { CorrectWeightsWith(GetParam(), net, kDefaultModel); });
     ASSERT_TRUE(fast.fault.has_value());
     EXPECT_EQ(*fast.fault, FaultKind::Overflow);
     EXPECT_NE(fast.state.Weights[22][23], before.Weights[22][23]);  // rows before: learned
@@ -354,8 +356,8 @@ TEST(KernelPaths, AnUnavailablePathIsRefused) {
             continue;
         NetworkState net;
         EXPECT_THROW({ const ScopedKernelPath scoped{path}; }, std::invalid_argument);
-        EXPECT_THROW(SettleWith(path, net, UnitValues{}), std::invalid_argument);
-        EXPECT_THROW(CorrectWeightsWith(path, net), std::invalid_argument);
+        EXPECT_THROW(SettleWith(path, net, UnitValues{}, kDefaultModel), std::invalid_argument);
+        EXPECT_THROW(CorrectWeightsWith(path, net, kDefaultModel), std::invalid_argument);
     }
     EXPECT_THROW({ const ScopedKernelPath scoped{static_cast<KernelPath>(17)}; },
                  std::invalid_argument);

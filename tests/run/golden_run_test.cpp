@@ -6,6 +6,7 @@
 #include <map>
 
 #include "run/run_schedule.h"
+#include "tests/support/default_parameters.h"
 
 namespace kelvane {
 namespace {
@@ -27,7 +28,7 @@ TEST(GoldenRun, SeedOneMatchesIndependentImplementation) {
     RunState state;
     RandomSource random;
     ScoreRecorder view;
-    PerformRun(state, random, 1, view);
+    PerformRun(state, kDefaultRun, random, 1, view);
 
     EXPECT_EQ(view.attempts, 2);
     EXPECT_EQ(view.preparationScore, -0.17168779829760403);

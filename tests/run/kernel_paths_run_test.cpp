@@ -10,6 +10,7 @@
 #include "model/kernel_paths.h"
 #include "run/run_schedule.h"
 #include "tests/support/same_bits.h"
+#include "tests/support/default_parameters.h"
 
 namespace kelvane {
 
@@ -26,7 +27,7 @@ constexpr std::uint32_t kSeeds = 10;
 struct RunRecord : RunView {
     int attempts = 0;
     double preparationScore = 0.0;
-    std::array<double, kTrialBlocks + 1> blockScores{};
+    std::vector<double> blockScores = std::vector<double>(kDefaultRun.schedule.blocks + 1);
     NetworkState end;
 
     void PreparationAccepted(std::uint32_t, int a, double score) override {
@@ -43,7 +44,7 @@ RunRecord RecordRun(KernelPath path, std::uint32_t seed) {
     RunState state;
     RandomSource random;
     RunRecord record;
-    PerformRun(state, random, seed, record);
+    PerformRun(state, kDefaultRun, random, seed, record);
     record.end = state.network;
     return record;
 }
@@ -69,7 +70,7 @@ TEST(WholeRuns, EveryVectorPathGivesTheScalarBitsForEverySeed) {
                 std::string(KernelPathName(path)) + ", seed " + std::to_string(seed);
             ASSERT_EQ(scalar.attempts, fast.attempts) << where;
             ASSERT_TRUE(SameBits(scalar.preparationScore, fast.preparationScore)) << where;
-            for (int block = 1; block <= kTrialBlocks; ++block)
+            for (int block = 1; block <= kDefaultRun.schedule.blocks; ++block)
                 ASSERT_TRUE(SameBits(scalar.blockScores[block], fast.blockScores[block]))
                     << where << ", block " << block << ": " << scalar.blockScores[block] << " vs "
                     << fast.blockScores[block];

@@ -15,6 +15,7 @@
 #include "model/stimulus_exposure.h"
 #include "run/run_schedule.h"
 #include "tests/support/allocation_count.h"
+#include "tests/support/default_parameters.h"
 
 namespace kelvane {
 
@@ -30,7 +31,7 @@ protected:
         if (!KernelPathAvailable(GetParam()))
             GTEST_SKIP() << KernelPathName(GetParam()) << " is not available on this processor";
         scope_.emplace(GetParam());
-        PrepareRun(state_, random_, 1, noView_);
+        PrepareRun(state_, kDefaultRun, random_, 1, noView_);
     }
 
     RunState state_;
@@ -49,11 +50,11 @@ TEST(AllocationCount, SeesAnAllocation) {
 
 TEST_P(NoAllocation, InAPresentationAndALearningStep) {
     state_.TrialBlock = 26;
-    TargetStimulus(state_.slots, random_);  // both kinds of presentation below
-    for (int p = 1; p <= kPresentationsPerBlock; ++p) {
+    TargetStimulus(state_.targetSlots, 10, random_);  // both kinds of presentation below
+    for (int p = 1; p <= kDefaultRun.schedule.presentations; ++p) {
         const AllocationCount count;
-        stimulus_exposure(state_.network, state_.slots, p, random_);
-        correct_weights(state_.network);
+        stimulus_exposure(state_.network, kDefaultModel, state_.targetSlots, p, random_);
+        correct_weights(state_.network, kDefaultModel);
         EXPECT_EQ(count.made(), 0) << "presentation " << p;
     }
 }
@@ -61,14 +62,14 @@ TEST_P(NoAllocation, InAPresentationAndALearningStep) {
 TEST_P(NoAllocation, InABlock) {
     for (state_.TrialBlock = 25; state_.TrialBlock <= 26; ++state_.TrialBlock) {
         const AllocationCount count;
-        RunTrialBlock(state_, random_, noView_);
+        RunTrialBlock(state_, kDefaultRun, random_, noView_);
         EXPECT_EQ(count.made(), 0) << "block " << state_.TrialBlock;
     }
 }
 
 TEST_P(NoAllocation, InAWholeRun) {
     const AllocationCount count;
-    PerformRun(state_, random_, 2, noView_);
+    PerformRun(state_, kDefaultRun, random_, 2, noView_);
     EXPECT_EQ(count.made(), 0);
 }
 

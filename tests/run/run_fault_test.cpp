@@ -9,6 +9,7 @@
 
 #include "model/floating_point_fault.h"
 #include "run/run_schedule.h"
+#include "tests/support/default_parameters.h"
 
 namespace kelvane {
 namespace {
@@ -50,14 +51,14 @@ std::vector<double> FreshRunScores(std::uint32_t seed) {
     RunState state;
     RandomSource random;
     FaultView view(state);
-    PerformRun(state, random, seed, view);
+    PerformRun(state, kDefaultRun, random, seed, view);
     return view.scores;
 }
 
 FaultKind RunExpectingFault(RunState& state, RandomSource& random, std::uint32_t seed,
                             FaultView& view) {
     try {
-        PerformRun(state, random, seed, view);
+        PerformRun(state, kDefaultRun, random, seed, view);
     } catch (const FloatingPointFault& fault) {
         return fault.kind();
     }
@@ -111,10 +112,10 @@ TEST(RunFault, NextRunAfterAFaultIsAFreshRun) {
 
         view.faultBlock.reset();
         view.reset();
-        PerformRun(state, random, 1, view);
+        PerformRun(state, kDefaultRun, random, 1, view);
         EXPECT_EQ(view.scores, fresh);
         EXPECT_EQ(view.ends, 1);
-        EXPECT_EQ(state.TrialBlock, kTrialBlocks);
+        EXPECT_EQ(state.TrialBlock, kDefaultRun.schedule.blocks);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "model/floating_point_fault.h"
 #include "run/run_schedule.h"
 #include "tests/support/scripted_source.h"
+#include "tests/support/default_parameters.h"
 
 namespace kelvane {
 namespace {
@@ -26,7 +27,7 @@ public:
     }
     void ActivationFrame(const NetworkState&) override {
         log.push_back("activation");
-        slotsByBlock.push_back(state_.slots);
+        slotsByBlock.push_back(state_.targetSlots);
     }
     void WeightFrame(const NetworkState&) override {
         log.push_back("weights");
@@ -59,7 +60,7 @@ int TargetCount(const TargetSlots& slots) {
 
 class WholeRun : public ::testing::Test {
 protected:
-    void SetUp() override { PerformRun(state, random, 1, view); }
+    void SetUp() override { PerformRun(state, kDefaultRun, random, 1, view); }
     RunState state;
     RandomSource random;
     RecordingView view{state};
@@ -67,7 +68,7 @@ protected:
 
 TEST_F(WholeRun, CallsTheViewInScheduleOrder) {
     std::vector<std::string> expected = {"prepared", "target", "chart"};
-    for (int b = 1; b <= kTrialBlocks; ++b) {
+    for (int b = 1; b <= kDefaultRun.schedule.blocks; ++b) {
         expected.push_back("block " + std::to_string(b));
         expected.push_back("activation");
         if (b % 5 == 1)
@@ -82,8 +83,8 @@ TEST_F(WholeRun, CallsTheViewInScheduleOrder) {
 TEST_F(WholeRun, ShowsTheTargetInTenFreshSlotsOfTheTargetBlocksOnly) {
     ASSERT_EQ(view.slotsByBlock.size(), 57u);
     int targetPresentations = 0;
-    std::set<std::array<bool, 20>> distinct;
-    for (int b = 1; b <= kTrialBlocks; ++b) {
+    std::set<std::vector<std::uint8_t>> distinct;
+    for (int b = 1; b <= kDefaultRun.schedule.blocks; ++b) {
         const TargetSlots& slots = view.slotsByBlock[b - 1];
         const bool target = (b >= 26 && b <= 30) || b >= 56;
         EXPECT_EQ(TargetCount(slots), target ? 10 : 0) << "block " << b;
@@ -113,8 +114,8 @@ TEST(RunSchedule, RepeatsExactlyFromItsSeed) {
     RunState a, b;
     RandomSource ra, rb(999);  // different engine states before the reseed
     RecordingView va(a), vb(b);
-    PerformRun(a, ra, 31337, va);
-    PerformRun(b, rb, 31337, vb);
+    PerformRun(a, kDefaultRun, ra, 31337, va);
+    PerformRun(b, kDefaultRun, rb, 31337, vb);
     EXPECT_EQ(va.scores, vb.scores);
     EXPECT_EQ(a.network, b.network);
 }
@@ -128,7 +129,7 @@ TEST(RunSchedule, PreparationThresholdIsStrict) {
                         {0.050000001, false}, {-1.2, true},
                         {0.0, true},          {2.0, false}};
     for (const Row& r : rows)
-        EXPECT_EQ(PreparationAccepts(r.score), r.accepted) << r.score;
+        EXPECT_EQ(kDefaultRun.schedule.preparationAccepts(r.score), r.accepted) << r.score;
 }
 
 TEST(RunSchedule, TargetStimulusCountsEveryDrawUntilTenDistinctSlots) {
@@ -136,12 +137,12 @@ TEST(RunSchedule, TargetStimulusCountsEveryDrawUntilTenDistinctSlots) {
     // Repeats (3, 3, 19) are drawn and wasted; slots are 1-based.
     random.addIntegers({3, 3, 0, 19, 19, 5, 7, 9, 11, 13, 15, 17});
     TargetSlots slots;
-    slots.flags.fill(true);  // cleared first
-    TargetStimulus(slots, random);
+    slots.flags.assign(20, 1);  // cleared first
+    TargetStimulus(slots, 10, random);
     EXPECT_EQ(random.integersTaken(), 12u);
-    std::array<bool, 20> expected{};
+    std::vector<std::uint8_t> expected(20, 0);
     for (int p : {4, 1, 20, 6, 8, 10, 12, 14, 16, 18})
-        expected[p - 1] = true;
+        expected[p - 1] = 1;
     EXPECT_EQ(slots.flags, expected);
 
     RandomStimulus(slots);
@@ -154,7 +155,7 @@ TEST(RunSchedule, FaultEndsTheRunWhereItStands) {
     RandomSource random;
     RecordingView view(state);
     try {
-        PerformRun(state, random, 367, view);
+        PerformRun(state, kDefaultRun, random, 367, view);
         FAIL() << "no fault raised";
     } catch (const FloatingPointFault& fault) {
         EXPECT_EQ(fault.kind(), FaultKind::Overflow);
@@ -165,7 +166,7 @@ TEST(RunSchedule, FaultEndsTheRunWhereItStands) {
 
     // The next run starts afresh and completes.
     RecordingView next(state);
-    PerformRun(state, random, 1, next);
+    PerformRun(state, kDefaultRun, random, 1, next);
     EXPECT_EQ(next.log.back(), "end");
 }
 

@@ -25,6 +25,7 @@
 #include "model/floating_point_fault.h"
 #include "model/random_source.h"
 #include "run/run_schedule.h"
+#include "tests/support/default_parameters.h"
 
 namespace kelvane {
 namespace {
@@ -141,9 +142,9 @@ int Soak(const Options& options) {
         const bool forceFault = options.faultEvery > 0 && run % options.faultEvery == 0;
         view.startRun(forceFault ? std::optional<int>(kFaultBlock) : std::nullopt);
         try {
-            PerformRun(state, random, static_cast<std::uint32_t>(run), view);
+            PerformRun(state, kDefaultRun, random, static_cast<std::uint32_t>(run), view);
             ++completed;
-            if (forceFault || !view.ended || view.scores.size() != kTrialBlocks) {
+            if (forceFault || !view.ended || view.scores.size() != kDefaultRun.schedule.blocks) {
                 std::cout << "soak: run " << run << " completed unexpectedly\n";
                 ++wrong;
             }

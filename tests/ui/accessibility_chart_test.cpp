@@ -8,6 +8,7 @@
 
 #include "tests/ui/pixel_probe.h"
 #include "ui/panel_sizes.h"
+#include "tests/support/default_parameters.h"
 
 namespace kelvane {
 namespace {
@@ -31,7 +32,7 @@ protected:
         int block = 0;
         for (const double score : scores) {
             history.shift(score);
-            DrawProcess(chart, ++block, history);
+            DrawProcess(chart, kDefaultRun.schedule, ++block, history);
         }
     }
 
@@ -99,8 +100,8 @@ TEST_F(ChartTest, SegmentRowsFollowTheRoundedScore) {
         SCOPED_TRACE(c.score);
         chart = PanelCanvas(kChartWidth, kChartHeight);
         AccessibilityFrame(chart);
-        DrawProcess(chart, 40, ChartHistory{c.score, c.score});
-        EXPECT_EQ(RowsOf(ChartX(40) - 3, kRedPixel),
+        DrawProcess(chart, kDefaultRun.schedule, 40, ChartHistory{c.score, c.score});
+        EXPECT_EQ(RowsOf(ChartX(40, 57) - 3, kRedPixel),
                   (std::vector<int>{c.y - 2, c.y - 1, c.y, c.y + 1}));
     }
 }
@@ -150,10 +151,10 @@ TEST_F(ChartTest, BarsMergeUnderTheTargetBlocksOnly) {
 }
 
 TEST_F(ChartTest, SingleBarsOfBlocksThirtyAndFiftySix) {
-    DrawProcess(chart, 30, ChartHistory{});
+    DrawProcess(chart, kDefaultRun.schedule, 30, ChartHistory{});
     EXPECT_EQ(PixelsOf(chart.image(), kBluePixel), Box(216, 230, 224, 247));
     AccessibilityFrame(chart);
-    DrawProcess(chart, 56, ChartHistory{});
+    DrawProcess(chart, kDefaultRun.schedule, 56, ChartHistory{});
     EXPECT_EQ(PixelsOf(chart.image(), kBluePixel), Box(398, 230, 406, 247));
 }
 
@@ -173,14 +174,14 @@ TEST_F(ChartTest, ScoresFarOutsideAreClippedNotWrapped) {
         SCOPED_TRACE(far);
         chart = PanelCanvas(kChartWidth, kChartHeight);
         AccessibilityFrame(chart);
-        DrawProcess(chart, 40, ChartHistory{0.0, far});
+        DrawProcess(chart, kDefaultRun.schedule, 40, ChartHistory{0.0, far});
         const PixelSet red = PixelsOf(chart.image(), kRedPixel);
-        const int x0 = ChartX(39);
+        const int x0 = ChartX(39, 57);
         EXPECT_TRUE(red.count({x0, 140}));
         bool reachesTop = false;
         for (const auto& [x, y] : red) {
             EXPECT_LE(y, 141) << "below the segment's start";
-            EXPECT_TRUE(x >= x0 - 2 && x <= ChartX(40) + 1) << x;
+            EXPECT_TRUE(x >= x0 - 2 && x <= ChartX(40, 57) + 1) << x;
             reachesTop = reachesTop || y == 0;
         }
         EXPECT_TRUE(reachesTop);
@@ -188,7 +189,7 @@ TEST_F(ChartTest, ScoresFarOutsideAreClippedNotWrapped) {
 }
 
 TEST_F(ChartTest, ASegmentWithoutANumberIsLeftOutButTheBarIsNot) {
-    DrawProcess(chart, 27, ChartHistory{0.0, std::numeric_limits<double>::quiet_NaN()});
+    DrawProcess(chart, kDefaultRun.schedule, 27, ChartHistory{0.0, std::numeric_limits<double>::quiet_NaN()});
     EXPECT_TRUE(PixelsOf(chart.image(), kRedPixel).empty());
     EXPECT_EQ(PixelsOf(chart.image(), kBluePixel), Box(195, 230, 203, 247));
     EXPECT_EQ(chart.penWidth(), 1);

@@ -14,6 +14,7 @@
 #include "ui/panel_sizes.h"
 #include "ui/pattern_frames.h"
 #include "ui/weight_frame.h"
+#include "tests/support/default_parameters.h"
 
 namespace kelvane {
 namespace {
@@ -40,9 +41,9 @@ struct StartAndEnd {
         RandomSource random(5);
         ShuffleWeightOrder(order, random);
         RunView noView;
-        PrepareRun(start, random, 5, noView);
+        PrepareRun(start, kDefaultRun, random, 5, noView);
         end = start;
-        PerformRun(end, random, 5, noView);
+        PerformRun(end, kDefaultRun, random, 5, noView);
     }
 };
 
@@ -73,7 +74,7 @@ TEST(DrawingAllocation, NoPanelDrawingAllocatesOnceItsTextsAreDrawn) {
          }},
         {"chart step with its bar", kChartWidth, kChartHeight,
          [](PanelCanvas& c, const RunState& s, const WeightDrawOrder&) {
-             DrawProcess(c, 56, s.chart);
+             DrawProcess(c, kDefaultRun.schedule, 56, s.chart);
          }},
     };
     const StartAndEnd states;
@@ -108,7 +109,7 @@ public:
     }
     void AccessibilityFrame() override { kelvane::AccessibilityFrame(chart_); }
     void DrawProcess(int trial, const ChartHistory& chart) override {
-        kelvane::DrawProcess(chart_, trial, chart);
+        kelvane::DrawProcess(chart_, kDefaultRun.schedule, trial, chart);
     }
 
 private:
@@ -124,9 +125,9 @@ TEST(DrawingAllocation, ASecondRunWithAllItsDrawingsAllocatesNothing) {
     PanelsView view(states.order);
     RunState state;
     RandomSource random;
-    PerformRun(state, random, 1, view);
+    PerformRun(state, kDefaultRun, random, 1, view);
     const AllocationCount count;
-    PerformRun(state, random, 2, view);
+    PerformRun(state, kDefaultRun, random, 2, view);
     EXPECT_EQ(count.made(), 0);
 }
 

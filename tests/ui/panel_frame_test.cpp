@@ -10,6 +10,7 @@
 #include "ui/panel_sizes.h"
 #include "ui/pattern_frames.h"
 #include "ui/weight_frame.h"
+#include "tests/support/default_parameters.h"
 
 namespace kelvane {
 namespace {
@@ -66,7 +67,7 @@ class PanelDrawings : public ::testing::Test {
 protected:
     PanelDrawings() {
         RandomSource random(7);
-        InitialiseNetwork(net, random);
+        InitialiseNetwork(net, kDefaultModel, random);
         for (int k = 0; k < kWeightCells; ++k)
             order.order[k] = k + 1;
     }

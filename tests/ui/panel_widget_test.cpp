@@ -8,6 +8,7 @@
 
 #include "ui/accessibility_chart.h"
 #include "ui/panel_sizes.h"
+#include "tests/support/default_parameters.h"
 
 namespace kelvane {
 namespace {
@@ -36,7 +37,7 @@ TEST(PanelWidget, ShowsThePictureOneToOne) {
     EXPECT_EQ(widget.sizeHint(), QSize(kChartWidth, kChartHeight));
     EXPECT_EQ(Shown(widget), canvas.image());
 
-    DrawProcess(canvas, 26, ChartHistory{0.5, -0.5});
+    DrawProcess(canvas, kDefaultRun.schedule, 26, ChartHistory{0.5, -0.5});
     EXPECT_EQ(Shown(widget), canvas.image());
 }
 

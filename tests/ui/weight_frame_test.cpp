@@ -6,6 +6,7 @@
 #include "tests/ui/pixel_probe.h"
 #include "ui/panel_sizes.h"
 #include "ui/value_color.h"
+#include "tests/support/default_parameters.h"
 
 namespace kelvane {
 namespace {
@@ -71,7 +72,7 @@ TEST(WeightFrame, SelfWeightsOfAStartedNetworkAreSilver) {
     WeightDrawOrder order;
     ShuffleWeightOrder(order, random);
     NetworkState net;
-    InitialiseNetwork(net, random);
+    InitialiseNetwork(net, kDefaultModel, random);
     PanelCanvas canvas(kPatternPanelSize, kPatternPanelSize);
     WeightFrame(canvas, net, order);
     for (int u = 1; u <= kUnits; ++u) {
