@@ -66,8 +66,8 @@ std::vector<BlockRange> ParseBlockRangesUnbounded(std::string_view text) {
         const auto dash = item.find('-');
         BlockRange range;
         range.first = BlockNumber(text, item.substr(0, dash));
-        range.last = dash == std::string_view::npos ? range.first
-                                                    : BlockNumber(text, item.substr(dash + 1));
+        range.last =
+            dash == std::string_view::npos ? range.first : BlockNumber(text, item.substr(dash + 1));
         if (range.last < range.first)
             Refuse(text, std::string(item) + " runs backward");
         ranges.push_back(range);

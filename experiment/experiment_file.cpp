@@ -1,8 +1,8 @@
 #include "experiment/experiment_file.h"
 
+#include <toml++/toml.h>
 #include <map>
 #include <optional>
-#include <toml++/toml.h>
 
 #include "experiment/experiment_error.h"
 #include "experiment/parameter_table.h"
@@ -78,7 +78,11 @@ public:
                                       UnknownKeyMessage(key.str()));
         }
         if (auto problem = FindCrossKeyProblem(experiment_)) {
-            const auto at = positions_.find(problem->key);
+            // Point at the key, or at the key that bounds it when only that one
+            // is in the file (blocks = 20 against the default chart_from).
+            auto at = positions_.find(problem->key);
+            if (at == positions_.end())
+                at = positions_.find(problem->boundKey);
             const std::string place =
                 at == positions_.end() ? file_.string() : Place(file_, at->second);
             throw PlacedError(place, ExperimentError(problem->message));
@@ -92,8 +96,7 @@ private:
         if (table == nullptr)
             throw ExperimentError(Place(file_, section.source().begin) + ": " +
                                   std::string(section.str()) + " must be a section ([" +
-                                  std::string(section.str()) + "]); found " +
-                                  NodeFoundText(node));
+                                  std::string(section.str()) + "]); found " + NodeFoundText(node));
         for (const auto& [key, value] : *table) {
             const std::string dotted = std::string(section.str()) + "." + std::string(key.str());
             const ParameterInfo* info = FindParameter(dotted);

@@ -28,15 +28,11 @@ std::string PatternArray(const std::vector<double>& numbers) {
 std::string TomlValue(const Experiment& experiment, const ParameterInfo& info) {
     const ParameterValue value = info.get(experiment);
     switch (info.type) {
-        case ParameterType::Integer:
-            return IntegerText(std::get<std::int64_t>(value));
-        case ParameterType::Real:
-            return TomlRealText(std::get<double>(value));
-        case ParameterType::Text:
-        case ParameterType::BlockList:
-            return TomlQuoted(std::get<std::string>(value));
-        case ParameterType::Pattern:
-            return PatternArray(std::get<std::vector<double>>(value));
+    case ParameterType::Integer: return IntegerText(std::get<std::int64_t>(value));
+    case ParameterType::Real: return TomlRealText(std::get<double>(value));
+    case ParameterType::Text:
+    case ParameterType::BlockList: return TomlQuoted(std::get<std::string>(value));
+    case ParameterType::Pattern: return PatternArray(std::get<std::vector<double>>(value));
     }
     return {};
 }

@@ -39,23 +39,21 @@ ParameterInfo RealRow(std::string_view key, std::string_view defaultText, std::s
             help,
             limits,
             [](const Experiment& e) -> ParameterValue { return field(e); },
-            [](Experiment& e, const ParameterValue& v) { field(e) = std::get<double>(v); }};
+            [](Experiment& e, const ParameterValue& v) {
+                field(e) = std::get<double>(v);
+            }};
 }
 
 constexpr ValueLimits Integers(std::int64_t min, std::int64_t max) { return {min, max}; }
 
-constexpr ValueLimits RealsAbove(double min) {
-    return {.minReal = min, .minRealIncluded = false};
-}
+constexpr ValueLimits RealsAbove(double min) { return {.minReal = min, .minRealIncluded = false}; }
 
 constexpr ValueLimits RealsFrom(double min) { return {.minReal = min}; }
 
 constexpr auto kUnits = [](auto& e) -> auto& { return e.parameters.model.units; };
 constexpr auto kDeviateSd = [](auto& e) -> auto& { return e.parameters.model.deviateSd; };
 constexpr auto kCycles = [](auto& e) -> auto& { return e.parameters.model.settlingCycles; };
-constexpr auto kActivationRate = [](auto& e) -> auto& {
-    return e.parameters.model.activationRate;
-};
+constexpr auto kActivationRate = [](auto& e) -> auto& { return e.parameters.model.activationRate; };
 constexpr auto kLearningRate = [](auto& e) -> auto& { return e.parameters.model.learningRate; };
 constexpr auto kBlanked = [](auto& e) -> auto& { return e.parameters.model.blankedUnits; };
 constexpr auto kThreshold = [](auto& e) -> auto& {
@@ -79,7 +77,9 @@ ParameterInfo NameRow() {
             "The experiment's name, shown with its results.",
             {},
             [](const Experiment& e) -> ParameterValue { return e.name; },
-            [](Experiment& e, const ParameterValue& v) { e.name = std::get<std::string>(v); }};
+            [](Experiment& e, const ParameterValue& v) {
+                e.name = std::get<std::string>(v);
+            }};
 }
 
 ParameterInfo TargetBlocksRow() {
@@ -184,19 +184,42 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
     return previous[b.size()];
 }
 
-template <typename Candidates>
-std::string Nearest(std::string_view unknown, const Candidates& candidates) {
-    const std::string lowered = Lowered(unknown);
+// The candidate nearest to `unknown`, the first one on a tie.
+template <typename Distance>
+std::string Nearest(const std::vector<std::string_view>& candidates, Distance distanceTo) {
     std::string_view best;
     std::size_t bestDistance = std::string_view::npos;
     for (const std::string_view candidate : candidates) {
-        const std::size_t distance = EditDistance(lowered, candidate);
+        const std::size_t distance = distanceTo(candidate);
         if (distance < bestDistance) {
             best = candidate;
             bestDistance = distance;
         }
     }
     return std::string(best);
+}
+
+std::string_view LastPart(std::string_view key) {
+    const auto dot = key.rfind('.');
+    return dot == std::string_view::npos ? key : key.substr(dot + 1);
+}
+
+// Appends `text` as lines of at most 80 columns, each indented by six spaces.
+void AppendWrapped(std::string& out, std::string_view text) {
+    constexpr std::size_t kWidth = 80 - 6;
+    while (!text.empty()) {
+        std::size_t end = text.size();
+        if (end > kWidth) {
+            end = text.rfind(' ', kWidth);
+            if (end == std::string_view::npos)
+                end = kWidth;
+        }
+        out += "      ";
+        out += text.substr(0, end);
+        out += '\n';
+        // The space the line broke at goes with it.
+        text.remove_prefix(end < text.size() && text[end] == ' ' ? end + 1 : end);
+    }
 }
 
 std::vector<std::string_view> Sections() {
@@ -233,14 +256,25 @@ std::string NearestParameterKey(std::string_view unknown) {
     std::vector<std::string_view> keys;
     for (const ParameterInfo& info : Table())
         keys.push_back(info.key);
-    return Nearest(unknown, keys);
+    const std::string lowered = Lowered(unknown);
+    // A key under the wrong section ("schedule.chart_from") or without its
+    // section ("blocks") is near the key of that name, one step behind a key
+    // that differs by one character in full.
+    return Nearest(keys, [&](std::string_view key) {
+        return std::min(EditDistance(lowered, key),
+                        EditDistance(LastPart(lowered), LastPart(key)) + 1);
+    });
 }
 
 std::string UnknownKeyMessage(std::string_view key) {
     return "unknown key " + std::string(key) + "; did you mean " + NearestParameterKey(key) + "?";
 }
 
-std::string NearestSection(std::string_view unknown) { return Nearest(unknown, Sections()); }
+std::string NearestSection(std::string_view unknown) {
+    const std::string lowered = Lowered(unknown);
+    return Nearest(Sections(),
+                   [&](std::string_view section) { return EditDistance(lowered, section); });
+}
 
 bool IsParameterSection(std::string_view name) {
     const auto sections = Sections();
@@ -261,11 +295,9 @@ std::string ParameterHelp() {
         } else {
             help += " (default: " + std::string(info.defaultText) + ")";
         }
-        help += "\n      ";
-        help += info.help;
-        help += "\n      Allowed: ";
-        help += info.allowed;
-        help += ".\n";
+        help += "\n";
+        AppendWrapped(help, info.help);
+        AppendWrapped(help, "Allowed: " + std::string(info.allowed) + ".");
     }
     return help;
 }

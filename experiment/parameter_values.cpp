@@ -31,11 +31,12 @@ void CheckInteger(const ParameterInfo& info, std::int64_t value) {
         Refuse(info, value);
 }
 
-void CheckReal(const ParameterInfo& info, double value) {
+// `given` is the value as it came (an integer stays one in the message).
+void CheckReal(const ParameterInfo& info, double value, const ParameterValue& given) {
     const ValueLimits& limits = info.limits;
     const bool aboveMin = limits.minRealIncluded ? value >= limits.minReal : value > limits.minReal;
     if (!std::isfinite(value) || !aboveMin)
-        Refuse(info, value);
+        Refuse(info, given);
 }
 
 template <typename T>
@@ -91,7 +92,7 @@ std::string PatternOrigin(const Experiment& experiment) {
 std::string FoundText(const ParameterValue& value) {
     struct Text {
         std::string operator()(std::int64_t v) const { return IntegerText(v); }
-        std::string operator()(double v) const { return ShortestText(v); }
+        std::string operator()(double v) const { return TomlRealText(v); }
         std::string operator()(const std::string& v) const { return TomlQuoted(v); }
         std::string operator()(const std::vector<double>& v) const {
             return "an array of " + IntegerText(static_cast<std::int64_t>(v.size())) + " numbers";
@@ -107,44 +108,49 @@ void ApplyParameter(Experiment& experiment, const ParameterInfo& info, const Par
     const auto* text = std::get_if<std::string>(&value);
     const auto* numbers = std::get_if<std::vector<double>>(&value);
     switch (info.type) {
-        case ParameterType::Integer:
-            if (integer == nullptr)
-                Refuse(info, value);
-            CheckInteger(info, *integer);
+    case ParameterType::Integer:
+        if (integer == nullptr)
+            Refuse(info, value);
+        CheckInteger(info, *integer);
+        info.set(experiment, value);
+        return;
+    case ParameterType::Real: {
+        if (integer == nullptr && real == nullptr)
+            Refuse(info, value);
+        const double asReal = real != nullptr ? *real : static_cast<double>(*integer);
+        CheckReal(info, asReal, value);
+        info.set(experiment, asReal);
+        return;
+    }
+    case ParameterType::Text:
+        if (text == nullptr)
+            Refuse(info, value);
+        info.set(experiment, value);
+        return;
+    case ParameterType::BlockList:
+        if (text == nullptr)
+            Refuse(info, value);
+        ParseBlockRangesUnbounded(*text);
+        info.set(experiment, value);
+        return;
+    case ParameterType::Pattern:
+        if (numbers != nullptr) {
+            CheckTargetPattern(*numbers);
             info.set(experiment, value);
-            return;
-        case ParameterType::Real: {
-            if (integer == nullptr && real == nullptr)
-                Refuse(info, value);
-            const double asReal = real != nullptr ? *real : static_cast<double>(*integer);
-            CheckReal(info, asReal);
-            info.set(experiment, asReal);
-            return;
+        } else if (text != nullptr && text->empty()) {
+            info.set(experiment, std::vector<double>{});
+        } else if (text != nullptr) {
+            std::vector<double> read = ReadTargetPatternFile(patternBase / *text);
+            // No numbers would mean "draw the target", surely not what a file meant.
+            if (read.empty())
+                throw ExperimentError("target.pattern file " + (patternBase / *text).string() +
+                                      ": has no numbers");
+            info.set(experiment, std::move(read));
+            experiment.targetPatternSource = *text;
+        } else {
+            Refuse(info, value);
         }
-        case ParameterType::Text:
-            if (text == nullptr)
-                Refuse(info, value);
-            info.set(experiment, value);
-            return;
-        case ParameterType::BlockList:
-            if (text == nullptr)
-                Refuse(info, value);
-            ParseBlockRangesUnbounded(*text);
-            info.set(experiment, value);
-            return;
-        case ParameterType::Pattern:
-            if (numbers != nullptr) {
-                CheckTargetPattern(*numbers);
-                info.set(experiment, value);
-            } else if (text != nullptr && text->empty()) {
-                info.set(experiment, std::vector<double>{});
-            } else if (text != nullptr) {
-                info.set(experiment, ReadTargetPatternFile(patternBase / *text));
-                experiment.targetPatternSource = *text;
-            } else {
-                Refuse(info, value);
-            }
-            return;
+        return;
     }
 }
 
@@ -185,18 +191,18 @@ std::optional<CrossKeyProblem> FindCrossKeyProblem(const Experiment& experiment)
         const std::int64_t value = IntegerParameter(experiment, bound.key);
         const std::int64_t most = IntegerParameter(experiment, bound.boundKey) + bound.offset;
         if (value > most)
-            return CrossKeyProblem{bound.key, std::string(bound.key) + " must be " +
-                                                  std::string(FindParameter(bound.key)->allowed) +
-                                                  " (" + IntegerText(most) + "); found " +
-                                                  IntegerText(value)};
+            return CrossKeyProblem{bound.key, bound.boundKey,
+                                   std::string(bound.key) + " must be " +
+                                       std::string(FindParameter(bound.key)->allowed) + " (" +
+                                       IntegerText(most) + "); found " + IntegerText(value)};
     }
     const ScheduleParameters& schedule = experiment.parameters.schedule;
     if (auto problem = BlocksBeyondProblem(schedule.targetBlocks, schedule.blocks))
-        return CrossKeyProblem{"schedule.target_blocks", *problem};
+        return CrossKeyProblem{"schedule.target_blocks", "schedule.blocks", *problem};
     const ModelParameters& model = experiment.parameters.model;
     const auto patternSize = static_cast<std::int64_t>(model.targetPattern.size());
     if (patternSize != 0 && patternSize != model.units)
-        return CrossKeyProblem{"target.pattern",
+        return CrossKeyProblem{"target.pattern", "network.units",
                                "target.pattern must have network.units (" +
                                    IntegerText(model.units) + ") numbers; found " +
                                    IntegerText(patternSize) + PatternOrigin(experiment)};

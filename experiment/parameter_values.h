@@ -41,9 +41,11 @@ ParameterValue GetParameter(const Experiment& experiment, std::string_view key);
 // ", " ("" when drawn).
 std::string ParameterText(const Experiment& experiment, std::string_view key);
 
-// The first problem across keys, with the key it is about; empty when there is none.
+// The first problem across keys, with the key it is about and the key that
+// bounds it; empty when there is none.
 struct CrossKeyProblem {
     std::string_view key;
+    std::string_view boundKey;
     std::string message;
 };
 std::optional<CrossKeyProblem> FindCrossKeyProblem(const Experiment& experiment);

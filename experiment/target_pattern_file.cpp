@@ -13,7 +13,8 @@ namespace kelvane {
 
 namespace {
 
-constexpr std::string_view kAllowed = "target.pattern numbers must be finite and in [-1, 1]; found ";
+constexpr std::string_view kAllowed =
+    "target.pattern numbers must be finite and in [-1, 1]; found ";
 constexpr std::string_view kSeparators = ", \t\r\n";
 
 bool Allowed(double value) { return std::isfinite(value) && value >= -1.0 && value <= 1.0; }

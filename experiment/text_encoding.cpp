@@ -9,7 +9,9 @@ namespace {
 // The length of the well-formed UTF-8 sequence at the start of `rest`, or 0.
 // Overlong forms, surrogates and code points above U+10FFFF are not well formed.
 std::size_t Utf8SequenceLength(std::string_view rest) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(rest[i]); };
+    const auto byte = [&](std::size_t i) {
+        return static_cast<unsigned char>(rest[i]);
+    };
     const unsigned char lead = byte(0);
     if (lead < 0x80)
         return 1;

@@ -23,7 +23,7 @@ std::string ShortestText(double value) { return CharsText(value); }
 
 std::string TomlRealText(double value) {
     std::string text = ShortestText(value);
-    if (text.find_first_of(".e") == std::string::npos)
+    if (text.find_first_not_of("-0123456789") == std::string::npos)
         text += ".0";
     return text;
 }
@@ -34,20 +34,20 @@ std::string TomlQuoted(std::string_view text) {
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
-            case '\r': out += "\\r"; break;
-            default:
-                // Other control characters are not allowed raw in a basic string.
-                if (byte < 0x20 || byte == 0x7F) {
-                    out += "\\u00";
-                    out += kHex[byte >> 4];
-                    out += kHex[byte & 0xF];
-                } else {
-                    out += c;
-                }
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\t': out += "\\t"; break;
+        case '\r': out += "\\r"; break;
+        default:
+            // Other control characters are not allowed raw in a basic string.
+            if (byte < 0x20 || byte == 0x7F) {
+                out += "\\u00";
+                out += kHex[byte >> 4];
+                out += kHex[byte & 0xF];
+            } else {
+                out += c;
+            }
         }
     }
     out += '"';

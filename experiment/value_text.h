@@ -15,7 +15,7 @@ std::string IntegerText(std::int64_t value);
 std::string ShortestText(double value);
 
 // ShortestText with ".0" added where it would read back as an integer, so TOML
-// keeps it a float ("1.0", "0.3", "1e+20"). `value` must be finite.
+// keeps it a float ("1.0", "0.3", "1e+20"; "nan" and "inf" as they are).
 std::string TomlRealText(double value);
 
 // `text` as a TOML basic string, quotes included, on one line.
