@@ -58,9 +58,7 @@ TEST_F(ExperimentFiles, ErrorsInsideAFileNameItsLine) {
 TEST_F(ExperimentFiles, UnusablePatternFiles) {
     const std::string place = Dir() + "/e.toml:2:11: ";
     const std::string numbers = "target.pattern numbers must be finite and in [-1, 1]; found ";
-    std::string forty;
-    for (int i = 0; i < 40; ++i)
-        forty += "0.5\n";
+    const std::string forty = RepeatedText(40, "0.5\n");
 
     folder.Write("short.csv", forty.substr(4));
     EXPECT_EQ(PatternMessage("short.csv"),

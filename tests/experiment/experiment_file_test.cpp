@@ -154,10 +154,7 @@ TEST(ExperimentToToml, ReadsBackToTheSameExperiment) {
 
 TEST(ExperimentToToml, WritesThePatternInlineAndDropsItsSource) {
     TempFolder folder;
-    std::string csv;
-    for (int i = 0; i < 40; ++i)
-        csv += "0.125\n";
-    folder.Write("p.csv", csv);
+    folder.Write("p.csv", RepeatedText(40, "0.125\n"));
     const Experiment loaded =
         LoadExperiment(folder.Write("e.toml", "[target]\npattern = \"p.csv\"\n"));
     ASSERT_EQ(loaded.targetPatternSource, "p.csv");

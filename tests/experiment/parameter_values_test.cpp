@@ -45,10 +45,7 @@ TEST(SetParameter, ReadsTheTextOfEachType) {
 
 TEST(SetParameter, ReadsAPatternFileRelativeToTheCurrentFolder) {
     TempFolder folder;
-    std::string csv;
-    for (int i = 0; i < 40; ++i)
-        csv += "-0.75, ";
-    folder.Write("sub/p.csv", csv);
+    folder.Write("sub/p.csv", RepeatedText(40, "-0.75, "));
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(folder.path());
     Experiment e;

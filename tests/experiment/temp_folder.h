@@ -42,4 +42,12 @@ private:
     std::filesystem::path path_;
 };
 
+// The text of a pattern file: `count` times `entry` (a number and its separator).
+inline std::string RepeatedText(int count, std::string_view entry) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += entry;
+    return text;
+}
+
 }  // namespace kelvane
