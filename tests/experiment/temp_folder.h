@@ -31,7 +31,7 @@ public:
 
     // Writes `bytes` to `name` in the folder (sub-folders are created) and returns its path.
     std::filesystem::path Write(const std::filesystem::path& name, std::string_view bytes) const {
-        const std::filesystem::path file = path_ / name;
+        std::filesystem::path file = path_ / name;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
