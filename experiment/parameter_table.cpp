@@ -1,0 +1,305 @@
+#include "experiment/parameter_table.h"
+
+#include <algorithm>
+#include <cctype>
+#include <numeric>
+
+#include "experiment/block_ranges.h"
+
+namespace kelvane {
+
+namespace {
+
+// Each row reaches its field through a small function, `field(experiment)`
+// returning a reference, so that one row builder serves every nested record.
+
+template <auto field>
+ParameterInfo IntegerRow(std::string_view key, std::string_view defaultText,
+                         std::string_view allowed, ValueLimits limits, std::string_view help) {
+    return {key,
+            ParameterType::Integer,
+            defaultText,
+            allowed,
+            help,
+            limits,
+            [](const Experiment& e) -> ParameterValue { return std::int64_t{field(e)}; },
+            [](Experiment& e, const ParameterValue& v) {
+                // The limits keep every accepted value within int.
+                field(e) = static_cast<int>(std::get<std::int64_t>(v));
+            }};
+}
+
+template <auto field>
+ParameterInfo RealRow(std::string_view key, std::string_view defaultText, std::string_view allowed,
+                      ValueLimits limits, std::string_view help) {
+    return {key,
+            ParameterType::Real,
+            defaultText,
+            allowed,
+            help,
+            limits,
+            [](const Experiment& e) -> ParameterValue { return field(e); },
+            [](Experiment& e, const ParameterValue& v) {
+                field(e) = std::get<double>(v);
+            }};
+}
+
+constexpr ValueLimits Integers(std::int64_t min, std::int64_t max) { return {min, max}; }
+
+constexpr ValueLimits RealsAbove(double min) { return {.minReal = min, .minRealIncluded = false}; }
+
+constexpr ValueLimits RealsFrom(double min) { return {.minReal = min}; }
+
+constexpr auto kUnits = [](auto& e) -> auto& { return e.parameters.model.units; };
+constexpr auto kDeviateSd = [](auto& e) -> auto& { return e.parameters.model.deviateSd; };
+constexpr auto kCycles = [](auto& e) -> auto& { return e.parameters.model.settlingCycles; };
+constexpr auto kActivationRate = [](auto& e) -> auto& { return e.parameters.model.activationRate; };
+constexpr auto kLearningRate = [](auto& e) -> auto& { return e.parameters.model.learningRate; };
+constexpr auto kBlanked = [](auto& e) -> auto& { return e.parameters.model.blankedUnits; };
+constexpr auto kThreshold = [](auto& e) -> auto& {
+    return e.parameters.schedule.preparationThreshold;
+};
+constexpr auto kAttempts = [](auto& e) -> auto& { return e.parameters.schedule.maxAttempts; };
+constexpr auto kBlocks = [](auto& e) -> auto& { return e.parameters.schedule.blocks; };
+constexpr auto kPresentations = [](auto& e) -> auto& {
+    return e.parameters.schedule.presentations;
+};
+constexpr auto kTargetPresentations = [](auto& e) -> auto& {
+    return e.parameters.schedule.targetPresentations;
+};
+constexpr auto kChartFrom = [](auto& e) -> auto& { return e.parameters.schedule.chartFrom; };
+
+ParameterInfo NameRow() {
+    return {"name",
+            ParameterType::Text,
+            kDefaultExperimentName,
+            "text",
+            "The experiment's name, shown with its results.",
+            {},
+            [](const Experiment& e) -> ParameterValue { return e.name; },
+            [](Experiment& e, const ParameterValue& v) {
+                e.name = std::get<std::string>(v);
+            }};
+}
+
+ParameterInfo TargetBlocksRow() {
+    return {"schedule.target_blocks",
+            ParameterType::BlockList,
+            "26-30, 56-57",
+            "block numbers and ranges within 1..schedule.blocks, like \"26-30, 56-57\" (\"\" for "
+            "none)",
+            "The blocks that show the target.",
+            {},
+            [](const Experiment& e) -> ParameterValue {
+                return FormatBlockRanges(e.parameters.schedule.targetBlocks);
+            },
+            [](Experiment& e, const ParameterValue& v) {
+                e.parameters.schedule.targetBlocks =
+                    ParseBlockRangesUnbounded(std::get<std::string>(v));
+            }};
+}
+
+ParameterInfo PatternRow() {
+    return {"target.pattern",
+            ParameterType::Pattern,
+            "",
+            "a file of network.units numbers in [-1, 1] (separated by commas, spaces or newlines) "
+            "or an array of them; none or [] to draw the target afresh",
+            "The target; a path is relative to the experiment file (to the current folder "
+            "for --set).",
+            {},
+            [](const Experiment& e) -> ParameterValue { return e.parameters.model.targetPattern; },
+            [](Experiment& e, const ParameterValue& v) {
+                e.parameters.model.targetPattern = std::get<std::vector<double>>(v);
+                e.targetPatternSource.clear();
+            }};
+}
+
+// The model allocates for 40 units for now; when it takes any size, setting
+// onlyInteger to 0 opens the whole range (and `allowed` says so).
+constexpr ValueLimits kUnitLimits{.minInteger = 3, .maxInteger = 2048, .onlyInteger = 40};
+
+const std::vector<ParameterInfo>& Table() {
+    static const std::vector<ParameterInfo> table{
+        NameRow(),
+        IntegerRow<kUnits>("network.units", "40", "40 (other sizes are not supported yet)",
+                           kUnitLimits, "Units of the network."),
+        RealRow<kDeviateSd>("network.deviate_sd", "0.5", "a finite number > 0", RealsAbove(0.0),
+                            "SD of the normal deviates of the target, the weights and the "
+                            "random inputs."),
+        IntegerRow<kCycles>("settling.cycles", "50", "an integer from 1 to 100000",
+                            Integers(1, 100000), "Synchronous settling cycles per presentation."),
+        RealRow<kActivationRate>("settling.rate", "0.3", "a finite number > 0", RealsAbove(0.0),
+                                 "The activation rate: the drive of the net input and the decay "
+                                 "toward 0."),
+        RealRow<kLearningRate>("learning.rate", "0.045", "a finite number >= 0", RealsFrom(0.0),
+                               "The delta rule's learning rate."),
+        IntegerRow<kBlanked>("test.blanked_units", "5", "an integer from 2 to network.units - 1",
+                             Integers(2, kUnitLimits.maxInteger - 1),
+                             "The accessibility test blanks units 1..k and completes them from "
+                             "the others."),
+        RealRow<kThreshold>("preparation.threshold", "0.05", "a finite number", {},
+                            "A network is accepted when the target's score is below this."),
+        IntegerRow<kAttempts>("preparation.max_attempts", "10000",
+                              "an integer from 1 to 1000000000", Integers(1, 1000000000),
+                              "Networks the preparation may draw before the run fails."),
+        IntegerRow<kBlocks>("schedule.blocks", "57", "an integer from 1 to 100000",
+                            Integers(1, 100000), "Trial blocks per run."),
+        IntegerRow<kPresentations>("schedule.presentations", "20", "an integer from 1 to 10000",
+                                   Integers(1, 10000), "Presentations per block."),
+        IntegerRow<kTargetPresentations>(
+            "schedule.target_presentations", "10", "an integer from 0 to schedule.presentations",
+            Integers(0, 10000),
+            "Presentations of a target block that show the target, at places drawn at random."),
+        TargetBlocksRow(),
+        IntegerRow<kChartFrom>("display.chart_from", "26", "an integer from 1 to schedule.blocks",
+                               Integers(1, 100000),
+                               "The first block whose score the window's chart draws a segment "
+                               "to."),
+        PatternRow(),
+    };
+    return table;
+}
+
+std::string Lowered(std::string_view text) {
+    std::string lowered(text);
+    for (char& c : lowered)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lowered;
+}
+
+// Levenshtein distance: insertions, deletions and substitutions of one character.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> previous(b.size() + 1);
+    std::vector<std::size_t> current(b.size() + 1);
+    std::iota(previous.begin(), previous.end(), std::size_t{0});
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        current[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t substitution = previous[j - 1] + (a[i - 1] != b[j - 1]);
+            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, substitution});
+        }
+        std::swap(previous, current);
+    }
+    return previous[b.size()];
+}
+
+// The candidate nearest to `unknown`, the first one on a tie.
+template <typename Distance>
+std::string Nearest(const std::vector<std::string_view>& candidates, Distance distanceTo) {
+    std::string_view best;
+    std::size_t bestDistance = std::string_view::npos;
+    for (const std::string_view candidate : candidates) {
+        const std::size_t distance = distanceTo(candidate);
+        if (distance < bestDistance) {
+            best = candidate;
+            bestDistance = distance;
+        }
+    }
+    return std::string(best);
+}
+
+std::string_view LastPart(std::string_view key) {
+    const auto dot = key.rfind('.');
+    return dot == std::string_view::npos ? key : key.substr(dot + 1);
+}
+
+// Appends `text` as lines of at most 80 columns, each indented by six spaces.
+void AppendWrapped(std::string& out, std::string_view text) {
+    constexpr std::size_t kWidth = 80 - 6;
+    while (!text.empty()) {
+        std::size_t end = text.size();
+        if (end > kWidth) {
+            end = text.rfind(' ', kWidth);
+            if (end == std::string_view::npos)
+                end = kWidth;
+        }
+        out += "      ";
+        out += text.substr(0, end);
+        out += '\n';
+        // The space the line broke at goes with it.
+        text.remove_prefix(end < text.size() && text[end] == ' ' ? end + 1 : end);
+    }
+}
+
+std::vector<std::string_view> Sections() {
+    std::vector<std::string_view> sections;
+    for (const ParameterInfo& info : Table())
+        if (!info.section().empty() &&
+            std::find(sections.begin(), sections.end(), info.section()) == sections.end())
+            sections.push_back(info.section());
+    return sections;
+}
+
+}  // namespace
+
+std::string_view ParameterInfo::section() const {
+    const auto dot = key.find('.');
+    return dot == std::string_view::npos ? std::string_view{} : key.substr(0, dot);
+}
+
+std::string_view ParameterInfo::name() const {
+    const auto dot = key.find('.');
+    return dot == std::string_view::npos ? key : key.substr(dot + 1);
+}
+
+std::span<const ParameterInfo> ExperimentParameters() { return Table(); }
+
+const ParameterInfo* FindParameter(std::string_view dottedKey) {
+    for (const ParameterInfo& info : Table())
+        if (info.key == dottedKey)
+            return &info;
+    return nullptr;
+}
+
+std::string NearestParameterKey(std::string_view unknown) {
+    std::vector<std::string_view> keys;
+    for (const ParameterInfo& info : Table())
+        keys.push_back(info.key);
+    const std::string lowered = Lowered(unknown);
+    // A key under the wrong section ("schedule.chart_from") or without its
+    // section ("blocks") is near the key of that name, one step behind a key
+    // that differs by one character in full.
+    return Nearest(keys, [&](std::string_view key) {
+        return std::min(EditDistance(lowered, key),
+                        EditDistance(LastPart(lowered), LastPart(key)) + 1);
+    });
+}
+
+std::string UnknownKeyMessage(std::string_view key) {
+    return "unknown key " + std::string(key) + "; did you mean " + NearestParameterKey(key) + "?";
+}
+
+std::string NearestSection(std::string_view unknown) {
+    const std::string lowered = Lowered(unknown);
+    return Nearest(Sections(),
+                   [&](std::string_view section) { return EditDistance(lowered, section); });
+}
+
+bool IsParameterSection(std::string_view name) {
+    const auto sections = Sections();
+    return std::find(sections.begin(), sections.end(), name) != sections.end();
+}
+
+std::string ParameterHelp() {
+    std::string help =
+        "Experiment keys, in an experiment file (TOML, [section] then key = value) or as\n"
+        "--set section.key=value:\n";
+    for (const ParameterInfo& info : Table()) {
+        help += "  ";
+        help += info.key;
+        if (info.defaultText.empty()) {
+            help += " (default: none)";
+        } else if (info.type == ParameterType::Text || info.type == ParameterType::BlockList) {
+            help += " (default: \"" + std::string(info.defaultText) + "\")";
+        } else {
+            help += " (default: " + std::string(info.defaultText) + ")";
+        }
+        help += "\n";
+        AppendWrapped(help, info.help);
+        AppendWrapped(help, "Allowed: " + std::string(info.allowed) + ".");
+    }
+    return help;
+}
+
+}  // namespace kelvane

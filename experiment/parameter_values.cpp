@@ -1,0 +1,217 @@
+#include "experiment/parameter_values.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "experiment/block_ranges.h"
+#include "experiment/experiment_error.h"
+#include "experiment/target_pattern_file.h"
+#include "experiment/value_text.h"
+
+namespace kelvane {
+
+namespace {
+
+[[noreturn]] void Refuse(const ParameterInfo& info, const ParameterValue& found) {
+    throw ExperimentError(std::string(info.key) + " must be " + std::string(info.allowed) +
+                          "; found " + FoundText(found));
+}
+
+const ParameterInfo& KnownParameter(std::string_view key) {
+    const ParameterInfo* info = FindParameter(key);
+    if (info == nullptr)
+        throw ExperimentError(UnknownKeyMessage(key));
+    return *info;
+}
+
+void CheckInteger(const ParameterInfo& info, std::int64_t value) {
+    const ValueLimits& limits = info.limits;
+    const bool supported = limits.onlyInteger == 0 || value == limits.onlyInteger;
+    if (value < limits.minInteger || value > limits.maxInteger || !supported)
+        Refuse(info, value);
+}
+
+// `given` is the value as it came (an integer stays one in the message).
+void CheckReal(const ParameterInfo& info, double value, const ParameterValue& given) {
+    const ValueLimits& limits = info.limits;
+    const bool aboveMin = limits.minRealIncluded ? value >= limits.minReal : value > limits.minReal;
+    if (!std::isfinite(value) || !aboveMin)
+        Refuse(info, given);
+}
+
+template <typename T>
+std::optional<T> WholeNumber(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    const auto last = text.find_last_not_of(" \t");
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    text = text.substr(first, last - first + 1);
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// The command line's text as the value of the key's type; text that is no
+// number stays text, so the message shows it as it was typed.
+ParameterValue ValueFromText(const ParameterInfo& info, std::string_view text) {
+    if (info.type == ParameterType::Integer)
+        if (auto integer = WholeNumber<std::int64_t>(text))
+            return *integer;
+    if (info.type == ParameterType::Integer || info.type == ParameterType::Real)
+        if (auto real = WholeNumber<double>(text))
+            return *real;
+    return std::string(text);
+}
+
+// Upper bounds given by another key: the value must be at most that key's value
+// plus `offset`.
+struct BoundByKey {
+    std::string_view key;
+    std::string_view boundKey;
+    int offset;
+};
+constexpr BoundByKey kBoundsByKey[] = {
+    {"test.blanked_units", "network.units", -1},
+    {"schedule.target_presentations", "schedule.presentations", 0},
+    {"display.chart_from", "schedule.blocks", 0},
+};
+
+std::int64_t IntegerParameter(const Experiment& experiment, std::string_view key) {
+    return std::get<std::int64_t>(GetParameter(experiment, key));
+}
+
+std::string PatternOrigin(const Experiment& experiment) {
+    return experiment.targetPatternSource.empty() ? std::string()
+                                                  : " in " + experiment.targetPatternSource;
+}
+
+}  // namespace
+
+std::string FoundText(const ParameterValue& value) {
+    struct Text {
+        std::string operator()(std::int64_t v) const { return IntegerText(v); }
+        std::string operator()(double v) const { return TomlRealText(v); }
+        std::string operator()(const std::string& v) const { return TomlQuoted(v); }
+        std::string operator()(const std::vector<double>& v) const {
+            return "an array of " + IntegerText(static_cast<std::int64_t>(v.size())) + " numbers";
+        }
+    };
+    return std::visit(Text{}, value);
+}
+
+void ApplyParameter(Experiment& experiment, const ParameterInfo& info, const ParameterValue& value,
+                    const std::filesystem::path& patternBase) {
+    const auto* integer = std::get_if<std::int64_t>(&value);
+    const auto* real = std::get_if<double>(&value);
+    const auto* text = std::get_if<std::string>(&value);
+    const auto* numbers = std::get_if<std::vector<double>>(&value);
+    switch (info.type) {
+    case ParameterType::Integer:
+        if (integer == nullptr)
+            Refuse(info, value);
+        CheckInteger(info, *integer);
+        info.set(experiment, value);
+        return;
+    case ParameterType::Real: {
+        if (integer == nullptr && real == nullptr)
+            Refuse(info, value);
+        const double asReal = real != nullptr ? *real : static_cast<double>(*integer);
+        CheckReal(info, asReal, value);
+        info.set(experiment, asReal);
+        return;
+    }
+    case ParameterType::Text:
+        if (text == nullptr)
+            Refuse(info, value);
+        info.set(experiment, value);
+        return;
+    case ParameterType::BlockList:
+        if (text == nullptr)
+            Refuse(info, value);
+        ParseBlockRangesUnbounded(*text);
+        info.set(experiment, value);
+        return;
+    case ParameterType::Pattern:
+        if (numbers != nullptr) {
+            CheckTargetPattern(*numbers);
+            info.set(experiment, value);
+        } else if (text != nullptr && text->empty()) {
+            info.set(experiment, std::vector<double>{});
+        } else if (text != nullptr) {
+            std::vector<double> read = ReadTargetPatternFile(patternBase / *text);
+            // No numbers would mean "draw the target", surely not what a file meant.
+            if (read.empty())
+                throw ExperimentError("target.pattern file " + (patternBase / *text).string() +
+                                      ": has no numbers");
+            info.set(experiment, std::move(read));
+            experiment.targetPatternSource = *text;
+        } else {
+            Refuse(info, value);
+        }
+        return;
+    }
+}
+
+void SetParameter(Experiment& experiment, std::string_view key, std::string_view valueText) {
+    try {
+        const ParameterInfo& info = KnownParameter(key);
+        ApplyParameter(experiment, info, ValueFromText(info, valueText), {});
+    } catch (const ExperimentError& problem) {
+        throw PlacedError("--set", problem);
+    }
+}
+
+void SetParameterValue(Experiment& experiment, std::string_view key, const ParameterValue& value) {
+    ApplyParameter(experiment, KnownParameter(key), value, {});
+}
+
+ParameterValue GetParameter(const Experiment& experiment, std::string_view key) {
+    return KnownParameter(key).get(experiment);
+}
+
+std::string ParameterText(const Experiment& experiment, std::string_view key) {
+    const ParameterValue value = GetParameter(experiment, key);
+    if (const auto* text = std::get_if<std::string>(&value))
+        return *text;
+    if (const auto* numbers = std::get_if<std::vector<double>>(&value)) {
+        if (!experiment.targetPatternSource.empty())
+            return experiment.targetPatternSource;
+        std::string joined;
+        for (const double number : *numbers)
+            joined += (joined.empty() ? "" : ", ") + ShortestText(number);
+        return joined;
+    }
+    return FoundText(value);
+}
+
+std::optional<CrossKeyProblem> FindCrossKeyProblem(const Experiment& experiment) {
+    for (const BoundByKey& bound : kBoundsByKey) {
+        const std::int64_t value = IntegerParameter(experiment, bound.key);
+        const std::int64_t most = IntegerParameter(experiment, bound.boundKey) + bound.offset;
+        if (value > most)
+            return CrossKeyProblem{bound.key, bound.boundKey,
+                                   std::string(bound.key) + " must be " +
+                                       std::string(FindParameter(bound.key)->allowed) + " (" +
+                                       IntegerText(most) + "); found " + IntegerText(value)};
+    }
+    const ScheduleParameters& schedule = experiment.parameters.schedule;
+    if (auto problem = BlocksBeyondProblem(schedule.targetBlocks, schedule.blocks))
+        return CrossKeyProblem{"schedule.target_blocks", "schedule.blocks", *problem};
+    const ModelParameters& model = experiment.parameters.model;
+    const auto patternSize = static_cast<std::int64_t>(model.targetPattern.size());
+    if (patternSize != 0 && patternSize != model.units)
+        return CrossKeyProblem{"target.pattern", "network.units",
+                               "target.pattern must have network.units (" +
+                                   IntegerText(model.units) + ") numbers; found " +
+                                   IntegerText(patternSize) + PatternOrigin(experiment)};
+    return std::nullopt;
+}
+
+void ValidateExperiment(const Experiment& experiment, std::string_view where) {
+    if (auto problem = FindCrossKeyProblem(experiment))
+        throw PlacedError(where, ExperimentError(problem->message));
+}
+
+}  // namespace kelvane

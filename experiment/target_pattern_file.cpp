@@ -1,0 +1,66 @@
+#include "experiment/target_pattern_file.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "experiment/experiment_error.h"
+#include "experiment/text_file.h"
+#include "experiment/value_text.h"
+
+namespace kelvane {
+
+namespace {
+
+constexpr std::string_view kAllowed =
+    "target.pattern numbers must be finite and in [-1, 1]; found ";
+constexpr std::string_view kSeparators = ", \t\r\n";
+
+bool Allowed(double value) { return std::isfinite(value) && value >= -1.0 && value <= 1.0; }
+
+}  // namespace
+
+std::vector<double> ParseTargetPattern(std::string_view text, std::string_view fileName) {
+    std::vector<double> values;
+    int line = 1;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (kSeparators.find(text[at]) != std::string_view::npos) {
+            line += text[at] == '\n';
+            ++at;
+            continue;
+        }
+        const std::size_t end = std::min(text.find_first_of(kSeparators, at), text.size());
+        const std::string_view word = text.substr(at, end - at);
+        double value = 0.0;
+        const auto [stop, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+        const std::string where = " at " + std::string(fileName) + ":" + IntegerText(line);
+        if (error != std::errc{} || stop != word.data() + word.size())
+            throw ExperimentError(std::string(kAllowed) + TomlQuoted(word) + where);
+        if (!Allowed(value))
+            throw ExperimentError(std::string(kAllowed) + ShortestText(value) + where);
+        values.push_back(value);
+        at = end;
+    }
+    return values;
+}
+
+std::vector<double> ReadTargetPatternFile(const std::filesystem::path& file) {
+    std::string text;
+    try {
+        text = ReadTextFile(file);
+    } catch (const ExperimentError& problem) {
+        throw PlacedError("target.pattern file " + file.string(), problem);
+    }
+    return ParseTargetPattern(text, file.string());
+}
+
+void CheckTargetPattern(const std::vector<double>& values) {
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (!Allowed(values[i]))
+            throw ExperimentError(std::string(kAllowed) + ShortestText(values[i]) + " (number " +
+                                  std::to_string(i + 1) + ")");
+}
+
+}  // namespace kelvane

@@ -1,0 +1,23 @@
+#pragma once
+// A target pattern given by the experiment: one number per unit, each finite and
+// in [-1, 1], in a text file (numbers separated by commas, spaces, tabs or
+// newlines) or inline in the experiment file. The count is checked against the
+// units with the other keys (ValidateExperiment), since the units may be set later.
+
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+namespace kelvane {
+
+// The numbers of a pattern file's text, read locale-free. `fileName` appears in
+// messages with the line of the offending number. Throws ExperimentError.
+std::vector<double> ParseTargetPattern(std::string_view text, std::string_view fileName);
+
+// Reads and parses a pattern file. Throws ExperimentError naming the file.
+std::vector<double> ReadTargetPatternFile(const std::filesystem::path& file);
+
+// Checks numbers given inline; messages give the offending number's position (from 1).
+void CheckTargetPattern(const std::vector<double>& values);
+
+}  // namespace kelvane

@@ -1,0 +1,57 @@
+#include "experiment/value_text.h"
+
+#include <charconv>
+
+namespace kelvane {
+
+namespace {
+
+template <typename T>
+std::string CharsText(T value) {
+    // The shortest form of a double has at most 17 digits, a sign, a point and
+    // a four-character exponent.
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+std::string IntegerText(std::int64_t value) { return CharsText(value); }
+
+std::string ShortestText(double value) { return CharsText(value); }
+
+std::string TomlRealText(double value) {
+    std::string text = ShortestText(value);
+    if (text.find_first_not_of("-0123456789") == std::string::npos)
+        text += ".0";
+    return text;
+}
+
+std::string TomlQuoted(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\t': out += "\\t"; break;
+        case '\r': out += "\\r"; break;
+        default:
+            // Other control characters are not allowed raw in a basic string.
+            if (byte < 0x20 || byte == 0x7F) {
+                out += "\\u00";
+                out += kHex[byte >> 4];
+                out += kHex[byte & 0xF];
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+    return out;
+}
+
+}  // namespace kelvane
