@@ -76,9 +76,7 @@ public:
 
     // Bold is the only style; setting the font clears any other.
     void setFont(const QString& family, int pointSize, bool bold, const QColor& color);
-    void setFontName(const QString& family) { fontName_ = family; }
     void setFontSize(int pointSize) { fontSize_ = pointSize; }
-    void setFontBold(bool bold) { fontBold_ = bold; }
     void setFontColor(const QColor& color) { fontColor_ = Opaque(color); }
     const QString& fontName() const { return fontName_; }
     int fontSize() const { return fontSize_; }

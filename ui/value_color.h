@@ -15,6 +15,9 @@ struct Rgb {
     friend constexpr bool operator==(const Rgb&, const Rgb&) = default;
 };
 
+// The scale's seven colours, in a namespace of their own: other parts of the
+// program have colours of the same names.
+namespace value_scale {
 inline constexpr Rgb kNavy{0, 0, 128};
 inline constexpr Rgb kBlue{0, 0, 255};
 inline constexpr Rgb kLightBlue{51, 204, 255};
@@ -22,6 +25,7 @@ inline constexpr Rgb kSilver{192, 192, 192};
 inline constexpr Rgb kPink{255, 153, 153};
 inline constexpr Rgb kRose{255, 0, 153};
 inline constexpr Rgb kRed{255, 0, 0};
+}  // namespace value_scale
 
 // The band bounds are the decimals 0.3, 0.6 and 0.9 and their negatives, and a
 // value on a bound belongs to the band nearer zero. No double equals one of
@@ -32,6 +36,7 @@ inline constexpr Rgb kRed{255, 0, 0};
 // or above the decimal -0.9", and the others read as written. NaN, which the
 // model never hands over, falls through to the last band.
 constexpr Rgb ValueRgb(double v) {
+    using namespace value_scale;
     if (v >= 0.9)
         return kNavy;
     if (v > 0.6)

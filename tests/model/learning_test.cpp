@@ -59,16 +59,23 @@ TEST(CorrectWeights, ChangesOnlyWeightsAndKeepsTheDiagonalZero) {
 }
 
 TEST(CorrectWeights, SecondCallLearnsFromTheFirstCallsWeights) {
-    NetworkState once = RandomNetwork(3);
-    correct_weights(once, kDefaultModel);
-    NetworkState twice = once;
-    correct_weights(twice, kDefaultModel);
-    // Starting the second call from the first's weights is the same as
-    // calling it afresh on them; and it does change them again.
-    NetworkState fresh = once;
-    correct_weights(fresh, kDefaultModel);
-    EXPECT_EQ(twice, fresh);
-    EXPECT_NE(twice.Weights, once.Weights);
+    // Units 1 and 2 at 0.5, every weight 0: the first call gives both weights
+    // between them 0.01125. The second call's internal input of unit 1 is then
+    // 0.5 * 0.01125, so its error and its change are smaller than the first's;
+    // a call that learned from stale weights would add 0.01125 again.
+    NetworkState net;
+    net.Activation[0] = 0.5;
+    net.Activation[1] = 0.5;
+    correct_weights(net, kDefaultModel);
+    const double first = net.Weights[0][1];
+    ASSERT_EQ(first, (0.045 * 0.5) * 0.5);
+    correct_weights(net, kDefaultModel);
+    const double error = 0.5 - (0.0 + 0.5 * first);
+    const double expected = first + (0.045 * error) * 0.5;
+    EXPECT_EQ(net.Weights[0][1], expected);
+    EXPECT_EQ(net.Weights[1][0], expected);
+    EXPECT_NE(net.Weights[0][1], first + first);
+    EXPECT_EQ(net.Weights[0][0], 0.0);
 }
 
 FaultKind FaultOf(NetworkState& net) {

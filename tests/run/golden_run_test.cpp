@@ -1,5 +1,17 @@
 // A seeded run must reproduce, to the last bit, the scores of an independent
 // implementation of the same arithmetic and random-number contract.
+//
+// Where the values come from: they were first computed by a separate program
+// written from the model's description alone, with the same generator and
+// conversions, every sum in ascending unit order and every operation rounded to
+// double on its own. The plain reference model (fuzz/reference_model.cpp, one
+// checked operation at a time, no vectors) gives the same bits; its test
+// (tests/fuzz/reference_model_test.cpp) holds it to the same values.
+//
+// To derive them again: run the reference model's seed-1 run of that test and
+// print the attempts and the scores with 17 significant digits (std::to_chars
+// gives the shortest text that reads back to the same double). A change here
+// is a change of the arithmetic, never noise: find which operation moved.
 
 #include <gtest/gtest.h>
 

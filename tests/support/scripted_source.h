@@ -39,35 +39,16 @@ public:
             throw std::out_of_range("scripted integer out of range");
         return v;
     }
-    void reseed(std::uint32_t seed) override { seeds_.push_back(seed); }
+    void reseed(std::uint32_t /*seed*/) override {}
 
     std::size_t realsTaken() const { return realsTaken_; }
     std::size_t integersTaken() const { return integersTaken_; }
-    const std::vector<std::uint32_t>& seeds() const { return seeds_; }
 
 private:
     std::vector<double> reals_;
     std::vector<std::uint32_t> integers_;
     std::size_t realsTaken_ = 0;
     std::size_t integersTaken_ = 0;
-    std::vector<std::uint32_t> seeds_;
-};
-
-// Records every real it hands out, from a real generator underneath.
-class RecordingSource final : public UniformSource {
-public:
-    explicit RecordingSource(std::uint32_t seed) : inner_(seed) {}
-    double nextReal() override { return reals.emplace_back(inner_.nextReal()); }
-    std::uint32_t nextBelow(std::uint32_t n) override {
-        return integers.emplace_back(inner_.nextBelow(n));
-    }
-    void reseed(std::uint32_t seed) override { inner_.reseed(seed); }
-
-    std::vector<double> reals;
-    std::vector<std::uint32_t> integers;
-
-private:
-    RandomSource inner_;
 };
 
 }  // namespace kelvane::testing

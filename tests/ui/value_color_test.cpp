@@ -8,6 +8,8 @@
 namespace kelvane {
 namespace {
 
+using namespace value_scale;
+
 double Up(double v) { return std::nextafter(v, std::numeric_limits<double>::infinity()); }
 double Down(double v) { return std::nextafter(v, -std::numeric_limits<double>::infinity()); }
 

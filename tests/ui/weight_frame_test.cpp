@@ -11,6 +11,8 @@
 namespace kelvane {
 namespace {
 
+using namespace value_scale;
+
 using testing::AsRgb;
 using testing::kWhitePixel;
 using testing::PixelsNotOf;
