@@ -6,6 +6,10 @@
 #include <CLI/CLI.hpp>
 
 #include "batch/chart_format.h"
+#include "experiment/experiment_error.h"
+#include "experiment/experiment_file.h"
+#include "experiment/parameter_table.h"
+#include "experiment/parameter_values.h"
 
 namespace kelvane {
 
@@ -54,8 +58,9 @@ CLI::Validator ChartName() {
 
 constexpr const char* kDescription =
     "Runs the Kelvane schedule (a prepared network, 57 trial blocks of 20 presentations, the\n"
-    "target shown in blocks 26-30 and 56-57) for many seeded networks on every core, without\n"
-    "a window, and writes the scores, their summary per block and a chart.\n"
+    "target shown in blocks 26-30 and 56-57, or the schedule of an experiment file) for many\n"
+    "seeded networks on every core, without a window, and writes the scores, their summary\n"
+    "per block and a chart.\n"
     "Without --out, --summary and --chart the summary is printed to standard output.";
 
 constexpr const char* kFooter =
@@ -67,6 +72,8 @@ constexpr const char* kFooter =
     "the preparation's accepted score, blocks 1-57 the score after each block. A run stopped\n"
     "by a floating-point fault has, for the block where it stopped, an empty score and the\n"
     "fault as status ('overflow', 'division by zero', 'invalid operation'), and no later rows.\n"
+    "A run whose preparation drew max_attempts networks and accepted none has one row for\n"
+    "block 0 with status 'preparation failed'.\n"
     "\n"
     "--summary: one row per block 0-57, 'block,target,n,mean,sd,sem,ci95_low,ci95_high',\n"
     "over the n runs that completed the block. sd divides by n - 1, sem = sd / sqrt(n), and\n"
@@ -90,6 +97,8 @@ const std::map<std::string, std::string>& AllowedValues() {
         {"--out", "a file name"},
         {"--summary", "a file name"},
         {"--chart", "a file name ending in .png or .svg"},
+        {"--experiment", "an experiment file (TOML)"},
+        {"--set", "KEY=VALUE, a key of the experiment (see --help)"},
     };
     return allowed;
 }
@@ -112,10 +121,26 @@ std::string MismatchLine(const CLI::ArgumentMismatch& error) {
 std::string ExtraArgumentLine(const std::string& argument) {
     if (argument.size() > 1 && argument.front() == '-')
         return argument.substr(0, argument.find('=')) +
-               ": unknown option; the options are --runs, --seed, --threads, --out, --summary, "
-               "--chart, --quiet, --help and --version";
+               ": unknown option; the options are --experiment, --set, --runs, --seed, "
+               "--threads, --out, --summary, --chart, --quiet, --help and --version";
     return "'" + argument +
            "': unexpected argument; each value follows its option, as in --runs 100";
+}
+
+// The experiment file, then every --set in order, then the checks across keys.
+Experiment BuildExperiment(const BatchOptions& options) {
+    Experiment experiment =
+        options.experimentFile.empty() ? Experiment{} : LoadExperiment(options.experimentFile);
+    for (const std::string& setting : options.settings) {
+        const std::size_t equals = setting.find('=');
+        if (equals == std::string::npos || equals == 0)
+            throw ExperimentError("--set: '" + setting +
+                                  "' is not KEY=VALUE, as in --set learning.rate=0.03");
+        SetParameter(experiment, std::string_view(setting).substr(0, equals),
+                     std::string_view(setting).substr(equals + 1));
+    }
+    ValidateExperiment(experiment, options.settings.empty() ? options.experimentFile : "--set");
+    return experiment;
 }
 
 }  // namespace
@@ -124,12 +149,22 @@ ParsedOptions ParseBatchOptions(int argc, const char* const* argv, std::ostream&
                                 std::ostream& err) {
     BatchOptions options;
     CLI::App app(kDescription, kProgram);
-    app.footer(kFooter);
+    app.footer(std::string(kFooter) + "\n" + ParameterHelp());
     app.get_formatter()->column_width(22);
     app.set_version_flag("--version", std::string(kProgram) + " " KELVANE_VERSION);
     // Unknown arguments are collected and reported in the tool's own words.
     app.allow_extras();
 
+    app.add_option("--experiment", options.experimentFile,
+                   "Experiment file (TOML); without it the default experiment")
+        ->type_name("FILE.toml")
+        ->check(FileName());
+    app.add_option("--set", options.settings,
+                   "Set one experiment key, after the file; repeatable (e.g. "
+                   "--set learning.rate=0.03)")
+        ->type_name("KEY=VALUE")
+        ->take_all()
+        ->allow_extra_args(false);
     app.add_option("--runs", options.runs,
                    "Number of runs, " + Range(1, kMaxRuns) + " (default 100)")
         ->type_name("N")
@@ -168,6 +203,13 @@ ParsedOptions ParseBatchOptions(int argc, const char* const* argv, std::ostream&
         problem = MismatchLine(error);
     } catch (const CLI::ParseError& error) {
         problem = error.what();
+    }
+    if (problem.empty()) {
+        try {
+            options.experiment = BuildExperiment(options);
+        } catch (const ExperimentError& error) {
+            problem = error.what();
+        }
     }
     if (!problem.empty()) {
         err << kProgram << ": " << problem << '\n';

@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "experiment/experiment.h"
 
@@ -22,6 +23,9 @@ struct BatchOptions {
     std::optional<std::uint32_t> seed;
     // Absent: one per core.
     std::optional<unsigned> threads;
+    // The experiment file and the --set KEY=VALUE texts it was built from, in order.
+    std::string experimentFile;
+    std::vector<std::string> settings;
     // Empty when not asked for.
     std::string out;
     std::string summary;

@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
+#include "experiment/experiment_error.h"
+#include "experiment/experiment_file.h"
 #include "ui/app_state.h"
 #include "ui/display_check.h"
 #include "ui/font_substitutes.h"
@@ -16,16 +19,23 @@
 
 namespace {
 
-// The command line: --help, --version and the optional seed of the first Start.
-// Read before the window system starts, so --help works without a display.
-std::optional<std::uint32_t> ParseCommandLine(int argc, char* argv[]) {
+struct CommandLine {
+    std::optional<std::uint32_t> firstSeed;
+    kelvane::Experiment experiment;
+};
+
+// The command line: --help, --version, the experiment and the optional seed of
+// the first Start. Read before the window system starts, so --help works and a
+// bad experiment file is reported without a display.
+CommandLine ParseCommandLine(int argc, char* argv[]) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Simulation of an autoassociative network. Press Start to run 57 trial blocks."));
+        "Simulation of an autoassociative network. Press Start to run the experiment's trial "
+        "blocks (57 by default)."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption seed(
@@ -34,12 +44,22 @@ std::optional<std::uint32_t> ParseCommandLine(int argc, char* argv[]) {
                        "Start takes the next seed. Without it every Start seeds from the clock."),
         QStringLiteral("S"));
     parser.addOption(seed);
+    const QCommandLineOption experiment(
+        QStringLiteral("experiment"),
+        QStringLiteral("Experiment file (TOML) that every Start runs; without it the default "
+                       "experiment."),
+        QStringLiteral("FILE"));
+    parser.addOption(experiment);
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "kelvane: %s\n", qPrintable(parser.errorText()));
         std::exit(2);
     }
     if (parser.isSet(help)) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
+        // Read before any application object exists, the parser cannot know the
+        // program's name and writes a placeholder in its place.
+        QString text = parser.helpText();
+        text.replace(QStringLiteral("<executable_name>"), QStringLiteral("kelvane"));
+        std::fputs(qPrintable(text), stdout);
         std::exit(0);
     }
     if (parser.isSet(version)) {
@@ -51,15 +71,26 @@ std::optional<std::uint32_t> ParseCommandLine(int argc, char* argv[]) {
                      qPrintable(parser.positionalArguments().first()));
         std::exit(2);
     }
+    CommandLine line;
+    if (parser.isSet(experiment)) {
+        try {
+            line.experiment =
+                kelvane::LoadExperiment(parser.value(experiment).toStdString());
+        } catch (const kelvane::ExperimentError& error) {
+            std::fprintf(stderr, "kelvane: %s\n", error.what());
+            std::exit(2);
+        }
+    }
     if (!parser.isSet(seed))
-        return std::nullopt;
+        return line;
     bool ok = false;
     const qulonglong value = parser.value(seed).toULongLong(&ok, 10);
     if (!ok || value > 0xFFFFFFFFull) {
         std::fprintf(stderr, "kelvane: --seed takes a whole number from 0 to 4294967295\n");
         std::exit(2);
     }
-    return static_cast<std::uint32_t>(value);
+    line.firstSeed = static_cast<std::uint32_t>(value);
+    return line;
 }
 
 }  // namespace
@@ -67,7 +98,7 @@ std::optional<std::uint32_t> ParseCommandLine(int argc, char* argv[]) {
 int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("kelvane"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KELVANE_VERSION));
-    const std::optional<std::uint32_t> firstSeed = ParseCommandLine(argc, argv);
+    CommandLine commandLine = ParseCommandLine(argc, argv);
 
     kelvane::ExitUnlessDisplayOpens();
     QApplication app(argc, argv);
@@ -77,7 +108,8 @@ int main(int argc, char* argv[]) {
 
     kelvane::InstallFontSubstitutes();
     kelvane::AppState state;
-    state.firstSeed = firstSeed;
+    state.firstSeed = commandLine.firstSeed;
+    state.experiment = std::move(commandLine.experiment);
 
     kelvane::TForm1 window(state);
     // KELVANE_TRACE_TIMING=1 reports when the window is first on the screen.

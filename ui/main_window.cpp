@@ -100,7 +100,7 @@ TForm1::TForm1(AppState& app, QWidget* parent)
       activation_(kPatternPanelSize, kPatternPanelSize),
       weights_(kPatternPanelSize, kPatternPanelSize),
       chart_(kChartWidth, kChartHeight) {
-    setWindowTitle(QStringLiteral("Kelvane"));
+    setWindowTitle(WindowCaption(app_.experiment));
     setWindowIcon(QIcon(QPixmap::fromImage(ApplicationIcon())));
     setFont(PixelFont(layout::kGothicProportional, 12));
 
@@ -222,6 +222,12 @@ TForm1::~TForm1() {
     // Destroying a shown window closes it, which moves the focus; by then this
     // is no longer a TForm1, so the watch must not be called any more.
     disconnect(focusWatch_);
+}
+
+QString WindowCaption(const Experiment& experiment) {
+    if (experiment.name == kDefaultExperimentName)
+        return QStringLiteral("Kelvane");
+    return QStringLiteral("Kelvane \u2014 ") + QString::fromStdString(experiment.name);
 }
 
 void TForm1::FormCreate() { PaintB1(); }

@@ -18,6 +18,9 @@ namespace kelvane {
 
 class BevelPanel;
 
+// "Kelvane", or "Kelvane — NAME" for an experiment other than the default.
+QString WindowCaption(const Experiment& experiment);
+
 class TForm1 : public QMainWindow {
     Q_OBJECT
 
