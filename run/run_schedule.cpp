@@ -73,6 +73,7 @@ void RunTrialBlock(RunState& state, const RunParameters& params, UniformSource& 
     test_target(state.network, model.blankedUnits, state.AccessibilityScore);
     state.chart.shift(state.AccessibilityScore);
     view.DrawProcess(block, state.chart);
+    view.BlockEnded(block, state.network);
 }
 
 void PerformRun(RunState& state, const RunParameters& params, UniformSource& random,

@@ -30,6 +30,11 @@ public:
     // score is this block's and its previous score the block before's.
     virtual void DrawProcess(int /*trial*/, const ChartHistory& /*chart*/) {}
 
+    // Block `trial` is over and drawn: `net` holds the activations and weights
+    // after it. For views that keep the network's course (analysis, inspection);
+    // the window's panels do not use it.
+    virtual void BlockEnded(int /*trial*/, const NetworkState& /*net*/) {}
+
     // The number of the block about to run, for the trial-block box.
     virtual void ShowTrialBlock(int /*block*/) {}
     // The run has completed all its blocks.
