@@ -1,0 +1,174 @@
+// kelvane-batch with experiment files and --set: the default experiment given
+// in any of its three forms writes the very same bytes, other experiments shape
+// the files, and every bad experiment is refused before any run.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <QImage>
+
+#include "tests/batch/batch_process.h"
+
+namespace kelvane {
+namespace {
+
+using testing::BatchResult;
+using testing::FolderEntries;
+using ::testing::HasSubstr;
+using testing::ReadFile;
+using testing::RunBatch;
+using testing::WriteFile;
+
+const QString kDefaultFile = QStringLiteral(KELVANE_EXPERIMENTS_DIR "/repeated-exposure.toml");
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+class BatchExperiment : public ::testing::Test {
+protected:
+    // Runs a batch writing all three files under `stem`; returns their bytes.
+    std::vector<std::string> batch(const QString& stem, const QStringList& experiment,
+                                   const QString& seed = QStringLiteral("1"),
+                                   const QString& runs = QStringLiteral("20")) {
+        QStringList arguments = experiment;
+        arguments << "--seed" << seed << "--runs" << runs << "--quiet"
+                  << "--out" << path(stem + "runs.csv") << "--summary"
+                  << path(stem + "summary.csv") << "--chart" << path(stem + "chart.png");
+        last = RunBatch(arguments);
+        EXPECT_TRUE(last.endedNormallyWith(0)) << last.err;
+        return {ReadFile(path(stem + "runs.csv")), ReadFile(path(stem + "summary.csv")),
+                ReadFile(path(stem + "chart.png"))};
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    BatchResult last;
+};
+
+TEST_F(BatchExperiment, TheDefaultFileEveryKeySetToItsDefaultAndNoFileWriteTheSameBytes) {
+    const auto none = batch("none-", {});
+    const auto file = batch("file-", {"--experiment", kDefaultFile});
+    const auto set = batch(
+        "set-", {"--set", "name=Repeated exposure", "--set", "network.units=40", "--set",
+                 "network.deviate_sd=0.5", "--set", "settling.cycles=50", "--set",
+                 "settling.rate=0.3", "--set", "learning.rate=0.045", "--set",
+                 "test.blanked_units=5", "--set", "preparation.threshold=0.05", "--set",
+                 "preparation.max_attempts=10000", "--set", "schedule.blocks=57", "--set",
+                 "schedule.presentations=20", "--set", "schedule.target_presentations=10", "--set",
+                 "schedule.target_blocks=26-30, 56-57", "--set", "display.chart_from=26", "--set",
+                 "target.pattern="});
+    EXPECT_EQ(file, none);
+    EXPECT_EQ(set, none);
+    // Blocks 0-57 of 20 runs (none faults at these seeds).
+    EXPECT_EQ(Lines(none[0]).size(), 1u + 20 * 58);
+}
+
+TEST_F(BatchExperiment, AShorterScheduleShapesTheRowsTheSummaryAndTheChart) {
+    const auto files =
+        batch("short-", {"--set", "name=Short", "--set", "schedule.blocks=10", "--set",
+                         "schedule.target_blocks=3-4, 9", "--set", "display.chart_from=2"},
+              QStringLiteral("5"), QStringLiteral("3"));
+    const std::vector<std::string> rows = Lines(files[0]);
+    ASSERT_EQ(rows.size(), 1u + 3 * 11);
+    EXPECT_THAT(rows[11], ::testing::MatchesRegex("1,5,[0-9]+,10,-?[0-9.e-]+,ok"));
+
+    const std::vector<std::string> summary = Lines(files[1]);
+    ASSERT_EQ(summary.size(), 1u + 11);
+    std::string targets;
+    for (std::size_t i = 1; i < summary.size(); ++i)
+        targets += summary[i].substr(summary[i].find(',') + 1, 1);
+    EXPECT_EQ(targets, "00011000010");
+
+    const QImage chart = QImage::fromData(QByteArray::fromStdString(files[2]), "PNG");
+    EXPECT_FALSE(chart.isNull());
+}
+
+TEST_F(BatchExperiment, AFailedPreparationIsARowOfDataAndTheBatchGoesOn) {
+    const auto files = batch("fail-",
+                             {"--set", "preparation.threshold=-50", "--set",
+                              "preparation.max_attempts=3"},
+                             QStringLiteral("7"), QStringLiteral("2"));
+    EXPECT_EQ(Lines(files[0]), (std::vector<std::string>{"run,seed,attempts,block,score,status",
+                                                         "1,7,3,0,,preparation failed",
+                                                         "2,8,3,0,,preparation failed"}));
+    EXPECT_THAT(last.err, HasSubstr("2 of 2 runs found no network below the preparation "
+                                    "threshold; seeds: 7 8"));
+    EXPECT_THAT(Lines(files[1])[1], ::testing::StartsWith("0,0,0,"));
+}
+
+struct BadExperiment {
+    const char* what;
+    std::string fileContent;  // written to exp.toml when not empty
+    std::vector<const char*> arguments;
+    std::vector<const char*> says;
+};
+
+void PrintTo(const BadExperiment& c, std::ostream* os) { *os << c.what; }
+
+class BatchBadExperiment : public ::testing::TestWithParam<BadExperiment> {};
+
+// Refused in one line, status 2, before any run: no output file appears.
+TEST_P(BatchBadExperiment, IsRefusedInOneLineAndWritesNothing) {
+    QTemporaryDir dir;
+    if (!GetParam().fileContent.empty())
+        WriteFile(dir.filePath("exp.toml"), GetParam().fileContent);
+    QStringList arguments{"--quiet", "--runs", "2", "--out", "runs.csv"};
+    for (const char* argument : GetParam().arguments)
+        arguments << QString::fromUtf8(argument);
+    const BatchResult result = RunBatch(arguments, dir.path());
+    EXPECT_TRUE(result.endedNormallyWith(2)) << result.err;
+    ASSERT_EQ(Lines(result.err).size(), 1u) << result.err;
+    EXPECT_THAT(result.err, ::testing::StartsWith("kelvane-batch: "));
+    for (const char* words : GetParam().says)
+        EXPECT_THAT(result.err, HasSubstr(words));
+    EXPECT_FALSE(FolderEntries(dir.path()).contains("runs.csv"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BatchBadExperiment,
+    ::testing::Values(
+        BadExperiment{"missing file", "", {"--experiment", "nowhere.toml"}, {"nowhere.toml"}},
+        BadExperiment{"a folder", "", {"--experiment", "."}, {"is a directory"}},
+        BadExperiment{"unknown key in the file",
+                      "[learning]\nrat = 0.1\n",
+                      {"--experiment", "exp.toml"},
+                      {"exp.toml:2:1", "learning.rat", "did you mean learning.rate?"}},
+        BadExperiment{"out of range in the file",
+                      "[settling]\ncycles = 0\n",
+                      {"--experiment", "exp.toml"},
+                      {"exp.toml:2:", "settling.cycles", "1 to 100000", "found 0"}},
+        BadExperiment{"not TOML", "[settling\n", {"--experiment", "exp.toml"}, {"exp.toml:1:"}},
+        BadExperiment{"--set without =", "", {"--set", "learning.rate"}, {"--set", "KEY=VALUE"}},
+        BadExperiment{"--set of an unknown key",
+                      "",
+                      {"--set", "learning.rat=0.1"},
+                      {"--set", "did you mean learning.rate?"}},
+        BadExperiment{"--set out of range",
+                      "",
+                      {"--set", "learning.rate=-1"},
+                      {"--set", "learning.rate", "found -1"}},
+        BadExperiment{"--set of a NaN", "", {"--set", "settling.rate=nan"}, {"settling.rate"}},
+        BadExperiment{"--set of units other than 40",
+                      "",
+                      {"--set", "network.units=41"},
+                      {"network.units", "found 41"}},
+        BadExperiment{"blocks the target blocks leave behind",
+                      "",
+                      {"--set", "schedule.blocks=20", "--set", "display.chart_from=5"},
+                      {"schedule.target_blocks", "20"}},
+        BadExperiment{"--set after a file, still checked across keys",
+                      "[schedule]\nblocks = 30\ntarget_blocks = \"1-3\"\n",
+                      {"--experiment", "exp.toml", "--set", "display.chart_from=31"},
+                      {"display.chart_from", "found 31"}}));
+
+}  // namespace
+}  // namespace kelvane
