@@ -1,6 +1,5 @@
 #include "ui/accessibility_chart.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "ui/panel_frame.h"
@@ -92,8 +91,13 @@ void DrawProcess(PanelCanvas& canvas, const ScheduleParameters& schedule, int tr
 void DrawTargetMarker(PanelCanvas& canvas, int block, int blocks) {
     // 4/7 of a block either side of the block's column; the rectangle leaves out
     // its right edge.
-    const int left = ColumnOfSevenths(7LL * block - 4, blocks);
-    const int right = std::max(ColumnOfSevenths(7LL * block + 4, blocks), left + 1);
+    int left = ColumnOfSevenths(7LL * block - 4, blocks);
+    int right = ColumnOfSevenths(7LL * block + 4, blocks);
+    if (right <= left) {
+        // Narrower than a column: the block's own column.
+        left = ChartX(block, blocks);
+        right = left + 1;
+    }
     canvas.setPenColor(Qt::blue);
     canvas.setBrushColor(Qt::blue);
     canvas.rectangle(left, 230, right, 247);

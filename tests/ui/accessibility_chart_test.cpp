@@ -197,3 +197,70 @@ TEST_F(ChartTest, ASegmentWithoutANumberIsLeftOutButTheBarIsNot) {
 
 }  // namespace
 }  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// Schedules of other lengths spread their blocks over the same 399 columns:
+// x = 10 + round(399 b / blocks), halves to even; 57 blocks give 7b + 10.
+TEST(ChartColumns, SpreadAnyScheduleOverTheAxis) {
+    struct Row {
+        int block;
+        int blocks;
+        int x;
+    };
+    const Row rows[] = {
+        {0, 57, 10},    {1, 57, 17},     {57, 57, 409},  {26, 57, 192},   {1, 10, 50},
+        {5, 10, 210},   {10, 10, 409},   {1, 2, 210},    {1, 798, 10},    // 0.5 rounds to 0
+        {3, 798, 12},   // 1.5 rounds to 2
+        {1, 1, 409},    {100000, 100000, 409}, {1, 100000, 10},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(ChartX(r.block, r.blocks), r.x) << r.block << " of " << r.blocks;
+}
+
+TEST(ChartColumns, BarsScaleWithTheBlocksAndNeverVanish) {
+    struct Row {
+        int blocks;
+        int block;
+        PixelSet bar;
+    };
+    // 10 blocks: 8/7 of a block is 45.6 columns around x = 130 for block 3.
+    // 100000 blocks: far below a column, yet one column stays.
+    const Row rows[] = {{57, 30, Box(216, 230, 224, 247)},
+                        {10, 3, Box(107, 230, 152, 247)},
+                        {100000, 50000, Box(209, 230, 210, 247)}};
+    for (const Row& r : rows) {
+        PanelCanvas chart(kChartWidth, kChartHeight);
+        AccessibilityFrame(chart);
+        ScheduleParameters schedule;
+        schedule.blocks = r.blocks;
+        schedule.targetBlocks = {{r.block, r.block}};
+        schedule.chartFrom = 1;
+        DrawProcess(chart, schedule, r.block, ChartHistory{});
+        EXPECT_EQ(PixelsOf(chart.image(), kBluePixel), r.bar) << r.blocks;
+    }
+}
+
+TEST(ChartColumns, TheFirstChartedBlockComesFromTheSchedule) {
+    PanelCanvas chart(kChartWidth, kChartHeight);
+    AccessibilityFrame(chart);
+    ScheduleParameters schedule;
+    schedule.blocks = 10;
+    schedule.targetBlocks = {};
+    schedule.chartFrom = 4;
+    ChartHistory history;
+    for (int block = 1; block <= 3; ++block) {
+        history.shift(0.5);
+        DrawProcess(chart, schedule, block, history);
+    }
+    EXPECT_TRUE(PixelsOf(chart.image(), kRedPixel).empty());
+    history.shift(0.5);
+    DrawProcess(chart, schedule, 4, history);
+    // From block 3 (x = 130) to block 4 (x = 170) at row 105.
+    EXPECT_EQ(Pixel(chart.image(), 150, 105), kRedPixel);
+    EXPECT_NE(Pixel(chart.image(), 120, 105), kRedPixel);
+}
+
+}  // namespace
+}  // namespace kelvane

@@ -1,0 +1,85 @@
+// The window running an experiment other than the default: its caption, its
+// schedule in the trial-block box and the chart, and a preparation that finds
+// no network.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+#include "ui/main_window.h"
+
+namespace kelvane {
+namespace {
+
+std::unique_ptr<TForm1> OpenWindow(AppState& app) {
+    auto window = std::make_unique<TForm1>(app);
+    window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    return window;
+}
+
+TEST(WindowExperiment, TheCaptionNamesAnyExperimentButTheDefault) {
+    struct Row {
+        const char* name;
+        QString caption;
+    };
+    const Row rows[] = {{"Repeated exposure", QStringLiteral("Kelvane")},
+                        {"Spaced rehearsal", QStringLiteral("Kelvane \u2014 Spaced rehearsal")},
+                        {"", QStringLiteral("Kelvane \u2014 ")}};
+    for (const Row& r : rows) {
+        Experiment experiment;
+        experiment.name = r.name;
+        EXPECT_EQ(WindowCaption(experiment), r.caption) << r.name;
+    }
+    AppState app;
+    app.experiment.name = "Spaced rehearsal";
+    const auto window = OpenWindow(app);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Kelvane \u2014 Spaced rehearsal"));
+}
+
+TEST(WindowExperiment, AStartRunsTheExperimentsSchedule) {
+    AppState app;
+    app.firstSeed = 3;
+    app.experiment.parameters.schedule.blocks = 9;
+    app.experiment.parameters.schedule.targetBlocks = {{2, 3}};
+    app.experiment.parameters.schedule.chartFrom = 2;
+    const auto window = OpenWindow(app);
+    window->BitBtn1->click();
+    EXPECT_EQ(window->Edit2->text(), QStringLiteral("9"));
+    EXPECT_EQ(window->Memo1->toPlainText(), QStringLiteral("Normal End of Job"));
+    EXPECT_EQ(app.run.TrialBlock, 9);
+}
+
+TEST(WindowExperiment, APreparationThatFindsNoNetworkIsReportedAndTheWindowGoesOn) {
+    AppState app;
+    app.firstSeed = 1;
+    app.experiment.parameters.schedule.preparationThreshold = -50.0;
+    app.experiment.parameters.schedule.maxAttempts = 5;
+    const auto window = OpenWindow(app);
+    QString message;
+    QTimer::singleShot(100, [&message] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            message = box->text();
+            box->accept();
+        }
+    });
+    window->BitBtn1->click();
+    EXPECT_EQ(message, QStringLiteral("No network met the preparation threshold: the target's "
+                                      "score was not below -50 in any of 5 networks drawn."));
+    EXPECT_TRUE(window->Memo1->toPlainText().isEmpty());
+
+    app.experiment.parameters.schedule = ScheduleParameters{};
+    window->BitBtn1->click();
+    EXPECT_EQ(window->Memo1->toPlainText(), QStringLiteral("Normal End of Job"));
+}
+
+}  // namespace
+}  // namespace kelvane
