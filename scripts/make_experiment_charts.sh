@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Draws the chart of 1000 seeded runs of every shipped experiment into
+# docs/experiments/<experiment>.png, the pictures of the README's "Experiments".
+# Usage: scripts/make_experiment_charts.sh [build folder] [runs]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/release}
+runs=${2:-1000}
+batch="$build/batch/kelvane-batch"
+[ -x "$batch" ] || { echo "make_experiment_charts: build $batch first" >&2; exit 1; }
+mkdir -p docs/experiments
+for experiment in experiments/*.toml; do
+  name=$(basename "$experiment" .toml)
+  start=$(date +%s.%N)
+  "$batch" --experiment "$experiment" --seed 1 --runs "$runs" --quiet \
+    --chart "docs/experiments/$name.png" --summary "docs/experiments/$name.csv"
+  printf '%s: %.1f s\n' "$name" "$(echo "$(date +%s.%N) - $start" | bc)"
+done
