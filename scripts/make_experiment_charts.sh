@@ -11,8 +11,9 @@ batch="$build/batch/kelvane-batch"
 mkdir -p docs/experiments
 for experiment in experiments/*.toml; do
   name=$(basename "$experiment" .toml)
-  start=$(date +%s.%N)
+  start=$(date +%s%N)
   "$batch" --experiment "$experiment" --seed 1 --runs "$runs" --quiet \
     --chart "docs/experiments/$name.png" --summary "docs/experiments/$name.csv"
-  printf '%s: %.1f s\n' "$name" "$(echo "$(date +%s.%N) - $start" | bc)"
+  elapsed=$((($(date +%s%N) - start) / 100000000))
+  echo "$name: $((elapsed / 10)).$((elapsed % 10)) s"
 done
