@@ -24,8 +24,8 @@ void ReplayFaultyChanges(const NetworkState& net, double learningRate) {
     throw std::logic_error("learning replay found no fault in changes flagged as faulty");
 }
 
-void ApplyFaultyRow(UnitValues& weights, const UnitValues& change) {
-    for (int k = 0; k < kUnits; ++k)
+void ApplyFaultyRow(std::span<double> weights, std::span<const double> change) {
+    for (std::size_t k = 0; k < weights.size(); ++k)
         weights[k] = checked::Add(weights[k], change[k]);
     throw std::logic_error("learning found no fault in a row flagged as faulty");
 }

@@ -2,6 +2,8 @@
 // Delta-rule learning: each unit's internal input is moved toward its own
 // settled activation.
 
+#include <span>
+
 #include "model_parameters.h"
 #include "network_state.h"
 
@@ -31,7 +33,7 @@ namespace detail {
 // Adds a row of changes whose sums were found not finite, one weight after the other
 // with every addition checked: the weights before the faulting one keep their new
 // values, the rest their old ones. Always raises.
-[[noreturn]] void ApplyFaultyRow(UnitValues& weights, const UnitValues& change);
+[[noreturn]] void ApplyFaultyRow(std::span<double> weights, std::span<const double> change);
 }  // namespace detail
 
 }  // namespace kelvane

@@ -11,7 +11,7 @@ namespace kelvane {
 
 namespace detail {
 
-bool AnyNonFinite(const UnitValues& values) {
+bool AnyNonFinite(std::span<const double> values) {
     // An integer OR of comparisons vectorises; a NaN fails the comparison too.
     bool bad = false;
     for (double v : values)

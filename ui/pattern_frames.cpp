@@ -19,7 +19,7 @@ CanvasBox UnitCircle(int unit) {
     return {cx - kCircleRadius, cy - kCircleRadius, cx + kCircleRadius, cy + kCircleRadius};
 }
 
-void UnitPatternFrame(PanelCanvas& canvas, const QString& title, const UnitValues& values) {
+void UnitPatternFrame(PanelCanvas& canvas, const QString& title, std::span<const double> values) {
     PanelFrame(canvas, title, kPatternPanelSize / 2 - 50);
     // The outline keeps the black pen that the frame set.
     for (int unit = 1; unit <= kUnits; ++unit) {

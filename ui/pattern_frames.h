@@ -2,6 +2,8 @@
 // The target and activation panels: one circle per unit in an 8 x 5 grid, filled
 // with the colour of the unit's value.
 
+#include <span>
+
 #include "model/network_state.h"
 #include "ui/panel_canvas.h"
 
@@ -13,7 +15,7 @@ namespace kelvane {
 CanvasBox UnitCircle(int unit);
 
 // Draws `values` as the grid of circles under `title`; the whole panel anew.
-void UnitPatternFrame(PanelCanvas& canvas, const QString& title, const UnitValues& values);
+void UnitPatternFrame(PanelCanvas& canvas, const QString& title, std::span<const double> values);
 
 // The target pattern panel.
 void TestPatternFrame(PanelCanvas& canvas, const NetworkState& net);
