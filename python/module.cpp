@@ -1,0 +1,25 @@
+// kelvane._kelvane: the extension under the kelvane package. The package's
+// Python part (kelvane/__init__.py) presents it.
+
+#include "experiment/experiment_error.h"
+#include "python/bindings.h"
+
+namespace py = pybind11;
+
+PYBIND11_MODULE(_kelvane, m) {
+    m.doc() = "The run engine of Kelvane; use it through the kelvane package.";
+    // A bad experiment value is a ValueError, with the message the batch tool gives.
+    py::register_exception_translator([](std::exception_ptr error) {
+        try {
+            if (error)
+                std::rethrow_exception(error);
+        } catch (const kelvane::ExperimentError& problem) {
+            PyErr_SetString(PyExc_ValueError, problem.what());
+        }
+    });
+    kelvane::python::BindExperiment(m);
+    kelvane::python::BindRuns(m);
+    // The classes belong to the package as its users see it.
+    for (const char* name : {"Experiment", "ExperimentSection"})
+        m.attr(name).attr("__module__") = "kelvane";
+}
