@@ -15,15 +15,18 @@ namespace {
                           "; found " + py::repr(value).cast<std::string>());
 }
 
+// A Python int or a numpy integer scalar. bool is an int to Python, never a
+// count or a size to a person; an array has __index__ too, but is no number.
 bool IsInteger(const py::handle& value) {
-    // bool is an int to Python, never a count or a size to a person.
     return !py::isinstance<py::bool_>(value) && !py::isinstance<py::float_>(value) &&
-           py::hasattr(value, "__index__");
+           py::hasattr(value, "__index__") && !py::hasattr(value, "__len__");
 }
 
+// A Python float or a numpy floating scalar (not an array of one number).
 bool IsReal(const py::handle& value) {
     return !py::isinstance<py::bool_>(value) && !py::isinstance<py::str>(value) &&
-           (py::isinstance<py::float_>(value) || py::hasattr(value, "__float__"));
+           (py::isinstance<py::float_>(value) ||
+            (py::hasattr(value, "__float__") && !py::hasattr(value, "__len__")));
 }
 
 std::optional<std::vector<double>> Numbers(const py::handle& value) {
@@ -56,7 +59,9 @@ std::string DottedKey(std::string_view name) {
 
 ParameterValue ToParameterValue(const ParameterInfo& info, const py::handle& value) {
     if (IsInteger(value)) {
-        const py::int_ integer = py::reinterpret_steal<py::int_>(PyNumber_Index(value.ptr()));
+        const auto integer = py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()));
+        if (!integer)
+            throw py::error_already_set();
         int overflow = 0;
         const long long result = PyLong_AsLongLongAndOverflow(integer.ptr(), &overflow);
         if (overflow != 0)
