@@ -184,6 +184,16 @@ void BindRuns(py::module_& m) {
     m.def("default_threads", &DefaultBatchThreads,
           "The threads a batch uses when none are asked for: one per core this process may "
           "run on, as kelvane-batch.");
+    m.def(
+        "student_t_975",
+        [](std::uint64_t degreesOfFreedom) {
+            if (degreesOfFreedom == 0)
+                throw py::value_error("degrees_of_freedom must be at least 1; found 0");
+            return StudentT975(degreesOfFreedom);
+        },
+        py::arg("degrees_of_freedom"),
+          "t(0.975, df): the quantile of Student's t distribution that kelvane-batch's 95% "
+          "intervals use, mean -/+ t * sem.");
     // The bounds kelvane-batch puts on --runs and --threads.
     m.attr("_MAX_RUNS") = kMaxRuns;
     m.attr("_MAX_THREADS") = kMaxThreads;

@@ -16,7 +16,7 @@ those of `kelvane-batch --seed SEED`, bit for bit, for any number of threads.
 
 from typing import NamedTuple, Tuple
 
-from ._kelvane import Experiment, ExperimentSection, default_threads
+from ._kelvane import Experiment, ExperimentSection, default_threads, student_t_975
 from ._kelvane import _parameter_table
 from ._runs import BatchResult, Fault, RunResult, batch, run
 
@@ -31,6 +31,7 @@ __all__ = [
     "run",
     "batch",
     "default_threads",
+    "student_t_975",
 ]
 
 
@@ -52,4 +53,8 @@ class Parameter(NamedTuple):
 PARAMETERS: Tuple[Parameter, ...] = tuple(Parameter(*row) for row in _parameter_table())
 """Every key of an experiment, in the order of the experiment file."""
 
-del _parameter_table, NamedTuple, Tuple
+# Everything public is kelvane.X to its users, wherever it is defined.
+for _public in (Fault, RunResult, BatchResult, run, batch):
+    _public.__module__ = __name__
+
+del _parameter_table, _public, NamedTuple, Tuple

@@ -66,6 +66,10 @@ def default_threads() -> int:
     """The threads a batch uses when none are asked for: one per core this
     process may run on, as kelvane-batch."""
 
+def student_t_975(degrees_of_freedom: int) -> float:
+    """t(0.975, df): the quantile of Student's t distribution that
+    kelvane-batch's 95% intervals use, mean -/+ t * sem."""
+
 def _parameter_table() -> List[Tuple[str, str, Value, str, str]]: ...
 def _run(
     seed: int, experiment: Experiment, activations: bool, weights: bool
