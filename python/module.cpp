@@ -9,6 +9,8 @@ namespace py = pybind11;
 PYBIND11_MODULE(_kelvane, m) {
     m.doc() = "The run engine of Kelvane; use it through the kelvane package.";
     // A bad experiment value is a ValueError, with the message the batch tool gives.
+    // pybind11 takes a plain function of an exception_ptr by value.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
     py::register_exception_translator([](std::exception_ptr error) {
         try {
             if (error)
