@@ -19,9 +19,11 @@ PYBIND11_MODULE(_kelvane, m) {
             PyErr_SetString(PyExc_ValueError, problem.what());
         }
     });
+    // The classes belong to the package as its users see it: kelvane.Experiment
+    // in help(), in signatures and for pickle.
+    const py::object ownName = m.attr("__name__");
+    m.attr("__name__") = "kelvane";
     kelvane::python::BindExperiment(m);
     kelvane::python::BindRuns(m);
-    // The classes belong to the package as its users see it.
-    for (const char* name : {"Experiment", "ExperimentSection"})
-        m.attr(name).attr("__module__") = "kelvane";
+    m.attr("__name__") = ownName;
 }
