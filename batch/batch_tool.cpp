@@ -1,12 +1,10 @@
 #include "batch/batch_tool.h"
 
-#include <sched.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <iostream>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include <QFont>
@@ -15,6 +13,7 @@
 #include "batch/batch_chart.h"
 #include "batch/batch_options.h"
 #include "batch/block_summary.h"
+#include "batch/default_threads.h"
 #include "batch/number_text.h"
 #include "batch/ordered_runs.h"
 #include "batch/output_files.h"
@@ -50,15 +49,6 @@ std::unique_ptr<QGuiApplication> MakeChartApplication(char* program) {
     QFont::insertSubstitution(QStringLiteral("Times New Roman"),
                               QStringLiteral("Liberation Serif"));
     return application;
-}
-
-// The cores this process may run on, which a container or taskset can make
-// fewer than the machine has.
-unsigned DefaultThreads() {
-    cpu_set_t cores;
-    if (sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 0)
-        return static_cast<unsigned>(CPU_COUNT(&cores));
-    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 void ReportFailedPreparations(const BlockSummary& summary) {
@@ -120,7 +110,7 @@ BatchPlan MakePlan(const BatchOptions& options) {
     BatchPlan plan;
     plan.parameters = options.experiment.parameters;
     plan.runs = options.runs;
-    plan.threads = options.threads.value_or(DefaultThreads());
+    plan.threads = options.threads.value_or(DefaultBatchThreads());
     if (options.seed) {
         plan.firstSeed = *options.seed;
     } else {

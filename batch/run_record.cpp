@@ -8,24 +8,30 @@ namespace kelvane {
 
 namespace {
 
-// Keeps the scores a run shows instead of drawing them.
+// Keeps the scores a run shows instead of drawing them, and passes on to the
+// watcher what it may want to keep.
 class ScoreRecorder final : public RunView {
 public:
-    explicit ScoreRecorder(RunRecord& record) : record_(record) {}
+    ScoreRecorder(RunRecord& record, RunView& watcher) : record_(record), watcher_(watcher) {}
 
-    void PreparationAccepted(std::uint32_t /*seed*/, int attempts, double score) override {
+    void PreparationAccepted(std::uint32_t seed, int attempts, double score) override {
         record_.scores.push_back(score);
         record_.attempts = attempts;
         record_.scoredBlocks = 1;
+        watcher_.PreparationAccepted(seed, attempts, score);
     }
 
     void DrawProcess(int trial, const ChartHistory& chart) override {
         record_.scores.push_back(chart.CurrentScore);
         record_.scoredBlocks = trial + 1;
+        watcher_.DrawProcess(trial, chart);
     }
+
+    void BlockEnded(int trial, const NetworkState& net) override { watcher_.BlockEnded(trial, net); }
 
 private:
     RunRecord& record_;
+    RunView& watcher_;
 };
 
 }  // namespace
@@ -39,13 +45,19 @@ std::string_view RunRecord::status() const {
 }
 
 RunRecord RecordRun(std::uint64_t run, std::uint32_t seed, const RunParameters& params) {
+    RunView nobody;
+    return RecordRun(run, seed, params, nobody);
+}
+
+RunRecord RecordRun(std::uint64_t run, std::uint32_t seed, const RunParameters& params,
+                    RunView& watcher) {
     RunRecord record;
     record.run = run;
     record.seed = seed;
     record.scores.reserve(static_cast<std::size_t>(params.schedule.blocks) + 1);
     RunState state;
     RandomSource random;
-    ScoreRecorder recorder(record);
+    ScoreRecorder recorder(record, watcher);
     try {
         PerformRun(state, params, random, seed, recorder);
     } catch (const PreparationFailed& failure) {

@@ -9,6 +9,7 @@
 
 #include "model/floating_point_fault.h"
 #include "run/run_schedule.h"
+#include "run/run_view.h"
 
 namespace kelvane {
 
@@ -38,5 +39,10 @@ struct RunRecord {
 // window's run engine. A floating-point fault or a failed preparation ends the
 // run and is recorded.
 RunRecord RecordRun(std::uint64_t run, std::uint32_t seed, const RunParameters& params);
+
+// The same, while `watcher` is shown the run as it goes (the network after each
+// block, for one who analyses its course).
+RunRecord RecordRun(std::uint64_t run, std::uint32_t seed, const RunParameters& params,
+                    RunView& watcher);
 
 }  // namespace kelvane

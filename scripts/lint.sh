@@ -25,7 +25,7 @@ else
 fi
 [ ${#files[@]} -gt 0 ] || { echo "lint: no sources found in $db" >&2; exit 1; }
 
-own_headers="^$root/(model|run|experiment|ui|batch|bench|fuzz|tests)/"
+own_headers="^$root/(model|run|experiment|ui|batch|python|bench|fuzz|tests)/"
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 

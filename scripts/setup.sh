@@ -10,6 +10,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick desktop-file-utils qemu-user
   fonts-liberation fonts-ipafont-gothic fonts-komatuna fonts-roboto-unhinted
   clang libclang-rt-dev clang-tidy clang-format cppcheck time
+  pybind11-dev python3-dev python3-numpy python3-pytest python3-matplotlib
 )
 
 missing=()

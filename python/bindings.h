@@ -1,0 +1,14 @@
+#pragma once
+// The parts of the extension module, each adding its classes and functions.
+
+#include <pybind11/pybind11.h>
+
+namespace kelvane::python {
+
+// Experiment and its sections, and the parameter table.
+void BindExperiment(pybind11::module_& m);
+
+// _run, _batch and default_threads, which kelvane.run and kelvane.batch wrap.
+void BindRuns(pybind11::module_& m);
+
+}  // namespace kelvane::python

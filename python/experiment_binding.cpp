@@ -1,0 +1,285 @@
+// kelvane.Experiment: an experiment as an immutable Python value. Every key of
+// the parameter table reads as an attribute (experiment.learning.rate, or
+// experiment.learning_rate) and by its dotted name (experiment["learning.rate"]);
+// a changed copy comes from with_values. Bad values raise ValueError with the
+// messages of the experiment file and --set.
+
+#include <cerrno>
+#include <filesystem>
+
+#include <pybind11/stl.h>
+#include <pybind11/stl/filesystem.h>
+
+#include "experiment/experiment_error.h"
+#include "experiment/experiment_file.h"
+#include "experiment/parameter_values.h"
+#include "python/bindings.h"
+#include "python/parameter_conversion.h"
+
+namespace py = pybind11;
+
+namespace kelvane::python {
+
+namespace {
+
+// One section of an experiment, for experiment.learning.rate.
+struct ExperimentSection {
+    Experiment experiment;
+    std::string section;
+};
+
+std::string SectionKey(const ExperimentSection& section, std::string_view name) {
+    return section.section + "." + std::string(name);
+}
+
+// The keys' own names within a section ("rate" in "learning").
+std::vector<std::string> SectionNames(std::string_view section) {
+    std::vector<std::string> names;
+    for (const ParameterInfo& info : ExperimentParameters())
+        if (info.section() == section)
+            names.emplace_back(info.name());
+    return names;
+}
+
+std::vector<std::string> Sections() {
+    std::vector<std::string> sections;
+    for (const ParameterInfo& info : ExperimentParameters())
+        if (!info.section().empty() &&
+            std::find(sections.begin(), sections.end(), info.section()) == sections.end())
+            sections.emplace_back(info.section());
+    return sections;
+}
+
+// The keyword spelling of a dotted key, as with_values and repr take it.
+std::string KeywordName(std::string_view key) {
+    std::string name(key);
+    std::replace(name.begin(), name.end(), '.', '_');
+    return name;
+}
+
+void SetFromPython(Experiment& experiment, std::string_view name, const py::handle& value) {
+    const std::string key = DottedKey(name);
+    SetParameterValue(experiment, key, ToParameterValue(*FindParameter(key), value));
+}
+
+// The values of a mapping, then the keyword arguments, then the checks across
+// keys, so that keys which bound each other can change together.
+Experiment WithValues(const Experiment& base, const py::object& values, const py::kwargs& keywords) {
+    Experiment experiment = base;
+    if (!values.is_none()) {
+        if (!py::isinstance<py::dict>(values) && !py::hasattr(values, "keys"))
+            throw py::type_error("with_values takes a mapping of keys to values, as in "
+                                 "{\"learning.rate\": 0.03}, or keyword arguments");
+        for (const py::handle key : values.attr("keys")()) {
+            if (!py::isinstance<py::str>(key))
+                throw py::type_error("experiment keys are strings; found " +
+                                     py::repr(key).cast<std::string>());
+            SetFromPython(experiment, key.cast<std::string>(), values[key]);
+        }
+    }
+    for (const auto& [key, value] : keywords)
+        SetFromPython(experiment, key.cast<std::string>(), value);
+    ValidateExperiment(experiment, "");
+    return experiment;
+}
+
+Experiment Load(const std::filesystem::path& file) {
+    try {
+        return LoadExperiment(file);
+    } catch (const ExperimentError&) {
+        std::error_code status;
+        if (std::filesystem::exists(file, status) || status)
+            throw;
+        // As open() says it: FileNotFoundError with the file's name.
+        errno = ENOENT;
+        PyErr_SetFromErrnoWithFilenameObject(PyExc_OSError, py::cast(file.string()).ptr());
+        throw py::error_already_set();
+    }
+}
+
+py::object Attribute(const Experiment& experiment, const std::string& name) {
+    const std::vector<std::string> sections = Sections();
+    if (std::find(sections.begin(), sections.end(), name) != sections.end())
+        return py::cast(ExperimentSection{experiment, name});
+    try {
+        return ToPython(GetParameter(experiment, DottedKey(name)));
+    } catch (const ExperimentError&) {
+        throw py::attribute_error("'Experiment' has no attribute or key '" + name + "'");
+    }
+}
+
+std::string Repr(const Experiment& experiment) {
+    const Experiment defaults;
+    std::string text = "kelvane.Experiment(";
+    bool first = true;
+    for (const ParameterInfo& info : ExperimentParameters()) {
+        const ParameterValue value = info.get(experiment);
+        if (value == info.get(defaults))
+            continue;
+        text += first ? "" : ", ";
+        text += KeywordName(info.key) + "=" + py::repr(ToPython(value)).cast<std::string>();
+        first = false;
+    }
+    return text + ")";
+}
+
+// Names and parameters decide what an experiment runs; where a target pattern
+// was read from does not.
+bool SameExperiment(const Experiment& a, const Experiment& b) {
+    return a.name == b.name && a.parameters == b.parameters;
+}
+
+constexpr const char* kExperimentDoc = R"(An experiment: the model's and the schedule's parameters.
+
+Experiment() is the default experiment (experiments/repeated-exposure.toml);
+Experiment(values, **keywords) is the default with some keys changed, as
+with_values takes them. An Experiment never changes: with_values returns a
+changed copy.
+
+Every key reads as an attribute, by its section (e.learning.rate) or in the
+keyword spelling (e.learning_rate), and by its dotted name
+(e["learning.rate"]). keys() lists the dotted names, to_dict() gives them with
+their values, kelvane.PARAMETERS tells each key's default, range and meaning.
+
+Invalid values raise ValueError with the message kelvane-batch gives for them.)";
+
+}  // namespace
+
+void BindExperiment(py::module_& m) {
+    py::class_<ExperimentSection>(m, "ExperimentSection",
+                                  "The keys of one section of an experiment, as attributes.")
+        .def("__getattr__",
+             [](const ExperimentSection& s, const std::string& name) {
+                 const ParameterInfo* info = FindParameter(SectionKey(s, name));
+                 if (info == nullptr)
+                     throw py::attribute_error("section '" + s.section + "' has no key '" + name +
+                                               "'; it has: " + py::repr(py::cast(SectionNames(s.section))).cast<std::string>());
+                 return ToPython(info->get(s.experiment));
+             })
+        .def("__dir__", [](const ExperimentSection& s) { return SectionNames(s.section); })
+        .def("__repr__", [](const ExperimentSection& s) {
+            std::string text = s.section + "(";
+            bool first = true;
+            for (const std::string& name : SectionNames(s.section)) {
+                text += first ? "" : ", ";
+                text += name + "=" +
+                        py::repr(ToPython(FindParameter(SectionKey(s, name))->get(s.experiment)))
+                            .cast<std::string>();
+                first = false;
+            }
+            return text + ")";
+        });
+
+    py::class_<Experiment>(m, "Experiment", kExperimentDoc)
+        .def(py::init([](const py::object& values, const py::kwargs& keywords) {
+                 return WithValues(Experiment{}, values, keywords);
+             }),
+             py::arg("values") = py::none(), py::pos_only())
+        .def_static("load", &Load, py::arg("path"),
+                    "Reads an experiment file (TOML). A target pattern file it names is read "
+                    "relative to the file's folder.\n\n"
+                    "Raises FileNotFoundError when there is no such file, ValueError with "
+                    "kelvane-batch's message for anything wrong in it.")
+        .def_static(
+            "from_toml",
+            [](const std::string& text) { return ParseExperiment(text, "<toml>", "."); },
+            py::arg("text"),
+            "Reads an experiment from TOML text; a target pattern file it names is read "
+            "relative to the current folder. Raises ValueError.")
+        .def("to_toml", &ExperimentToToml,
+             "The experiment as TOML with every key, which from_toml (or a file that "
+             "Experiment.load and kelvane-batch --experiment read) turns back into the same "
+             "experiment.")
+        .def("with_values", &WithValues, py::arg("values") = py::none(), py::pos_only(),
+             R"(A copy with some keys changed.
+
+Keys are dotted names in a mapping, with_values({"learning.rate": 0.03}), or
+keyword arguments with the section's dot as an underscore,
+with_values(learning_rate=0.03, schedule_blocks=80). Values are int, float,
+str (names, target blocks as "26-30, 56-57", a pattern file's path), or for
+target.pattern a sequence of numbers, or None to draw the target afresh.
+
+Each value is checked on its own, then the keys that bound each other
+(display.chart_from within schedule.blocks, ...), once all are set. Raises
+ValueError with kelvane-batch's message.)")
+        .def("__getattr__", &Attribute)
+        .def(
+            "__getitem__",
+            [](const Experiment& e, const std::string& key) {
+                if (FindParameter(key) == nullptr)
+                    throw py::key_error(UnknownKeyMessage(key));
+                return ToPython(GetParameter(e, key));
+            },
+            py::arg("key"))
+        .def("__contains__",
+             [](const Experiment&, const py::object& key) {
+                 return py::isinstance<py::str>(key) &&
+                        FindParameter(key.cast<std::string>()) != nullptr;
+             })
+        .def("__len__", [](const Experiment&) { return ExperimentParameters().size(); })
+        .def("__iter__",
+             [](const Experiment& e) {
+                 return py::iter(py::cast(e).attr("keys")());
+             })
+        .def(
+            "keys",
+            [](const Experiment&) {
+                std::vector<std::string> keys;
+                for (const ParameterInfo& info : ExperimentParameters())
+                    keys.emplace_back(info.key);
+                return keys;
+            },
+            "The dotted names of every key, in the order of the experiment file.")
+        .def(
+            "to_dict",
+            [](const Experiment& e) {
+                py::dict values;
+                for (const ParameterInfo& info : ExperimentParameters())
+                    values[py::str(std::string(info.key))] = ToPython(info.get(e));
+                return values;
+            },
+            "Every dotted key with its value.")
+        .def("__dir__",
+             [](const py::object& self) {
+                 py::list names = py::module_::import("builtins")
+                                      .attr("object")
+                                      .attr("__dir__")(self);
+                 for (const std::string& section : Sections())
+                     names.append(section);
+                 for (const ParameterInfo& info : ExperimentParameters())
+                     if (info.section().empty())
+                         names.append(std::string(info.key));
+                 return names;
+             })
+        .def("__eq__",
+             [](const Experiment& a, const py::object& b) -> py::object {
+                 if (!py::isinstance<Experiment>(b))
+                     return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+                 return py::bool_(SameExperiment(a, b.cast<const Experiment&>()));
+             })
+        .def("__hash__",
+             [](const Experiment& e) { return py::hash(py::str(ExperimentToToml(e))); })
+        .def("__repr__", &Repr)
+        .def(py::pickle(
+            [](const Experiment& e) { return py::make_tuple(ExperimentToToml(e)); },
+            [](const py::tuple& state) {
+                return ParseExperiment(state[0].cast<std::string>(), "<pickle>", ".");
+            }));
+
+    m.def(
+        "_parameter_table",
+        [] {
+            static constexpr const char* kTypeNames[] = {"int", "float", "str", "block list",
+                                                         "pattern"};
+            py::list rows;
+            for (const ParameterInfo& info : ExperimentParameters())
+                rows.append(py::make_tuple(std::string(info.key),
+                                           kTypeNames[static_cast<int>(info.type)],
+                                           ToPython(info.get(Experiment{})),
+                                           std::string(info.allowed), std::string(info.help)));
+            return rows;
+        },
+        "(key, type, default, allowed, help) of every experiment key.");
+}
+
+}  // namespace kelvane::python

@@ -1,0 +1,79 @@
+"""Type stubs of the extension module; the kelvane package presents it."""
+
+import os
+from typing import Any, Dict, Iterator, List, Mapping, Optional, Sequence, Tuple, Union
+
+import numpy as np
+
+Value = Union[int, float, str, Tuple[float, ...]]
+ValueIn = Union[int, float, str, "os.PathLike[str]", Sequence[float], np.ndarray, None]
+
+_MAX_RUNS: int
+_MAX_THREADS: int
+
+class ExperimentSection:
+    """The keys of one section of an experiment, as attributes."""
+
+    def __getattr__(self, name: str) -> Value: ...
+    def __dir__(self) -> List[str]: ...
+
+class Experiment:
+    """An experiment: the model's and the schedule's parameters.
+
+    Experiment() is the default experiment; Experiment(values, **keywords) is
+    the default with some keys changed, as with_values takes them. Every key
+    reads as an attribute (e.learning.rate, e.learning_rate) and by its dotted
+    name (e["learning.rate"]). Invalid values raise ValueError with
+    kelvane-batch's message.
+    """
+
+    name: str
+    network: ExperimentSection
+    settling: ExperimentSection
+    learning: ExperimentSection
+    test: ExperimentSection
+    preparation: ExperimentSection
+    schedule: ExperimentSection
+    display: ExperimentSection
+    target: ExperimentSection
+
+    def __init__(self, values: Optional[Mapping[str, ValueIn]] = None, /, **keywords: ValueIn) -> None: ...
+    @staticmethod
+    def load(path: Union[str, "os.PathLike[str]"]) -> "Experiment":
+        """Reads an experiment file (TOML). FileNotFoundError when there is no
+        such file, ValueError with kelvane-batch's message for anything wrong in it."""
+    @staticmethod
+    def from_toml(text: str) -> "Experiment":
+        """Reads an experiment from TOML text. Raises ValueError."""
+    def to_toml(self) -> str:
+        """The experiment as TOML with every key."""
+    def with_values(self, values: Optional[Mapping[str, ValueIn]] = None, /, **keywords: ValueIn) -> "Experiment":
+        """A copy with some keys changed: with_values({"learning.rate": 0.03}) or
+        with_values(learning_rate=0.03). Raises ValueError."""
+    def keys(self) -> List[str]:
+        """The dotted names of every key, in the order of the experiment file."""
+    def to_dict(self) -> Dict[str, Value]:
+        """Every dotted key with its value."""
+    def __getattr__(self, name: str) -> Any: ...
+    def __getitem__(self, key: str) -> Value: ...
+    def __contains__(self, key: object) -> bool: ...
+    def __iter__(self) -> Iterator[str]: ...
+    def __len__(self) -> int: ...
+    def __eq__(self, other: object) -> bool: ...
+    def __hash__(self) -> int: ...
+
+def default_threads() -> int:
+    """The threads a batch uses when none are asked for: one per core this
+    process may run on, as kelvane-batch."""
+
+def student_t_975(degrees_of_freedom: int) -> float:
+    """t(0.975, df): the quantile of Student's t distribution that
+    kelvane-batch's 95% intervals use, mean -/+ t * sem."""
+
+def _parameter_table() -> List[Tuple[str, str, Value, str, str]]: ...
+def _run(
+    seed: int, experiment: Experiment, activations: bool, weights: bool
+) -> Tuple[np.ndarray, int, Optional[Tuple[str, int]], Optional[np.ndarray], Optional[np.ndarray]]: ...
+def _batch(
+    first_seed: int, runs: int, experiment: Experiment, threads: int
+) -> Tuple[np.ndarray, np.ndarray, np.ndarray, List[Optional[Tuple[str, int]]], Dict[str, np.ndarray]]: ...

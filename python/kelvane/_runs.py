@@ -1,0 +1,200 @@
+"""kelvane.run and kelvane.batch: argument checks and the result records
+around the engine's calls."""
+
+import operator
+from dataclasses import dataclass
+from typing import Dict, Iterable, List, NamedTuple, Optional, Union
+
+import numpy as np
+
+from . import _kelvane
+from ._kelvane import Experiment
+
+# As kelvane-batch allows them.
+_MAX_SEED = 2**32 - 1
+_MAX_RUNS = _kelvane._MAX_RUNS
+_MAX_THREADS = _kelvane._MAX_THREADS
+_RECORDABLE = ("activations", "weights")
+
+
+class Fault(NamedTuple):
+    """Why a run stopped before its last block.
+
+    kind is "overflow", "division by zero" or "invalid operation" (a
+    floating-point fault, the model's own behaviour in about 1 run in 100), or
+    "preparation failed" (no network drawn was below the threshold). block is
+    the block it struck in: 0 for the preparation, b when block b was running
+    and scores up to block b - 1 exist.
+    """
+
+    kind: str
+    block: int
+
+
+@dataclass(frozen=True, repr=False, eq=False)
+class RunResult:
+    """One run: its seed, the preparation's attempts, the score of every block.
+
+    scores[0] is the score the preparation accepted, scores[b] the score after
+    block b; blocks a fault kept from running are NaN. activations[b - 1] (blocks
+    x units) and weights[b - 1] (blocks x units x units, weights[b - 1][i][j]
+    from unit j to unit i) hold the network after block b, when run was asked to
+    record them, else None; NaN after a fault.
+    """
+
+    seed: int
+    attempts: int
+    scores: np.ndarray
+    fault: Optional[Fault]
+    experiment: Experiment
+    activations: Optional[np.ndarray] = None
+    weights: Optional[np.ndarray] = None
+
+    @property
+    def completed(self) -> bool:
+        """True when the run reached its last block."""
+        return self.fault is None
+
+    def __repr__(self) -> str:
+        return (
+            f"RunResult(seed={self.seed}, attempts={self.attempts}, "
+            f"blocks={len(self.scores) - 1}, fault={self.fault!r})"
+        )
+
+
+@dataclass(frozen=True, repr=False, eq=False)
+class BatchResult:
+    """Many runs: row k - 1 is run k, whose preparation used seeds[k - 1].
+
+    scores is runs x (blocks + 1) as in RunResult.scores, NaN from the block a
+    fault struck in; faults[k - 1] is None or the Fault of run k; attempts are
+    the networks each preparation drew (0 when a fault struck while preparing).
+    summary holds kelvane-batch's --summary as columns (numpy arrays: block,
+    target, n, mean, sd, sem, ci95_low, ci95_high; NaN where the tool leaves a
+    field empty), over the runs that reached each block.
+    """
+
+    scores: np.ndarray
+    seeds: np.ndarray
+    attempts: np.ndarray
+    faults: List[Optional[Fault]]
+    summary: Dict[str, np.ndarray]
+    experiment: Experiment
+
+    @property
+    def completed(self) -> np.ndarray:
+        """A boolean per run: True when it reached its last block."""
+        return np.array([fault is None for fault in self.faults], dtype=bool)
+
+    def __len__(self) -> int:
+        return len(self.seeds)
+
+    def __repr__(self) -> str:
+        stopped = sum(fault is not None for fault in self.faults)
+        return (
+            f"BatchResult(runs={len(self)}, first_seed={int(self.seeds[0])}, "
+            f"blocks={self.scores.shape[1] - 1}, stopped={stopped})"
+        )
+
+
+def _whole_number(name: str, value: object, low: int, high: int) -> int:
+    """value as an int within low..high, or TypeError / ValueError saying why not."""
+    if isinstance(value, bool) or isinstance(value, float):
+        raise TypeError(f"{name} must be an int; found {type(value).__name__} {value!r}")
+    try:
+        number = operator.index(value)
+    except TypeError:
+        raise TypeError(f"{name} must be an int; found {type(value).__name__} {value!r}") from None
+    if not low <= number <= high:
+        raise ValueError(f"{name} must be a whole number from {low} to {high}; found {number}")
+    return number
+
+
+def _experiment(experiment: Optional[Experiment]) -> Experiment:
+    if experiment is None:
+        return Experiment()
+    if not isinstance(experiment, Experiment):
+        raise TypeError(
+            "experiment must be a kelvane.Experiment (Experiment.load(path) reads a file); "
+            f"found {type(experiment).__name__}"
+        )
+    return experiment
+
+
+def _recorded(record: Union[str, Iterable[str]]) -> set:
+    wanted = {record} if isinstance(record, str) else set(record)
+    unknown = wanted - set(_RECORDABLE)
+    if unknown:
+        raise ValueError(
+            f"record takes {_RECORDABLE[0]!r} and {_RECORDABLE[1]!r}; found {sorted(unknown)!r}"
+        )
+    return wanted
+
+
+def run(
+    seed: int,
+    experiment: Optional[Experiment] = None,
+    record: Union[str, Iterable[str]] = (),
+) -> RunResult:
+    """Performs one run and returns its RunResult.
+
+    seed (0 to 2**32 - 1) reseeds the preparation, as the window's run whose
+    preparation drew that seed and run 1 of `kelvane-batch --seed SEED`.
+    experiment defaults to Experiment(). record asks for the network after each
+    block: "activations", "weights", or both as a tuple.
+
+    A floating-point fault or a failed preparation is not an exception: the
+    result's fault says what stopped the run and where. The GIL is released
+    while the run computes.
+    """
+    seed = _whole_number("seed", seed, 0, _MAX_SEED)
+    experiment = _experiment(experiment)
+    wanted = _recorded(record)
+    scores, attempts, fault, activations, weights = _kelvane._run(
+        seed, experiment, "activations" in wanted, "weights" in wanted
+    )
+    return RunResult(
+        seed=seed,
+        attempts=attempts,
+        scores=scores,
+        fault=None if fault is None else Fault(*fault),
+        experiment=experiment,
+        activations=activations,
+        weights=weights,
+    )
+
+
+def batch(
+    seed: int,
+    runs: int,
+    experiment: Optional[Experiment] = None,
+    threads: Optional[int] = None,
+) -> BatchResult:
+    """Performs `runs` runs, run k with seed (seed + k - 1) mod 2**32, and
+    returns their BatchResult.
+
+    The values equal those of `kelvane-batch --seed SEED --runs RUNS`, bit for
+    bit, for any number of threads. threads defaults to one per core this
+    process may run on (default_threads()), as kelvane-batch.
+
+    The runs compute without the GIL, so other Python threads go on. Ctrl+C
+    (KeyboardInterrupt) stops the batch within a fraction of a second; the
+    runs in progress finish and are dropped.
+    """
+    seed = _whole_number("seed", seed, 0, _MAX_SEED)
+    runs = _whole_number("runs", runs, 1, _MAX_RUNS)
+    threads = (
+        _kelvane.default_threads()
+        if threads is None
+        else _whole_number("threads", threads, 1, _MAX_THREADS)
+    )
+    experiment = _experiment(experiment)
+    scores, seeds, attempts, faults, summary = _kelvane._batch(seed, runs, experiment, threads)
+    return BatchResult(
+        scores=scores,
+        seeds=seeds,
+        attempts=attempts,
+        faults=[None if fault is None else Fault(*fault) for fault in faults],
+        summary=summary,
+        experiment=experiment,
+    )

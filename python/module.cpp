@@ -1,0 +1,29 @@
+// kelvane._kelvane: the extension under the kelvane package. The package's
+// Python part (kelvane/__init__.py) presents it.
+
+#include "experiment/experiment_error.h"
+#include "python/bindings.h"
+
+namespace py = pybind11;
+
+PYBIND11_MODULE(_kelvane, m) {
+    m.doc() = "The run engine of Kelvane; use it through the kelvane package.";
+    // A bad experiment value is a ValueError, with the message the batch tool gives.
+    // pybind11 takes a plain function of an exception_ptr by value.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
+    py::register_exception_translator([](std::exception_ptr error) {
+        try {
+            if (error)
+                std::rethrow_exception(error);
+        } catch (const kelvane::ExperimentError& problem) {
+            PyErr_SetString(PyExc_ValueError, problem.what());
+        }
+    });
+    // The classes belong to the package as its users see it: kelvane.Experiment
+    // in help(), in signatures and for pickle.
+    const py::object ownName = m.attr("__name__");
+    m.attr("__name__") = "kelvane";
+    kelvane::python::BindExperiment(m);
+    kelvane::python::BindRuns(m);
+    m.attr("__name__") = ownName;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Experiment values between Python and the parameter table: what a Python
+// caller hands over becomes a typed ParameterValue, and a value read from an
+// experiment becomes the Python object a caller expects.
+
+#include <string>
+#include <string_view>
+
+#include <pybind11/pybind11.h>
+
+#include "experiment/parameter_table.h"
+
+namespace kelvane::python {
+
+// The dotted key a name stands for: a dotted key as it is, or a keyword
+// argument's spelling with the section's dot as an underscore
+// ("learning_rate" -> "learning.rate"). Throws ExperimentError for a name that
+// is no key.
+std::string DottedKey(std::string_view name);
+
+// int, float, str, a path, a sequence of numbers (a list, a tuple, a numpy
+// array) or None (for target.pattern: draw the target) as the value of `info`.
+// bool and other objects are refused with the table's message ("KEY must be
+// ALLOWED; found True"); the table's own checks then run on the value.
+ParameterValue ToParameterValue(const ParameterInfo& info, const pybind11::handle& value);
+
+// int, float, str, or a tuple of floats (target.pattern; empty when drawn).
+pybind11::object ToPython(const ParameterValue& value);
+
+}  // namespace kelvane::python

@@ -1,0 +1,202 @@
+// The engine's calls behind kelvane.run and kelvane.batch. Both give the GIL
+// back while they compute, so other Python threads go on; a batch looks for
+// Ctrl+C a few times a second and stops at once when it comes.
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include <pybind11/numpy.h>
+
+#include "batch/batch_options.h"
+#include "batch/block_summary.h"
+#include "batch/default_threads.h"
+#include "batch/ordered_runs.h"
+#include "batch/run_record.h"
+#include "experiment/experiment.h"
+#include "python/bindings.h"
+#include "python/network_recorder.h"
+
+namespace py = pybind11;
+
+namespace kelvane::python {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// A float64 array of this shape, every value NaN.
+py::array_t<double> NaNArray(std::vector<py::ssize_t> shape) {
+    py::array_t<double> array(std::move(shape));
+    std::fill_n(array.mutable_data(), array.size(), kNaN);
+    return array;
+}
+
+// None, or (kind, block): the fault's name and the block it struck in (0: the
+// preparation), or ("preparation failed", 0).
+py::object FaultOf(const RunRecord& record) {
+    if (record.completed())
+        return py::none();
+    return py::make_tuple(std::string(record.status()), record.scoredBlocks);
+}
+
+// Blocks 0 .. scoredBlocks - 1 into `row`; the rest stay NaN.
+void CopyScores(const RunRecord& record, double* row) {
+    std::copy_n(record.scores.begin(), record.scoredBlocks, row);
+}
+
+py::tuple Run(std::uint32_t seed, const Experiment& experiment, bool activations, bool weights) {
+    const RunParameters& params = experiment.parameters;
+    const py::ssize_t blocks = params.schedule.blocks;
+    const py::ssize_t units = params.model.units;
+    py::array_t<double> scores = NaNArray({blocks + 1});
+    py::object activationArray = py::none();
+    py::object weightArray = py::none();
+    double* activationData = nullptr;
+    double* weightData = nullptr;
+    if (activations) {
+        auto array = NaNArray({blocks, units});
+        activationData = array.mutable_data();
+        activationArray = std::move(array);
+    }
+    if (weights) {
+        auto array = NaNArray({blocks, units, units});
+        weightData = array.mutable_data();
+        weightArray = std::move(array);
+    }
+    RunRecord record;
+    {
+        py::gil_scoped_release computing;
+        NetworkRecorder recorder(params.model.units, activationData, weightData);
+        record = RecordRun(1, seed, params, recorder);
+        CopyScores(record, scores.mutable_data());
+    }
+    return py::make_tuple(std::move(scores), record.attempts, FaultOf(record),
+                          std::move(activationArray), std::move(weightArray));
+}
+
+// Checks for Ctrl+C (and any other signal Python handles) at most every tenth
+// of a second: each check takes the GIL, which a busy Python thread may hold
+// for its whole switch interval.
+class SignalWatch {
+public:
+    // False once a signal handler raised; its exception is then pending.
+    bool keepGoing() {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastCheck_ < std::chrono::milliseconds(100))
+            return true;
+        lastCheck_ = now;
+        py::gil_scoped_acquire python;
+        raised_ = PyErr_CheckSignals() != 0;
+        return !raised_;
+    }
+    bool raised() const { return raised_; }
+
+private:
+    std::chrono::steady_clock::time_point lastCheck_ = std::chrono::steady_clock::now();
+    bool raised_ = false;
+};
+
+py::dict SummaryArrays(const BlockSummary& summary) {
+    const std::vector<BlockStatistics> rows = summary.rows();
+    const auto count = static_cast<py::ssize_t>(rows.size());
+    py::array_t<std::int64_t> block(count);
+    py::array_t<bool> target(count);
+    py::array_t<std::int64_t> n(count);
+    py::array_t<double> mean(count), sd(count), sem(count), low(count), high(count);
+    for (py::ssize_t i = 0; i < count; ++i) {
+        const BlockStatistics& row = rows[static_cast<std::size_t>(i)];
+        block.mutable_at(i) = row.block;
+        target.mutable_at(i) = row.target;
+        n.mutable_at(i) = static_cast<std::int64_t>(row.n);
+        mean.mutable_at(i) = row.mean.value_or(kNaN);
+        sd.mutable_at(i) = row.sd.value_or(kNaN);
+        sem.mutable_at(i) = row.sem.value_or(kNaN);
+        low.mutable_at(i) = row.ciLow.value_or(kNaN);
+        high.mutable_at(i) = row.ciHigh.value_or(kNaN);
+    }
+    py::dict columns;
+    columns["block"] = block;
+    columns["target"] = target;
+    columns["n"] = n;
+    columns["mean"] = mean;
+    columns["sd"] = sd;
+    columns["sem"] = sem;
+    columns["ci95_low"] = low;
+    columns["ci95_high"] = high;
+    return columns;
+}
+
+py::tuple Batch(std::uint32_t firstSeed, std::uint64_t runs, const Experiment& experiment,
+                unsigned threads) {
+    BatchPlan plan;
+    plan.runs = runs;
+    plan.firstSeed = firstSeed;
+    plan.threads = threads;
+    plan.parameters = experiment.parameters;
+    const auto rows = static_cast<py::ssize_t>(runs);
+    const py::ssize_t columns = plan.parameters.schedule.blocks + 1;
+    py::array_t<double> scores = NaNArray({rows, columns});
+    py::array_t<std::uint32_t> seeds(rows);
+    py::array_t<std::int64_t> attempts(rows);
+    double* scoreData = scores.mutable_data();
+    std::uint32_t* seedData = seeds.mutable_data();
+    std::int64_t* attemptData = attempts.mutable_data();
+    std::vector<RunRecord> stopped;
+    BlockSummary summary(plan.parameters.schedule);
+    SignalWatch signals;
+    {
+        py::gil_scoped_release computing;
+        RunInOrder(
+            plan,
+            [&](const RunRecord& record) {
+                const auto k = static_cast<py::ssize_t>(record.run - 1);
+                CopyScores(record, scoreData + k * columns);
+                seedData[k] = record.seed;
+                attemptData[k] = record.attempts;
+                if (!record.completed())
+                    stopped.push_back(record);
+                summary.add(record);
+            },
+            [&] { return signals.keepGoing(); });
+    }
+    if (signals.raised())
+        throw py::error_already_set();
+    py::list faults(rows);
+    for (py::ssize_t k = 0; k < rows; ++k)
+        faults[static_cast<std::size_t>(k)] = py::none();
+    for (const RunRecord& record : stopped)
+        faults[record.run - 1] = FaultOf(record);
+    return py::make_tuple(std::move(scores), std::move(seeds), std::move(attempts),
+                          std::move(faults), SummaryArrays(summary));
+}
+
+}  // namespace
+
+void BindRuns(py::module_& m) {
+    m.def("_run", &Run, py::arg("seed"), py::arg("experiment"), py::arg("activations"),
+          py::arg("weights"),
+          "One run: (scores, attempts, fault, activations or None, weights or None).");
+    m.def("_batch", &Batch, py::arg("first_seed"), py::arg("runs"), py::arg("experiment"),
+          py::arg("threads"),
+          "Runs in order on threads: (scores, seeds, attempts, faults, summary columns).");
+    m.def("default_threads", &DefaultBatchThreads,
+          "The threads a batch uses when none are asked for: one per core this process may "
+          "run on, as kelvane-batch.");
+    m.def(
+        "student_t_975",
+        [](std::uint64_t degreesOfFreedom) {
+            if (degreesOfFreedom == 0)
+                throw py::value_error("degrees_of_freedom must be at least 1; found 0");
+            return StudentT975(degreesOfFreedom);
+        },
+        py::arg("degrees_of_freedom"),
+          "t(0.975, df): the quantile of Student's t distribution that kelvane-batch's 95% "
+          "intervals use, mean -/+ t * sem.");
+    // The bounds kelvane-batch puts on --runs and --threads.
+    m.attr("_MAX_RUNS") = kMaxRuns;
+    m.attr("_MAX_THREADS") = kMaxThreads;
+}
+
+}  // namespace kelvane::python

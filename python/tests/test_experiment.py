@@ -1,0 +1,202 @@
+"""kelvane.Experiment: keys as attributes and by name, experiments from Python
+equal to experiment files, and bad input refused with the batch tool's words."""
+
+import pickle
+import textwrap
+
+import numpy as np
+import pytest
+
+import kelvane
+from conftest import assert_same_bits
+
+SPACED_TOML = textwrap.dedent(
+    """\
+    name = "Spaced rehearsal"
+    [learning]
+    rate = 0.03
+    [schedule]
+    blocks = 40
+    target_blocks = "10, 14, 18, 22, 26, 35-40"
+    [display]
+    chart_from = 5
+    [target]
+    pattern = "target.csv"
+    """
+)
+PATTERN = np.linspace(-1.0, 1.0, 40)
+
+
+@pytest.fixture
+def spaced_file(tmp_path):
+    (tmp_path / "target.csv").write_text(",".join(repr(x) for x in PATTERN))
+    path = tmp_path / "spaced.toml"
+    path.write_text(SPACED_TOML)
+    return path
+
+
+def spaced_from_python():
+    return kelvane.Experiment(
+        {"name": "Spaced rehearsal", "learning.rate": 0.03},
+        schedule_blocks=40,
+        schedule_target_blocks="10, 14, 18, 22, 26, 35-40",
+        display_chart_from=5,
+        target_pattern=PATTERN,
+    )
+
+
+def test_experiment_from_python_equals_the_same_from_a_file(spaced_file):
+    from_file = kelvane.Experiment.load(spaced_file)
+    from_python = spaced_from_python()
+    assert from_python == from_file
+    assert from_python.to_toml() == from_file.to_toml()
+    assert hash(from_python) == hash(from_file)
+    assert_same_bits(kelvane.run(3, from_python).scores, kelvane.run(3, from_file).scores)
+    assert_same_bits(kelvane.batch(3, 4, from_python).scores, kelvane.batch(3, 4, from_file).scores)
+
+
+def test_python_experiment_runs_as_the_batch_tool_runs_its_file(spaced_file, run_batch_tool, tmp_path):
+    out = tmp_path / "runs.csv"
+    finished = run_batch_tool("--experiment", spaced_file, "--seed", 3, "--runs", 1, "--out", out)
+    assert finished.returncode == 0, finished.stderr
+    lines = out.read_text().splitlines()[1:]
+    assert_same_bits(kelvane.run(3, spaced_from_python()).scores, [float(l.split(",")[4]) for l in lines])
+
+
+def test_every_key_reads_as_an_attribute_and_by_name():
+    experiment = kelvane.Experiment(learning_rate=0.03)
+    for key, value in experiment.to_dict().items():
+        assert experiment[key] == value
+        if "." in key:
+            section, name = key.split(".")
+            assert getattr(getattr(experiment, section), name) == value
+            assert getattr(experiment, f"{section}_{name}") == value
+        else:
+            assert getattr(experiment, key) == value
+    assert experiment.learning.rate == 0.03
+    assert experiment.schedule.target_blocks == "26-30, 56-57"
+    assert experiment.target.pattern == ()
+    assert list(experiment) == [parameter.key for parameter in kelvane.PARAMETERS]
+
+
+def test_default_experiment_is_the_shipped_file():
+    default = kelvane.Experiment()
+    assert default == kelvane.Experiment.from_toml(default.to_toml())
+    for parameter in kelvane.PARAMETERS:
+        assert default[parameter.key] == parameter.default
+
+
+def test_experiments_are_values():
+    base = kelvane.Experiment()
+    changed = base.with_values(learning_rate=0.03)
+    assert base.learning.rate == 0.045
+    assert changed != base
+    assert pickle.loads(pickle.dumps(changed)) == changed
+    assert eval(repr(changed), {"kelvane": kelvane}) == changed  # noqa: S307 (our own repr)
+    assert repr(base) == "kelvane.Experiment()"
+
+
+def test_keys_that_bound_each_other_change_together():
+    short = kelvane.Experiment().with_values(
+        {"schedule.blocks": 20, "display.chart_from": 10, "schedule.target_blocks": "11-15"}
+    )
+    assert short.schedule.blocks == 20
+    assert kelvane.run(1, short).scores.shape == (21,)
+
+
+# (what is done, the exception, its message, or kelvane-batch's arguments whose
+# message must be the same after "kelvane-batch: --set: ")
+BAD_EXPERIMENT_VALUES = [
+    ({"settling.cycles": "abc"}, ["--set", "settling.cycles=abc"]),
+    ({"settling.cycles": 0}, ["--set", "settling.cycles=0"]),
+    ({"settling.cycles": 50.0}, ["--set", "settling.cycles=50.0"]),
+    ({"learning.rate": float("nan")}, ["--set", "learning.rate=nan"]),
+    ({"learning.rate": float("inf")}, ["--set", "learning.rate=inf"]),
+    ({"learning.rate": -0.5}, ["--set", "learning.rate=-0.5"]),
+    ({"learning.rat": 0.1}, ["--set", "learning.rat=0.1"]),
+    ({"schedule.blocks": 20}, ["--set", "schedule.blocks=20"]),
+    ({"schedule.target_blocks": "30-26"}, ["--set", "schedule.target_blocks=30-26"]),
+    ({"network.units": 41}, ["--set", "network.units=41"]),
+]
+
+
+@pytest.mark.parametrize("values, tool_arguments", BAD_EXPERIMENT_VALUES)
+def test_bad_values_raise_the_batch_tools_message(values, tool_arguments, run_batch_tool):
+    finished = run_batch_tool("--runs", 1, *tool_arguments)
+    assert finished.returncode == 2
+    expected = finished.stderr.strip().removeprefix("kelvane-batch: --set: ")
+    with pytest.raises(ValueError) as raised:
+        kelvane.Experiment().with_values(values)
+    assert str(raised.value) == expected
+
+
+BAD_FILES = [
+    '[learning]\nrate = "fast"\n',
+    "[learning]\nrate = nan\n",
+    "[learning]\nrat = 0.1\n",
+    "[schedule]\nblocks = -5\n",
+    "[schedule\n",
+    "",
+]
+
+
+@pytest.mark.parametrize("text", BAD_FILES)
+def test_bad_files_raise_the_batch_tools_message(text, run_batch_tool, tmp_path):
+    path = tmp_path / "bad.toml"
+    path.write_text(text)
+    finished = run_batch_tool("--runs", 1, "--experiment", path)
+    assert finished.returncode == 2
+    with pytest.raises(ValueError) as raised:
+        kelvane.Experiment.load(path)
+    assert str(raised.value) == finished.stderr.strip().removeprefix("kelvane-batch: ")
+
+
+BAD_CALLS = [
+    # Values the batch tool cannot be given, in the same words.
+    (lambda: kelvane.Experiment(settling_cycles=True), ValueError,
+     "settling.cycles must be an integer from 1 to 100000; found True"),
+    (lambda: kelvane.Experiment(learning_rate=None), ValueError,
+     "learning.rate must be a finite number >= 0; found None"),
+    (lambda: kelvane.Experiment(target_pattern=[0.5, "x"]), ValueError,
+     "target.pattern must be a file of network.units numbers in [-1, 1] (separated by commas, "
+     "spaces or newlines) or an array of them; none or [] to draw the target afresh; found [0.5, 'x']"),
+    (lambda: kelvane.Experiment(target_pattern=[0.5] * 39), ValueError,
+     "target.pattern must have network.units (40) numbers; found 39"),
+    (lambda: kelvane.Experiment(settling_cycles=2**70), ValueError,
+     f"settling.cycles must be an integer from 1 to 100000; found {2**70}"),
+    (lambda: kelvane.Experiment({1: 2}), TypeError, "experiment keys are strings; found 1"),
+    (lambda: kelvane.Experiment.load("/nonexistent/experiment.toml"), FileNotFoundError,
+     "[Errno 2] No such file or directory: '/nonexistent/experiment.toml'"),
+    (lambda: kelvane.Experiment()["learning.rat"], KeyError, None),
+    (lambda: kelvane.Experiment().learning.rat, AttributeError, None),
+    (lambda: kelvane.Experiment().nothing, AttributeError, None),
+    # The arguments of run and batch.
+    (lambda: kelvane.run(-1), ValueError, "seed must be a whole number from 0 to 4294967295; found -1"),
+    (lambda: kelvane.run(2**32), ValueError,
+     "seed must be a whole number from 0 to 4294967295; found 4294967296"),
+    (lambda: kelvane.run(1.0), TypeError, "seed must be an int; found float 1.0"),
+    (lambda: kelvane.run(1, "spaced.toml"), TypeError,
+     "experiment must be a kelvane.Experiment (Experiment.load(path) reads a file); found str"),
+    (lambda: kelvane.run(1, record="spikes"), ValueError,
+     "record takes 'activations' and 'weights'; found ['spikes']"),
+    (lambda: kelvane.batch(1, -5), ValueError, "runs must be a whole number from 1 to 1000000; found -5"),
+    (lambda: kelvane.batch(1, 0), ValueError, "runs must be a whole number from 1 to 1000000; found 0"),
+    (lambda: kelvane.batch(1, "10"), TypeError, "runs must be an int; found str '10'"),
+    (lambda: kelvane.batch(1, True), TypeError, "runs must be an int; found bool True"),
+    (lambda: kelvane.batch(1, 2, threads=0), ValueError,
+     "threads must be a whole number from 1 to 256; found 0"),
+]
+
+
+@pytest.mark.parametrize("call, exception, message", BAD_CALLS)
+def test_bad_input_is_refused(call, exception, message):
+    with pytest.raises(exception) as raised:
+        call()
+    if message is not None:
+        assert str(raised.value) == message
+
+
+def test_numpy_numbers_are_numbers():
+    experiment = kelvane.Experiment(settling_cycles=np.int64(40), learning_rate=np.float32(0.5))
+    assert experiment.settling.cycles == 40 and experiment.learning.rate == 0.5
+    assert kelvane.batch(np.uint32(7), np.int64(2)).scores.shape == (2, 58)
