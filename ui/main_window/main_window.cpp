@@ -17,12 +17,15 @@
 #include "run/run_schedule.h"
 #include "ui/panels/accessibility_chart.h"
 #include "ui/artwork/artwork.h"
+#include "run/paired_run_view.h"
 #include "ui/main_window/bevel_panel.h"
+#include "ui/main_window/centred_picture.h"
 #include "ui/panels/panel_sizes.h"
 #include "ui/panels/pattern_frames.h"
 #include "ui/main_window/timing_trace.h"
 #include "ui/panels/weight_frame.h"
 #include "ui/main_window/window_layout.h"
+#include "ui/main_window/window_menu.h"
 
 namespace kelvane {
 
@@ -124,6 +127,7 @@ TForm1::TForm1(AppState& app, QWidget* parent)
                      *WeightBox, chart_, *AccessibilityBox},
         app_.drawOrder, app_.experiment.parameters.schedule, *Edit2, *Memo1);
     connectKeyboard();
+    Menu = new WindowMenu(*this);
 
     resize(layout::kClientSize);
     move(layout::kWindowPosition);
@@ -174,8 +178,7 @@ void TForm1::buildControls(QWidget* surface) {
     Edit1 = new QLineEdit(surface);
     Place(Edit1, layout::kEdit1);
 
-    Image1 = new QLabel(surface);
-    Image1->setAlignment(Qt::AlignCenter);
+    Image1 = new CentredPicture(surface);
     Image1->setPixmap(QPixmap::fromImage(DecorativePicture()));
     Image1->setScaledContents(false);
     Place(Image1, layout::kImage1);
@@ -248,15 +251,27 @@ void TForm1::PaintB1() {
 
 void TForm1::BitBtn1Click() {
     const auto started = std::chrono::steady_clock::now();
+    auto run = std::make_shared<WindowRun>();
+    run->experiment = app_.experiment;
+    const std::uint32_t seed = NextRunSeed(app_);
+    RunCourseRecorder recorder(run->course, app_.experiment.parameters, seed);
+    PairedRunView views(*view_, recorder);
     try {
-        PerformRun(app_.run, app_.experiment.parameters, app_.random, NextRunSeed(app_), *view_);
+        PerformRun(app_.run, app_.experiment.parameters, app_.random, seed, views);
         TraceRunEnd(started);
     } catch (const FloatingPointFault& fault) {
         TraceRunEnd(started);
+        run->course.fault = fault.kind();
+        keepRun(std::move(run));
         QMessageBox::critical(this, windowTitle(), QString::fromUtf8(fault.what()));
+        return;
     } catch (const PreparationFailed& failure) {
         TraceRunEnd(started);
+        run->course.preparationFailed = true;
+        run->course.attempts = failure.attempts();
+        keepRun(std::move(run));
         QMessageBox::critical(this, windowTitle(), QString::fromUtf8(failure.what()));
+        return;
     } catch (const std::exception& error) {
         TraceRunEnd(started);
         // Not the model's arithmetic but a fault of the program: still no
@@ -264,7 +279,28 @@ void TForm1::BitBtn1Click() {
         QMessageBox::critical(
             this, windowTitle(),
             QStringLiteral("Internal error: %1").arg(QString::fromUtf8(error.what())));
+        return;
     }
+    keepRun(std::move(run));
+}
+
+void TForm1::keepRun(std::shared_ptr<const WindowRun> run) {
+    lastRun_ = std::move(run);
+    if (lastRun_->course.completed)
+        lastCompletedRun_ = lastRun_;
+    emit runEnded();
+}
+
+void TForm1::OpenExperiment(Experiment experiment) {
+    app_.experiment = std::move(experiment);
+    setWindowTitle(WindowCaption(app_.experiment));
+    PaintB1();
+}
+
+void TForm1::StartWithSeed(std::uint32_t seed) {
+    app_.firstSeed = seed;
+    app_.startsSoFar = 0;
+    BitBtn1Click();
 }
 
 void TForm1::BitBtn2Click() { close(); }

@@ -4,9 +4,12 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 #include "ui/main_window/app_state.h"
 #include "ui/panels/panel_canvas.h"
 #include "ui/main_window/panel_widget.h"
+#include "ui/main_window/window_run.h"
 #include "ui/main_window/window_run_view.h"
 
 class QLabel;
@@ -17,6 +20,7 @@ class QPushButton;
 namespace kelvane {
 
 class BevelPanel;
+class WindowMenu;
 
 // "Kelvane", or "Kelvane — NAME" for an experiment other than the default.
 QString WindowCaption(const Experiment& experiment);
@@ -41,6 +45,21 @@ public:
     // End: closes the window, which ends the program.
     void BitBtn2Click();
 
+    // The experiment every Start runs from now on; the panels are drawn for a
+    // fresh network, as at start-up.
+    void OpenExperiment(Experiment experiment);
+    // A Start whose preparation uses `seed`; the Starts after it take the next
+    // seeds, as with --seed.
+    void StartWithSeed(std::uint32_t seed);
+    // The chart panel's picture, as it is on the screen.
+    const QImage& chartPicture() const { return chart_.image(); }
+    // The last run, however it ended, and the last that completed its blocks;
+    // null before there is one.
+    std::shared_ptr<const WindowRun> lastRun() const { return lastRun_; }
+    std::shared_ptr<const WindowRun> lastCompletedRun() const { return lastCompletedRun_; }
+    // The context menu and its shortcuts.
+    WindowMenu* Menu;
+
     // The controls, named as the window's description names them.
     PanelWidget* TestPatternBox;
     PanelWidget* ActivationBox;
@@ -58,6 +77,10 @@ public:
     QLabel* StaticText2;
     QLabel* Image1;
 
+signals:
+    // A Start has ended, completed or not.
+    void runEnded();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -67,6 +90,8 @@ private:
     void buildControls(QWidget* surface);
     void connectKeyboard();
     void reportOuterSize();
+    // Keeps a run that has ended for the menu and the inspector.
+    void keepRun(std::shared_ptr<const WindowRun> run);
 
     AppState& app_;
     PanelCanvas testPattern_;
@@ -74,6 +99,8 @@ private:
     PanelCanvas weights_;
     PanelCanvas chart_;
     std::unique_ptr<WindowRunView> view_;
+    std::shared_ptr<const WindowRun> lastRun_;
+    std::shared_ptr<const WindowRun> lastCompletedRun_;
     QMetaObject::Connection focusWatch_;
 };
 
