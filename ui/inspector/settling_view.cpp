@@ -39,6 +39,9 @@ QValueAxis* CycleAxis(int cycles) {
     axis->setTitleText(QObject::tr("cycle"));
     axis->setRange(0, cycles);
     axis->setLabelFormat(QStringLiteral("%d"));
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0.0);
+    axis->setTickInterval(5.0);
     return axis;
 }
 
