@@ -88,8 +88,10 @@ void AccessibilityView::showBlock(std::shared_ptr<const RunCourse> course, int b
     target_->append(targets);
     completed_->append(completed);
     units_->setCategories(names);
-    Chart->chart()->axes(Qt::Vertical).first()->setRange(std::floor(low * 2.0) / 2.0,
-                                                         std::ceil(high * 2.0) / 2.0);
+    Chart->chart()
+        ->axes(Qt::Vertical)
+        .first()
+        ->setRange(std::floor(low * 2.0) / 2.0, std::ceil(high * 2.0) / 2.0);
     Result->setText(tr("After %1: r = %2, z = %3 (the block's score)")
                         .arg(block == 0 ? tr("the preparation") : tr("block %1").arg(block))
                         .arg(completion_->r, 0, 'f', 4)

@@ -18,9 +18,10 @@ BlockView::BlockView(QWidget* parent)
       Activation(new QLabel(this)),
       Weights(new QLabel(this)),
       Change(new QLabel(this)),
-      Save(new SaveButtons([this](const QString& file) { SavePicture(picture(), file); },
-                           [this] { return course_ ? BlockTable(*course_, block_) : std::string(); },
-                           QStringLiteral("block"), this)) {
+      Save(
+          new SaveButtons([this](const QString& file) { SavePicture(picture(), file); },
+                          [this] { return course_ ? BlockTable(*course_, block_) : std::string(); },
+                          QStringLiteral("block"), this)) {
     auto* pictures = new QHBoxLayout;
     for (QLabel* label : {Activation, Weights, Change}) {
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -42,9 +43,9 @@ void BlockView::showBlock(std::shared_ptr<const RunCourse> course, int block) {
     pictures_[1] = WeightPicture(now.weights, tr("Weights after %1").arg(after));
     const NetworkSnapshot& before =
         course_->networks.at(static_cast<std::size_t>(block == 0 ? 0 : block - 1));
-    pictures_[2] = WeightChangePicture(
-        now.weights, before.weights,
-        block == 0 ? tr("Change: none before the first block") : tr("Change over block %1").arg(block));
+    pictures_[2] = WeightChangePicture(now.weights, before.weights,
+                                       block == 0 ? tr("Change: none before the first block")
+                                                  : tr("Change over block %1").arg(block));
     Activation->setPixmap(QPixmap::fromImage(pictures_[0]));
     Weights->setPixmap(QPixmap::fromImage(pictures_[1]));
     Change->setPixmap(QPixmap::fromImage(pictures_[2]));

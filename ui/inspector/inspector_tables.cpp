@@ -80,8 +80,8 @@ std::string AccessibilityTable(const BlankedCompletion& completion, int blankedU
     std::string out = "unit,target,completed,r,z\n";
     for (int k = 0; k < blankedUnits; ++k) {
         Integer(out, k + 1);
-        for (double v : {completion.target[k], completion.completed[k], completion.r,
-                         completion.score}) {
+        for (double v :
+             {completion.target[k], completion.completed[k], completion.r, completion.score}) {
             out += ',';
             AppendDouble(out, v);
         }

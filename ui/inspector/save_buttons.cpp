@@ -53,7 +53,8 @@ void SaveButtons::save(const QString& title, const QString& suggested, const QSt
 namespace kelvane {
 
 void SaveWidgetPicture(QWidget& widget, const QString& path) {
-    SaveDrawing(widget.size(), [&widget](QPainter& painter) { widget.render(&painter); }, path);
+    SaveDrawing(
+        widget.size(), [&widget](QPainter& painter) { widget.render(&painter); }, path);
 }
 
 }  // namespace kelvane

@@ -68,7 +68,8 @@ SettlingView::SettlingView(QWidget* parent)
     Activations = ChartView(activations, charts_);
 
     auto* changes = new QChart;
-    changes->setTitle(tr("How settled: the largest change of any activation per cycle (log scale)"));
+    changes->setTitle(
+        tr("How settled: the largest change of any activation per cycle (log scale)"));
     changes->addAxis(CycleAxis(50), Qt::AlignBottom);
     auto* logAxis = new QLogValueAxis;
     logAxis->setBase(10.0);
@@ -122,8 +123,9 @@ void SettlingView::replayPresentation() {
     replay_.reset();
     if (!course_ || block_ == 0) {
         clearCharts();
-        Status->setText(tr("Block 0 is the network the preparation accepted: choose a block from 1 "
-                           "on to see one of its presentations settle."));
+        Status->setText(
+            tr("Block 0 is the network the preparation accepted: choose a block from 1 "
+               "on to see one of its presentations settle."));
         Save->setEnabled(false);
         return;
     }
@@ -153,15 +155,17 @@ void SettlingView::replayPresentation() {
             high = std::max(high, a);
         }
         QLineSeries* series = unitSeries_[static_cast<std::size_t>(k)];
-        QPen pen(target ? (course_->target[k] > 0.0 ? kPositiveTarget : kNegativeTarget) : kUnshown);
+        QPen pen(target ? (course_->target[k] > 0.0 ? kPositiveTarget : kNegativeTarget)
+                        : kUnshown);
         pen.setWidthF(target ? 1.6 : 1.0);
         series->setPen(pen);
         series->replace(points);
     }
     QChart* activations = Activations->chart();
     activations->axes(Qt::Horizontal).first()->setRange(0, cycleCount);
-    activations->axes(Qt::Vertical).first()->setRange(std::floor(low * 10.0) / 10.0,
-                                                      std::ceil(high * 10.0) / 10.0);
+    activations->axes(Qt::Vertical)
+        .first()
+        ->setRange(std::floor(low * 10.0) / 10.0, std::ceil(high * 10.0) / 10.0);
     activations->setTitle(
         target ? tr("Block %1, presentation %2: the target; units whose target value is positive "
                     "in blue, negative in red")
@@ -185,9 +189,10 @@ void SettlingView::replayPresentation() {
     QChart* changes = Changes->chart();
     changes->axes(Qt::Horizontal).first()->setRange(0, cycleCount);
     if (!points.isEmpty())
-        changes->axes(Qt::Vertical).first()->setRange(
-            std::pow(10.0, std::floor(std::log10(smallest))),
-            std::pow(10.0, std::ceil(std::log10(biggest))));
+        changes->axes(Qt::Vertical)
+            .first()
+            ->setRange(std::pow(10.0, std::floor(std::log10(smallest))),
+                       std::pow(10.0, std::ceil(std::log10(biggest))));
     Status->setText(
         tr("Replayed from seed %1. Last cycle's largest change: %2")
             .arg(course_->seed)

@@ -14,18 +14,18 @@
 
 #include "model/floating_point_fault.h"
 #include "model/initialisation.h"
-#include "run/run_schedule.h"
-#include "ui/panels/accessibility_chart.h"
-#include "ui/artwork/artwork.h"
 #include "run/paired_run_view.h"
+#include "run/run_schedule.h"
+#include "ui/artwork/artwork.h"
 #include "ui/main_window/bevel_panel.h"
 #include "ui/main_window/centred_picture.h"
-#include "ui/panels/panel_sizes.h"
-#include "ui/panels/pattern_frames.h"
 #include "ui/main_window/timing_trace.h"
-#include "ui/panels/weight_frame.h"
 #include "ui/main_window/window_layout.h"
 #include "ui/main_window/window_menu.h"
+#include "ui/panels/accessibility_chart.h"
+#include "ui/panels/panel_sizes.h"
+#include "ui/panels/pattern_frames.h"
+#include "ui/panels/weight_frame.h"
 
 namespace kelvane {
 

@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "ui/main_window/app_state.h"
-#include "ui/panels/panel_canvas.h"
 #include "ui/main_window/panel_widget.h"
 #include "ui/main_window/window_run.h"
 #include "ui/main_window/window_run_view.h"
+#include "ui/panels/panel_canvas.h"
 
 class QLabel;
 class QLineEdit;

@@ -64,10 +64,12 @@ std::optional<std::filesystem::path> DroppedFile(const QMimeData* data) {
 
 }  // namespace
 
-WindowMenu::WindowMenu(TForm1& window) : QObject(&window), window_(window), menu_(new QMenu(&window)) {
+WindowMenu::WindowMenu(TForm1& window)
+    : QObject(&window), window_(window), menu_(new QMenu(&window)) {
     openExperiment = Entry(window, *menu_, tr("&Open experiment\u2026"), QKeySequence::Open);
     saveChart = Entry(window, *menu_, tr("&Save chart\u2026"), QKeySequence::Save);
-    saveRunData = Entry(window, *menu_, tr("Save run &data\u2026"), Qt::CTRL | Qt::Key_D);
+    saveRunData =
+        Entry(window, *menu_, tr("Save run &data\u2026"), Qt::CTRL | Qt::SHIFT | Qt::Key_S);
     menu_->addSeparator();
     copySeed = Entry(window, *menu_, tr("&Copy seed"), Qt::CTRL | Qt::SHIFT | Qt::Key_C);
     runSeed = Entry(window, *menu_, tr("&Run seed\u2026"), Qt::CTRL | Qt::Key_R);
@@ -102,9 +104,10 @@ bool WindowMenu::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ContextMenu: {
         const auto* request = static_cast<QContextMenuEvent*>(event);
         // From the keyboard the menu opens at the focused control.
-        const QPoint at = request->reason() == QContextMenuEvent::Keyboard
-                              ? widget->mapToGlobal(QPoint(widget->width() / 2, widget->height() / 2))
-                              : request->globalPos();
+        const QPoint at =
+            request->reason() == QContextMenuEvent::Keyboard
+                ? widget->mapToGlobal(QPoint(widget->width() / 2, widget->height() / 2))
+                : request->globalPos();
         menu_->popup(at);
         return true;
     }
@@ -125,8 +128,7 @@ bool WindowMenu::eventFilter(QObject* watched, QEvent* event) {
         loadExperiment(*file);
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -148,9 +150,9 @@ void WindowMenu::loadExperiment(const std::filesystem::path& file) {
 }
 
 void WindowMenu::chooseExperiment() {
-    const QString file = QFileDialog::getOpenFileName(
-        &window_, tr("Open experiment"), QString(), tr("Experiments (*.toml);;All files (*)"),
-        nullptr, kDialogOptions);
+    const QString file = QFileDialog::getOpenFileName(&window_, tr("Open experiment"), QString(),
+                                                      tr("Experiments (*.toml);;All files (*)"),
+                                                      nullptr, kDialogOptions);
     if (!file.isEmpty())
         loadExperiment(file.toStdString());
 }
@@ -192,7 +194,8 @@ void WindowMenu::copyRunSeed() {
 void WindowMenu::askSeed() {
     QInputDialog dialog(&window_);
     dialog.setWindowTitle(tr("Run seed"));
-    dialog.setLabelText(tr("Seed of the run (0-4294967295); the Starts after it take the next seeds:"));
+    dialog.setLabelText(
+        tr("Seed of the run (0-4294967295); the Starts after it take the next seeds:"));
     dialog.setInputMode(QInputDialog::TextInput);
     if (const std::shared_ptr<const WindowRun> run = window_.lastRun())
         dialog.setTextValue(QString::number(run->course.seed));

@@ -64,10 +64,12 @@ void WriteWholeFile(const QString& path, std::string_view bytes) {
 void SavePicture(const QImage& picture, const QString& path) {
     if (FormatByName(path) == PictureFormat::Png) {
         const QByteArray png = PngOf(picture);
-        WriteWholeFile(path, std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+        WriteWholeFile(path,
+                       std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
         return;
     }
-    SaveDrawing(picture.size(), [&](QPainter& p) { p.drawImage(0, 0, picture); }, path);
+    SaveDrawing(
+        picture.size(), [&](QPainter& p) { p.drawImage(0, 0, picture); }, path);
 }
 
 void SaveDrawing(QSize size, const std::function<void(QPainter&)>& draw, const QString& path) {
@@ -83,7 +85,8 @@ void SaveDrawing(QSize size, const std::function<void(QPainter&)>& draw, const Q
         painter.end();
         bytes = PngOf(picture);
     }
-    WriteWholeFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    WriteWholeFile(path,
+                   std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace kelvane

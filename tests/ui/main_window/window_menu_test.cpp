@@ -77,16 +77,17 @@ protected:
     }
     // Keys to whichever window has the focus (a menu or a dialog).
     bool keys(const QString& keys) const {
-        return session.xdotool({QStringLiteral("key"), QStringLiteral("--delay"),
-                                QStringLiteral("60"), keys});
+        return session.xdotool(
+            {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60"), keys});
     }
     bool type(const QString& text) const {
-        return session.xdotool({QStringLiteral("type"), QStringLiteral("--delay"),
-                                QStringLiteral("10"), text});
+        return session.xdotool(
+            {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), text});
     }
     // Fills the open file dialog titled `title` with `path` and accepts it.
     void answerFileDialog(const QString& title, const QString& path) {
-        ASSERT_TRUE(session.waitForWindowCount(title, 1, 10s)) << "no dialog " << title.toStdString();
+        ASSERT_TRUE(session.waitForWindowCount(title, 1, 10s))
+            << "no dialog " << title.toStdString();
         ASSERT_TRUE(keys(QStringLiteral("ctrl+a")));
         ASSERT_TRUE(type(path));
         ASSERT_TRUE(keys(QStringLiteral("Return")));
@@ -241,7 +242,7 @@ TEST_F(WindowMenuTest, RunSeedRunsTheSeedAskedFor) {
     // The run it made is seed 7's: its saved data names the seed.
     const QString file = folder.filePath(QStringLiteral("seed.csv"));
     QThread::msleep(1000);
-    ASSERT_TRUE(shortcut(QStringLiteral("ctrl+d")));
+    ASSERT_TRUE(shortcut(QStringLiteral("ctrl+shift+s")));
     answerFileDialog(QStringLiteral("Save run data"), file);
     ASSERT_TRUE(WaitForFile(file, 5s));
     EXPECT_TRUE(FileBytes(file).contains("\n1,7,"));
