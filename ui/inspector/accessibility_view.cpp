@@ -56,12 +56,12 @@ AccessibilityView::AccessibilityView(QWidget* parent)
     column->addWidget(Save);
 }
 
-void AccessibilityView::showBlock(std::shared_ptr<const RunCourse> course, int block) {
-    const NetworkSnapshot& after = course->networks.at(static_cast<std::size_t>(block));
+void AccessibilityView::showBlock(const RunCourse& course, int block) {
+    const NetworkSnapshot& after = course.networks.at(static_cast<std::size_t>(block));
     NetworkState net;
-    net.TargetPattern = course->target;
+    net.TargetPattern = course.target;
     net.Weights = after.weights;
-    blankedUnits_ = course->parameters.model.blankedUnits;
+    blankedUnits_ = course.parameters.model.blankedUnits;
     try {
         completion_ = CompleteBlankedUnits(net, blankedUnits_);
     } catch (const FloatingPointFault& fault) {

@@ -4,7 +4,6 @@
 
 #include <QWidget>
 
-#include <memory>
 #include <optional>
 
 #include "model/accessibility_test.h"
@@ -25,7 +24,7 @@ class AccessibilityView : public QWidget {
 public:
     explicit AccessibilityView(QWidget* parent = nullptr);
 
-    void showBlock(std::shared_ptr<const RunCourse> course, int block);
+    void showBlock(const RunCourse& course, int block);
 
     QLabel* Result;
     QChartView* Chart;

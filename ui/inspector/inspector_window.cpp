@@ -64,7 +64,7 @@ void InspectorWindow::showBlock(int block) {
                             .arg(course_->scores.at(static_cast<std::size_t>(block)), 0, 'f', 4));
     Network->showBlock(course_, block);
     Settling->showBlock(course_, block);
-    Accessibility->showBlock(course_, block);
+    Accessibility->showBlock(*course_, block);
 }
 
 }  // namespace kelvane

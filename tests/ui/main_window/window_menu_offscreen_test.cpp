@@ -43,7 +43,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
     QString writeFile(const QString& name, const QByteArray& text) {
-        const QString path = folder.filePath(name);
+        QString path = folder.filePath(name);
         QFile file(path);
         file.open(QIODevice::WriteOnly);
         file.write(text);
