@@ -5,7 +5,7 @@
 
 #include <QApplication>
 
-#include "ui/font_substitutes.h"
+#include "ui/panels/font_substitutes.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -11,9 +11,9 @@
 #include "bench/fastest_repetition.h"
 #include "model/kernel_paths.h"
 #include "run/run_schedule.h"
-#include "ui/app_state.h"
-#include "ui/main_window.h"
-#include "ui/panels_run_view.h"
+#include "ui/main_window/app_state.h"
+#include "ui/main_window/main_window.h"
+#include "ui/panels/panels_run_view.h"
 
 namespace kelvane::bench {
 namespace {

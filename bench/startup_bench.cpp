@@ -5,9 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/fastest_repetition.h"
-#include "ui/app_state.h"
+#include "ui/main_window/app_state.h"
 #include "ui/artwork/artwork.h"
-#include "ui/main_window.h"
+#include "ui/main_window/main_window.h"
 
 namespace kelvane::bench {
 namespace {

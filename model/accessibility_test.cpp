@@ -11,15 +11,16 @@ bool ZeroOrNaN(double x) { return !(x < 0.0 || x > 0.0); }
 
 }  // namespace
 
-void test_target(const NetworkState& net, int blankedUnits, double& score) {
+BlankedCompletion CompleteBlankedUnits(const NetworkState& net, int blankedUnits) {
     using namespace checked;
 
     UnitValues probe{};
     for (int k = blankedUnits; k < kUnits; ++k)
         probe[k] = net.TargetPattern[k];
 
-    UnitValues y{};
-    UnitValues x{};
+    BlankedCompletion c;
+    UnitValues& y = c.completed;
+    UnitValues& x = c.target;
     for (int i = 0; i < blankedUnits; ++i) {
         double sum = 0.0;
         for (int n = 0; n < kUnits; ++n)
@@ -44,11 +45,16 @@ void test_target(const NetworkState& net, int blankedUnits, double& score) {
     syy = Sub(syy, Mul(Mul(n, my), my));
     sxy = Sub(sxy, Mul(Mul(n, mx), my));
 
-    double r = 0.0;
+    double& r = c.r;
     if (!ZeroOrNaN(sxx) && !ZeroOrNaN(syy))
         r = Div(sxy, Mul(Sqrt(sxx), Sqrt(syy)));
 
-    score = Div(Log(Div(Add(1.0, r), Sub(1.0, r))), 2.0);
+    c.score = Div(Log(Div(Add(1.0, r), Sub(1.0, r))), 2.0);
+    return c;
+}
+
+void test_target(const NetworkState& net, int blankedUnits, double& score) {
+    score = CompleteBlankedUnits(net, blankedUnits).score;
 }
 
 }  // namespace kelvane

@@ -15,4 +15,19 @@ namespace kelvane {
 // blankedUnits (k) lies in 2..units - 1; the means divide by k.
 void test_target(const NetworkState& net, int blankedUnits, double& score);
 
+// The test's workings, for inspection: the blanked units' target values, the
+// values the others complete them with, the correlation and the score.
+struct BlankedCompletion {
+    // Entries 0..k-1 hold units 1..k; the rest are zero.
+    UnitValues target{};
+    UnitValues completed{};
+    // 0 when either side has no spread.
+    double r = 0.0;
+    // Fisher's z of r: the score test_target gives, with the same bits.
+    double score = 0.0;
+};
+
+// Computes what test_target computes and raises what it raises.
+BlankedCompletion CompleteBlankedUnits(const NetworkState& net, int blankedUnits);
+
 }  // namespace kelvane

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
+#include <cstdint>
 
 #include "model/accessibility_test.h"
 #include "model/floating_point_fault.h"
@@ -37,6 +39,17 @@ TEST(AccessibilityTest, WorkedExample) {
     EXPECT_NEAR(Score(net), 2.4917798526, 5e-11);
     // r = 0.9863939238, so the score is its Fisher z.
     EXPECT_NEAR(std::tanh(Score(net)), 0.9863939238, 5e-11);
+}
+
+TEST(AccessibilityTest, CompletionShowsItsWorkings) {
+    const NetworkState net = WithInputs({1, 0.5, 0, -0.5, -1}, {0.2, 0.1, 0, -0.1, -0.3});
+    const BlankedCompletion c = CompleteBlankedUnits(net, 5);
+    const UnitValues target{1, 0.5, 0, -0.5, -1};
+    const UnitValues completed{0.2, 0.1, 0, -0.1, -0.3};
+    EXPECT_EQ(c.target, target);
+    EXPECT_EQ(c.completed, completed);
+    EXPECT_NEAR(c.r, 0.9863939238, 5e-11);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(c.score), std::bit_cast<std::uint64_t>(Score(net)));
 }
 
 TEST(AccessibilityTest, NegativeCorrelationGivesTheNegatedScore) {

@@ -1,0 +1,30 @@
+#pragma once
+// One presentation of a past run, settled again cycle by cycle. Runs are exact:
+// replaying from the run's seed gives the very values the run computed, so no
+// run needs to keep its cycles.
+
+#include <cstdint>
+
+#include "model/network_state.h"
+#include "model/settling_trace.h"
+#include "run/run_parameters.h"
+
+namespace kelvane {
+
+struct PresentationReplay {
+    // Whether the presentation showed the target (else a random pattern).
+    bool showedTarget = false;
+    // The external input the presentation settled under.
+    UnitValues input{};
+    // The activations after every cycle (row 0: before the first).
+    SettlingTrace cycles;
+};
+
+// Replays the run with these parameters whose preparation reseeded with `seed`
+// up to presentation `presentation` (1..presentations) of block `block`
+// (1..blocks) and records that presentation's settling. A fault or a failed
+// preparation propagates as it did in the run.
+PresentationReplay ReplayPresentation(const RunParameters& params, std::uint32_t seed, int block,
+                                      int presentation);
+
+}  // namespace kelvane

@@ -1,0 +1,239 @@
+// The window without a screen: its controls, its keyboard, what a run and a
+// fault leave in it, and that a repaint never throws a network away.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "ui/panels/accessibility_chart.h"
+#include "ui/main_window/bevel_panel.h"
+#include "ui/panels/font_substitutes.h"
+#include "ui/main_window/main_window.h"
+#include "ui/panels/panel_sizes.h"
+#include "ui/panels/pattern_frames.h"
+#include "ui/main_window/window_layout.h"
+
+namespace kelvane {
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = std::make_unique<TForm1>(app);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    AppState app;
+    std::unique_ptr<TForm1> window;
+};
+
+TEST_F(MainWindowTest, ControlsStandWhereTheLayoutPutsThem) {
+    struct Row {
+        QWidget* widget;
+        QRect geometry;
+        QString text;
+    };
+    const Row rows[] = {
+        {window->StaticText1, layout::kStaticText1, QStringLiteral("Autoassociator Model Ver.1")},
+        {window->StaticText2, layout::kStaticText2,
+         QStringLiteral("Torvaine \uFF06 Quellsby (1998)")},
+        {window->TestPatternBox, layout::kTestPatternBox, {}},
+        {window->ActivationBox, layout::kActivationBox, {}},
+        {window->WeightBox, layout::kWeightBox, {}},
+        {window->AccessibilityBox, layout::kAccessibilityBox, {}},
+        {window->Memo1, layout::kMemo1, {}},
+        {window->Label2, layout::kLabel2, QStringLiteral("Trial Block")},
+        {window->Edit2, layout::kEdit2, {}},
+        {window->Label3, layout::kLabel3, QStringLiteral("Iteration")},
+        {window->Edit1, layout::kEdit1, {}},
+        {window->Image1, layout::kImage1, {}},
+        {window->Panel1, layout::kPanel1, {}},
+        {window->BitBtn1, layout::kBitBtn1, QStringLiteral("Start")},
+        {window->BitBtn2, layout::kBitBtn2, QStringLiteral("End")},
+    };
+    const QWidget* sizedToText[] = {window->StaticText1, window->StaticText2, window->Label2,
+                                    window->Label3};
+    for (const Row& row : rows) {
+        const bool fitsText = std::find(std::begin(sizedToText), std::end(sizedToText),
+                                        row.widget) != std::end(sizedToText);
+        if (fitsText) {
+            EXPECT_EQ(row.widget->pos(), row.geometry.topLeft());
+            EXPECT_EQ(row.widget->size(), row.widget->sizeHint());
+        } else {
+            EXPECT_EQ(row.widget->geometry(), row.geometry)
+                << row.widget->metaObject()->className();
+        }
+        if (auto* label = qobject_cast<QLabel*>(row.widget); label && !row.text.isEmpty()) {
+            EXPECT_EQ(label->text(), row.text);
+        }
+        if (auto* button = qobject_cast<QPushButton*>(row.widget)) {
+            EXPECT_EQ(button->text(), row.text);
+        }
+    }
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Kelvane"));
+    EXPECT_FALSE(window->BitBtn1->icon().isNull());
+    EXPECT_FALSE(window->BitBtn2->icon().isNull());
+}
+
+TEST_F(MainWindowTest, TabOrderAndFocusFollowTheButtonsFirst) {
+    EXPECT_EQ(QApplication::focusWidget(), window->BitBtn1);
+    const QWidget* const expected[] = {window->BitBtn2, window->Edit1, window->Edit2, window->Memo1,
+                                       window->BitBtn1};
+    for (const QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next)
+            << "focus on a " << QApplication::focusWidget()->metaObject()->className()
+            << " instead of a " << next->metaObject()->className();
+    }
+}
+
+TEST_F(MainWindowTest, StartUpDrawsAFreshNetworkAndAnEmptyChart) {
+    // A network was drawn: the weights are not all zero, activations are.
+    double sum = 0.0;
+    for (const auto& row : app.run.network.Weights)
+        for (double w : row)
+            sum += std::abs(w);
+    EXPECT_GT(sum, 100.0);
+    EXPECT_EQ(app.run.network.Activation, UnitValues{});
+    // The draw order is a permutation, so it was built.
+    EXPECT_NE(app.drawOrder.order[0], 0);
+}
+
+TEST_F(MainWindowTest, RepaintKeepsTheNetworkAndThePictures) {
+    const NetworkState before = app.run.network;
+    const QImage weights = window->WeightBox->grab().toImage();
+    window->WeightBox->repaint();
+    window->hide();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QApplication::processEvents();
+    EXPECT_EQ(app.run.network, before);
+    EXPECT_EQ(window->WeightBox->grab().toImage(), weights);
+}
+
+TEST_F(MainWindowTest, TwoStartsGiveTwoRunsAndTheRunsOwnTarget) {
+    app.firstSeed = 1;
+    window->BitBtn1->click();
+    window->BitBtn1->click();
+    EXPECT_EQ(window->Memo1->toPlainText(), QStringLiteral("Normal End of Job\nNormal End of Job"));
+    EXPECT_EQ(window->Edit2->text(), QStringLiteral("57"));
+    EXPECT_TRUE(window->Edit1->text().isEmpty());
+
+    // The target panel shows the target of the run just made.
+    PanelCanvas expected(220, 220);
+    expected.setWindowOuterSize(window->frameGeometry().size());
+    TestPatternFrame(expected, app.run.network);
+    EXPECT_EQ(window->TestPatternBox->grab().toImage().convertToFormat(QImage::Format_RGB32),
+              expected.image().convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(MainWindowTest, SeededStartGivesTheSameBitsAsTheEngine) {
+    app.firstSeed = 1;
+    window->BitBtn1->click();
+    EXPECT_EQ(app.run.chart.PreviousScore, 1.0324789660997784);
+    EXPECT_EQ(app.run.chart.CurrentScore, 0.94928070347174454);
+}
+
+TEST_F(MainWindowTest, FaultShowsTheErrorBoxAndTheWindowGoesOn) {
+    app.firstSeed = 367;  // overflows in block 1; 368 does not
+    QString message;
+    QTimer::singleShot(100, [&message] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            message = box->text();
+            box->accept();
+        }
+    });
+    window->BitBtn1->click();
+    EXPECT_EQ(message, QStringLiteral("Floating point overflow"));
+    EXPECT_EQ(window->Edit2->text(), QStringLiteral("1"));
+    EXPECT_TRUE(window->Memo1->toPlainText().isEmpty());
+
+    window->BitBtn1->click();
+    EXPECT_EQ(window->Memo1->toPlainText(), QStringLiteral("Normal End of Job"));
+}
+
+// What a panel shows on the screen, as plain pixels.
+QImage Shown(QWidget* panel) {
+    return panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// A run stopped by a fault leaves every panel as far as the run had drawn it:
+// the preparation's target and empty chart, and, since block 1 never reached
+// its end, the previous run's activations and weights.
+TEST_F(MainWindowTest, FaultInBlockOneLeavesThePanelsAsDrawn) {
+    app.firstSeed = 366;  // a whole run; the next Start, seed 367, overflows in block 1
+    window->BitBtn1->click();
+    ASSERT_EQ(window->Memo1->toPlainText(), QStringLiteral("Normal End of Job"));
+    const NetworkState finished = app.run.network;
+    const QImage target = Shown(window->TestPatternBox);
+    const QImage activations = Shown(window->ActivationBox);
+    const QImage weights = Shown(window->WeightBox);
+    const QImage chart = Shown(window->AccessibilityBox);
+
+    QTimer::singleShot(100, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->accept();
+    });
+    window->BitBtn1->click();
+    ASSERT_EQ(window->Edit2->text(), QStringLiteral("1"));
+    ASSERT_EQ(window->Memo1->toPlainText(), QStringLiteral("Normal End of Job"))
+        << "the faulted run reported an end";
+    ASSERT_NE(app.run.network.TargetPattern, finished.TargetPattern);
+
+    const QSize outer = window->frameGeometry().size();
+    PanelCanvas newTarget(kPatternPanelSize, kPatternPanelSize);
+    newTarget.setWindowOuterSize(outer);
+    TestPatternFrame(newTarget, app.run.network);
+    PanelCanvas clearedChart(kChartWidth, kChartHeight);
+    clearedChart.setWindowOuterSize(outer);
+    AccessibilityFrame(clearedChart);
+
+    EXPECT_EQ(Shown(window->TestPatternBox),
+              newTarget.image().convertToFormat(QImage::Format_RGB32));
+    EXPECT_NE(Shown(window->TestPatternBox), target);
+    EXPECT_EQ(Shown(window->AccessibilityBox),
+              clearedChart.image().convertToFormat(QImage::Format_RGB32));
+    EXPECT_NE(Shown(window->AccessibilityBox), chart);
+    EXPECT_EQ(Shown(window->ActivationBox), activations);
+    EXPECT_EQ(Shown(window->WeightBox), weights);
+}
+
+TEST_F(MainWindowTest, EnterInAnEditBoxEndsEscapeDoesNot) {
+    QTest::keyClick(window->Edit2, Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible());
+    QTest::keyClick(window->Memo1, Qt::Key_Return);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->Memo1->toPlainText(), QStringLiteral("\n"));
+    QTest::keyClick(window->Edit1, Qt::Key_Return);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, EnterOnAFocusedButtonClicksIt) {
+    app.firstSeed = 1;
+    window->BitBtn1->setFocus();
+    QTest::keyClick(window->BitBtn1, Qt::Key_Return);
+    EXPECT_EQ(window->Memo1->toPlainText(), QStringLiteral("Normal End of Job"));
+    QTest::keyClick(window->BitBtn1, Qt::Key_Space);
+    EXPECT_EQ(window->Memo1->toPlainText(), QStringLiteral("Normal End of Job\nNormal End of Job"));
+}
+
+}  // namespace
+}  // namespace kelvane
+
+int main(int argc, char** argv) {
+    // No screen is needed; listing the tests at build time has none either.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    kelvane::InstallFontSubstitutes();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

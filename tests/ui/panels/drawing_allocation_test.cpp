@@ -1,0 +1,135 @@
+// Drawing a panel allocates no memory once each of its texts has been drawn on that
+// panel: squares, circles, lines and bars are written straight into the picture, and
+// a title over the same pixels is copied from what its first drawing left there. The
+// toolkit allocates whenever it lays out and rasterises a text (font, metrics,
+// painter, pen, glyph layout), so only the first drawing of a text may allocate.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "run/run_schedule.h"
+#include "tests/support/allocation_count.h"
+#include "ui/panels/accessibility_chart.h"
+#include "ui/panels/panel_sizes.h"
+#include "ui/panels/pattern_frames.h"
+#include "ui/panels/weight_frame.h"
+#include "tests/support/default_parameters.h"
+
+namespace kelvane {
+namespace {
+
+using testing::AllocationCount;
+
+TEST(DrawingAllocation, TheCounterSeesTheToolkitAllocate) {
+    // Otherwise every zero below would prove nothing: a text a canvas has never
+    // drawn goes through the toolkit's painter.
+    PanelCanvas canvas(kPatternPanelSize, kPatternPanelSize);
+    const AllocationCount count;
+    canvas.textOut(10, 10, QStringLiteral("never drawn before"));
+    EXPECT_GT(count.made(), 0);
+}
+
+// A network as a run starts it and the same run at its end: the second drawing
+// of each panel shows other colours and other scores than the first.
+struct StartAndEnd {
+    RunState start;
+    RunState end;
+    WeightDrawOrder order;
+
+    StartAndEnd() {
+        RandomSource random(5);
+        ShuffleWeightOrder(order, random);
+        RunView noView;
+        PrepareRun(start, kDefaultRun, random, 5, noView);
+        end = start;
+        PerformRun(end, kDefaultRun, random, 5, noView);
+    }
+};
+
+struct DrawingCase {
+    const char* name;
+    int width;
+    int height;
+    std::function<void(PanelCanvas&, const RunState&, const WeightDrawOrder&)> draw;
+};
+
+TEST(DrawingAllocation, NoPanelDrawingAllocatesOnceItsTextsAreDrawn) {
+    const DrawingCase cases[] = {
+        {"target", kPatternPanelSize, kPatternPanelSize,
+         [](PanelCanvas& c, const RunState& s, const WeightDrawOrder&) {
+             TestPatternFrame(c, s.network);
+         }},
+        {"activations", kPatternPanelSize, kPatternPanelSize,
+         [](PanelCanvas& c, const RunState& s, const WeightDrawOrder&) {
+             ActivationFrame(c, s.network);
+         }},
+        {"weights", kPatternPanelSize, kPatternPanelSize,
+         [](PanelCanvas& c, const RunState& s, const WeightDrawOrder& order) {
+             WeightFrame(c, s.network, order);
+         }},
+        {"empty chart", kChartWidth, kChartHeight,
+         [](PanelCanvas& c, const RunState&, const WeightDrawOrder&) {
+             AccessibilityFrame(c);
+         }},
+        {"chart step with its bar", kChartWidth, kChartHeight,
+         [](PanelCanvas& c, const RunState& s, const WeightDrawOrder&) {
+             DrawProcess(c, kDefaultRun.schedule, 56, s.chart);
+         }},
+    };
+    const StartAndEnd states;
+    for (const DrawingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelCanvas canvas(c.width, c.height);
+        c.draw(canvas, states.start, states.order);
+        {
+            const AllocationCount count;
+            c.draw(canvas, states.end, states.order);
+            EXPECT_EQ(count.made(), 0) << "drawing other values";
+        }
+        const AllocationCount count;
+        c.draw(canvas, states.start, states.order);
+        EXPECT_EQ(count.made(), 0) << "drawing the first values again";
+    }
+}
+
+// Draws a run on four panels as the window does.
+class PanelsView final : public RunView {
+public:
+    explicit PanelsView(const WeightDrawOrder& order) : order_(order) {}
+
+    void TestPatternFrame(const NetworkState& net) override {
+        kelvane::TestPatternFrame(target_, net);
+    }
+    void ActivationFrame(const NetworkState& net) override {
+        kelvane::ActivationFrame(activation_, net);
+    }
+    void WeightFrame(const NetworkState& net) override {
+        kelvane::WeightFrame(weights_, net, order_);
+    }
+    void AccessibilityFrame() override { kelvane::AccessibilityFrame(chart_); }
+    void DrawProcess(int trial, const ChartHistory& chart) override {
+        kelvane::DrawProcess(chart_, kDefaultRun.schedule, trial, chart);
+    }
+
+private:
+    const WeightDrawOrder& order_;
+    PanelCanvas target_{kPatternPanelSize, kPatternPanelSize};
+    PanelCanvas activation_{kPatternPanelSize, kPatternPanelSize};
+    PanelCanvas weights_{kPatternPanelSize, kPatternPanelSize};
+    PanelCanvas chart_{kChartWidth, kChartHeight};
+};
+
+TEST(DrawingAllocation, ASecondRunWithAllItsDrawingsAllocatesNothing) {
+    const StartAndEnd states;
+    PanelsView view(states.order);
+    RunState state;
+    RandomSource random;
+    PerformRun(state, kDefaultRun, random, 1, view);
+    const AllocationCount count;
+    PerformRun(state, kDefaultRun, random, 2, view);
+    EXPECT_EQ(count.made(), 0);
+}
+
+}  // namespace
+}  // namespace kelvane

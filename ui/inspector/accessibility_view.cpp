@@ -1,0 +1,101 @@
+#include "ui/inspector/accessibility_view.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/floating_point_fault.h"
+#include "ui/inspector/inspector_tables.h"
+#include "ui/inspector/save_buttons.h"
+
+namespace kelvane {
+
+AccessibilityView::AccessibilityView(QWidget* parent)
+    : QWidget(parent),
+      Result(new QLabel(this)),
+      target_(new QBarSet(tr("target value"))),
+      completed_(new QBarSet(tr("completed from the other units"))),
+      units_(new QBarCategoryAxis) {
+    target_->setColor(QColor(0, 0, 128));
+    completed_->setColor(QColor(51, 204, 255));
+    auto* series = new QBarSeries;
+    series->append(target_);
+    series->append(completed_);
+    auto* chart = new QChart;
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setTitle(tr("The blanked units: true and completed values"));
+    chart->addSeries(series);
+    units_->setTitleText(tr("blanked unit"));
+    chart->addAxis(units_, Qt::AlignBottom);
+    series->attachAxis(units_);
+    auto* values = new QValueAxis;
+    chart->addAxis(values, Qt::AlignLeft);
+    series->attachAxis(values);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    Chart = new QChartView(chart, this);
+    Chart->setRenderHint(QPainter::Antialiasing);
+    Chart->setMinimumSize(560, 360);
+
+    Save = new SaveButtons([this](const QString& file) { SaveWidgetPicture(*Chart, file); },
+                           [this] {
+                               return completion_ ? AccessibilityTable(*completion_, blankedUnits_)
+                                                  : std::string();
+                           },
+                           QStringLiteral("accessibility"), this);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(Result);
+    column->addWidget(Chart, 1);
+    column->addWidget(Save);
+}
+
+void AccessibilityView::showBlock(const RunCourse& course, int block) {
+    const NetworkSnapshot& after = course.networks.at(static_cast<std::size_t>(block));
+    NetworkState net;
+    net.TargetPattern = course.target;
+    net.Weights = after.weights;
+    blankedUnits_ = course.parameters.model.blankedUnits;
+    try {
+        completion_ = CompleteBlankedUnits(net, blankedUnits_);
+    } catch (const FloatingPointFault& fault) {
+        completion_.reset();
+        Result->setText(QString::fromUtf8(fault.what()));
+        Save->setEnabled(false);
+        return;
+    }
+    Save->setEnabled(true);
+    QStringList names;
+    QList<qreal> targets;
+    QList<qreal> completed;
+    double low = 0.0;
+    double high = 0.0;
+    for (int k = 0; k < blankedUnits_; ++k) {
+        names << QString::number(k + 1);
+        targets << completion_->target[k];
+        completed << completion_->completed[k];
+        low = std::min({low, completion_->target[k], completion_->completed[k]});
+        high = std::max({high, completion_->target[k], completion_->completed[k]});
+    }
+    target_->remove(0, target_->count());
+    completed_->remove(0, completed_->count());
+    target_->append(targets);
+    completed_->append(completed);
+    units_->setCategories(names);
+    Chart->chart()
+        ->axes(Qt::Vertical)
+        .first()
+        ->setRange(std::floor(low * 2.0) / 2.0, std::ceil(high * 2.0) / 2.0);
+    Result->setText(tr("After %1: r = %2, z = %3 (the block's score)")
+                        .arg(block == 0 ? tr("the preparation") : tr("block %1").arg(block))
+                        .arg(completion_->r, 0, 'f', 4)
+                        .arg(completion_->score, 0, 'f', 4));
+}
+
+}  // namespace kelvane

@@ -1,0 +1,40 @@
+#pragma once
+// The network after a block: its activations and weights in the panels' colour
+// scale, and how the weights changed over the block.
+
+#include <QImage>
+#include <QWidget>
+
+#include <memory>
+
+#include "run/run_course.h"
+
+class QLabel;
+
+namespace kelvane {
+
+class SaveButtons;
+
+class BlockView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit BlockView(QWidget* parent = nullptr);
+
+    // Block 0 is the network the preparation accepted; it has no change.
+    void showBlock(std::shared_ptr<const RunCourse> course, int block);
+    // The three pictures side by side.
+    QImage picture() const;
+
+    QLabel* Activation;
+    QLabel* Weights;
+    QLabel* Change;
+    SaveButtons* Save;
+
+private:
+    std::shared_ptr<const RunCourse> course_;
+    int block_ = 0;
+    QImage pictures_[3];
+};
+
+}  // namespace kelvane

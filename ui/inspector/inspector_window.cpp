@@ -1,0 +1,70 @@
+#include "ui/inspector/inspector_window.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSlider>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "ui/inspector/accessibility_view.h"
+#include "ui/inspector/block_view.h"
+#include "ui/inspector/settling_view.h"
+
+namespace kelvane {
+
+InspectorWindow::InspectorWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      BlockSlider(new QSlider(Qt::Horizontal, this)),
+      BlockLabel(new QLabel(this)),
+      Views(new QTabWidget(this)),
+      Network(new BlockView),
+      Settling(new SettlingView),
+      Accessibility(new AccessibilityView) {
+    setWindowTitle(QString::fromLatin1(kInspectorTitle));
+    BlockSlider->setTickPosition(QSlider::TicksBelow);
+    BlockSlider->setPageStep(5);
+    auto* sliderName = new QLabel(tr("&Block:"), this);
+    sliderName->setBuddy(BlockSlider);
+    BlockLabel->setMinimumWidth(260);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(sliderName);
+    top->addWidget(BlockSlider, 1);
+    top->addWidget(BlockLabel);
+
+    Views->addTab(Network, tr("&Network"));
+    Views->addTab(Settling, tr("&Settling"));
+    Views->addTab(Accessibility, tr("&Accessibility"));
+
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(top);
+    column->addWidget(Views, 1);
+
+    connect(BlockSlider, &QSlider::valueChanged, this, &InspectorWindow::showBlock);
+    resize(980, 720);
+}
+
+void InspectorWindow::showRun(std::shared_ptr<const RunCourse> course) {
+    if (!course || course == course_)
+        return;
+    course_ = std::move(course);
+    const QSignalBlocker quiet(BlockSlider);
+    BlockSlider->setRange(0, course_->blocksDone());
+    BlockSlider->setValue(course_->blocksDone());
+    showBlock(BlockSlider->value());
+    BlockSlider->setFocus();
+}
+
+void InspectorWindow::showBlock(int block) {
+    const int blocks = course_->blocksDone();
+    BlockLabel->setText(tr("Block %1 of %2 (seed %3), score %4")
+                            .arg(block)
+                            .arg(blocks)
+                            .arg(course_->seed)
+                            .arg(course_->scores.at(static_cast<std::size_t>(block)), 0, 'f', 4));
+    Network->showBlock(course_, block);
+    Settling->showBlock(course_, block);
+    Accessibility->showBlock(*course_, block);
+}
+
+}  // namespace kelvane

@@ -1,0 +1,202 @@
+#include "ui/inspector/settling_view.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineSeries>
+#include <QLogValueAxis>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "ui/inspector/inspector_tables.h"
+#include "ui/inspector/save_buttons.h"
+
+namespace kelvane {
+
+namespace {
+
+const QColor kPositiveTarget(0, 0, 255);
+const QColor kNegativeTarget(255, 0, 0);
+const QColor kUnshown(120, 120, 120);
+
+QChartView* ChartView(QChart* chart, QWidget* parent) {
+    chart->legend()->hide();
+    chart->setAnimationOptions(QChart::NoAnimation);
+    auto* view = new QChartView(chart, parent);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(560, 260);
+    return view;
+}
+
+QValueAxis* CycleAxis(int cycles) {
+    auto* axis = new QValueAxis;
+    axis->setTitleText(QObject::tr("cycle"));
+    axis->setRange(0, cycles);
+    axis->setLabelFormat(QStringLiteral("%d"));
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0.0);
+    axis->setTickInterval(5.0);
+    return axis;
+}
+
+}  // namespace
+
+SettlingView::SettlingView(QWidget* parent)
+    : QWidget(parent),
+      Presentation(new QSpinBox(this)),
+      Status(new QLabel(this)),
+      charts_(new QWidget(this)) {
+    auto* activations = new QChart;
+    activations->addAxis(CycleAxis(50), Qt::AlignBottom);
+    auto* activationAxis = new QValueAxis;
+    activationAxis->setTitleText(tr("activation"));
+    activations->addAxis(activationAxis, Qt::AlignLeft);
+    for (int k = 0; k < kUnits; ++k) {
+        auto* series = new QLineSeries;
+        series->setName(tr("unit %1").arg(k + 1));
+        activations->addSeries(series);
+        series->attachAxis(activations->axes(Qt::Horizontal).first());
+        series->attachAxis(activationAxis);
+        unitSeries_.push_back(series);
+    }
+    Activations = ChartView(activations, charts_);
+
+    auto* changes = new QChart;
+    changes->setTitle(
+        tr("How settled: the largest change of any activation per cycle (log scale)"));
+    changes->addAxis(CycleAxis(50), Qt::AlignBottom);
+    auto* logAxis = new QLogValueAxis;
+    logAxis->setBase(10.0);
+    logAxis->setLabelFormat(QStringLiteral("%.0e"));
+    logAxis->setTitleText(tr("largest change"));
+    changes->addAxis(logAxis, Qt::AlignLeft);
+    changeSeries_ = new QLineSeries;
+    changeSeries_->setPointsVisible(true);
+    changes->addSeries(changeSeries_);
+    changeSeries_->attachAxis(changes->axes(Qt::Horizontal).first());
+    changeSeries_->attachAxis(logAxis);
+    Changes = ChartView(changes, charts_);
+
+    auto* chartColumn = new QVBoxLayout(charts_);
+    chartColumn->setContentsMargins(0, 0, 0, 0);
+    chartColumn->addWidget(Activations, 3);
+    chartColumn->addWidget(Changes, 2);
+
+    Save = new SaveButtons([this](const QString& file) { SaveWidgetPicture(*charts_, file); },
+                           [this] { return replay_ ? SettlingTable(*replay_) : std::string(); },
+                           QStringLiteral("settling"), this);
+
+    auto* choice = new QFormLayout;
+    choice->addRow(tr("Pr&esentation:"), Presentation);
+    Status->setWordWrap(true);
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(choice);
+    column->addWidget(Status);
+    column->addWidget(charts_, 1);
+    column->addWidget(Save);
+
+    connect(Presentation, &QSpinBox::valueChanged, this, [this] { replayPresentation(); });
+}
+
+void SettlingView::showBlock(std::shared_ptr<const RunCourse> course, int block) {
+    course_ = std::move(course);
+    block_ = block;
+    const QSignalBlocker quiet(Presentation);
+    Presentation->setRange(1, course_->parameters.schedule.presentations);
+    Presentation->setEnabled(block > 0);
+    replayPresentation();
+}
+
+void SettlingView::clearCharts() {
+    for (QLineSeries* series : unitSeries_)
+        series->clear();
+    changeSeries_->clear();
+}
+
+void SettlingView::replayPresentation() {
+    replay_.reset();
+    if (!course_ || block_ == 0) {
+        clearCharts();
+        Status->setText(
+            tr("Block 0 is the network the preparation accepted: choose a block from 1 "
+               "on to see one of its presentations settle."));
+        Save->setEnabled(false);
+        return;
+    }
+    const int presentation = Presentation->value();
+    try {
+        replay_ = ReplayPresentation(course_->parameters, course_->seed, block_, presentation);
+    } catch (const std::exception& error) {
+        clearCharts();
+        Status->setText(QString::fromUtf8(error.what()));
+        Save->setEnabled(false);
+        return;
+    }
+    Save->setEnabled(true);
+    const SettlingTrace& cycles = replay_->cycles;
+    const int cycleCount = static_cast<int>(cycles.size()) - 1;
+    const bool target = replay_->showedTarget;
+
+    double low = 0.0;
+    double high = 0.0;
+    for (int k = 0; k < kUnits; ++k) {
+        QList<QPointF> points;
+        points.reserve(static_cast<qsizetype>(cycles.size()));
+        for (int c = 0; c <= cycleCount; ++c) {
+            const double a = cycles[static_cast<std::size_t>(c)][k];
+            points.append(QPointF(c, a));
+            low = std::min(low, a);
+            high = std::max(high, a);
+        }
+        QLineSeries* series = unitSeries_[static_cast<std::size_t>(k)];
+        QPen pen(target ? (course_->target[k] > 0.0 ? kPositiveTarget : kNegativeTarget)
+                        : kUnshown);
+        pen.setWidthF(target ? 1.6 : 1.0);
+        series->setPen(pen);
+        series->replace(points);
+    }
+    QChart* activations = Activations->chart();
+    activations->axes(Qt::Horizontal).first()->setRange(0, cycleCount);
+    activations->axes(Qt::Vertical)
+        .first()
+        ->setRange(std::floor(low * 10.0) / 10.0, std::ceil(high * 10.0) / 10.0);
+    activations->setTitle(
+        target ? tr("Block %1, presentation %2: the target; units whose target value is positive "
+                    "in blue, negative in red")
+                     .arg(block_)
+                     .arg(presentation)
+               : tr("Block %1, presentation %2: a random pattern").arg(block_).arg(presentation));
+
+    // A change of exactly zero has no place on a log scale and is left out.
+    const std::vector<double> largest = LargestChanges(cycles);
+    QList<QPointF> points;
+    double smallest = 1.0;
+    double biggest = 1e-300;
+    for (std::size_t c = 0; c < largest.size(); ++c) {
+        if (largest[c] > 0.0) {
+            points.append(QPointF(static_cast<double>(c + 1), largest[c]));
+            smallest = std::min(smallest, largest[c]);
+            biggest = std::max(biggest, largest[c]);
+        }
+    }
+    changeSeries_->replace(points);
+    QChart* changes = Changes->chart();
+    changes->axes(Qt::Horizontal).first()->setRange(0, cycleCount);
+    if (!points.isEmpty())
+        changes->axes(Qt::Vertical)
+            .first()
+            ->setRange(std::pow(10.0, std::floor(std::log10(smallest))),
+                       std::pow(10.0, std::ceil(std::log10(biggest))));
+    Status->setText(
+        tr("Replayed from seed %1. Last cycle's largest change: %2")
+            .arg(course_->seed)
+            .arg(largest.empty() ? QStringLiteral("-") : QString::number(largest.back(), 'g', 3)));
+}
+
+}  // namespace kelvane

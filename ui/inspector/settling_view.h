@@ -1,0 +1,53 @@
+#pragma once
+// How one presentation settled: every unit's activation over the cycles, and
+// the largest change per cycle on a log scale. Recomputed on demand by
+// replaying the run from its seed up to that presentation.
+
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "run/presentation_replay.h"
+#include "run/run_course.h"
+
+class QChartView;
+class QLabel;
+class QLineSeries;
+class QSpinBox;
+
+namespace kelvane {
+
+class SaveButtons;
+
+class SettlingView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SettlingView(QWidget* parent = nullptr);
+
+    // Shows presentation Presentation of `block`; block 0 has none.
+    void showBlock(std::shared_ptr<const RunCourse> course, int block);
+    // The replay shown, if any.
+    const std::optional<PresentationReplay>& replay() const { return replay_; }
+
+    QSpinBox* Presentation;
+    QLabel* Status;
+    QChartView* Activations;
+    QChartView* Changes;
+    SaveButtons* Save;
+
+private:
+    void replayPresentation();
+    void clearCharts();
+
+    std::shared_ptr<const RunCourse> course_;
+    int block_ = 0;
+    std::optional<PresentationReplay> replay_;
+    std::vector<QLineSeries*> unitSeries_;
+    QLineSeries* changeSeries_;
+    QWidget* charts_;
+};
+
+}  // namespace kelvane

@@ -1,0 +1,107 @@
+#pragma once
+// The program's one window: four panels showing the network and the chart,
+// Start and End, the trial-block box, the memo, two banners and a picture.
+
+#include <QMainWindow>
+
+#include <memory>
+
+#include "ui/main_window/app_state.h"
+#include "ui/main_window/panel_widget.h"
+#include "ui/main_window/window_run.h"
+#include "ui/main_window/window_run_view.h"
+#include "ui/panels/panel_canvas.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace kelvane {
+
+class BevelPanel;
+class WindowMenu;
+
+// "Kelvane", or "Kelvane — NAME" for an experiment other than the default.
+QString WindowCaption(const Experiment& experiment);
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Builds every control, then gives the network its first random start and
+    // draws the four panels.
+    explicit TForm1(AppState& app, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Reseeds from the clock, builds a new draw order for the weight squares
+    // and initialises the network.
+    void DefaultValues();
+    // A fresh network and all four panels drawn from it.
+    void PaintB1();
+    // Start: one whole run. A floating-point fault ends it and is reported in
+    // an error box; the window stays usable.
+    void BitBtn1Click();
+    // End: closes the window, which ends the program.
+    void BitBtn2Click();
+
+    // The experiment every Start runs from now on; the panels are drawn for a
+    // fresh network, as at start-up.
+    void OpenExperiment(Experiment experiment);
+    // A Start whose preparation uses `seed`; the Starts after it take the next
+    // seeds, as with --seed.
+    void StartWithSeed(std::uint32_t seed);
+    // The chart panel's picture, as it is on the screen.
+    const QImage& chartPicture() const { return chart_.image(); }
+    // The last run, however it ended, and the last that completed its blocks;
+    // null before there is one.
+    std::shared_ptr<const WindowRun> lastRun() const { return lastRun_; }
+    std::shared_ptr<const WindowRun> lastCompletedRun() const { return lastCompletedRun_; }
+    // The context menu and its shortcuts.
+    WindowMenu* Menu;
+
+    // The controls, named as the window's description names them.
+    PanelWidget* TestPatternBox;
+    PanelWidget* ActivationBox;
+    PanelWidget* WeightBox;
+    PanelWidget* AccessibilityBox;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+    BevelPanel* Panel1;
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    QPlainTextEdit* Memo1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* StaticText1;
+    QLabel* StaticText2;
+    QLabel* Image1;
+
+signals:
+    // A Start has ended, completed or not.
+    void runEnded();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    void FormCreate();
+    void buildControls(QWidget* surface);
+    void connectKeyboard();
+    void reportOuterSize();
+    // Keeps a run that has ended for the menu and the inspector.
+    void keepRun(std::shared_ptr<const WindowRun> run);
+
+    AppState& app_;
+    PanelCanvas testPattern_;
+    PanelCanvas activation_;
+    PanelCanvas weights_;
+    PanelCanvas chart_;
+    std::unique_ptr<WindowRunView> view_;
+    std::shared_ptr<const WindowRun> lastRun_;
+    std::shared_ptr<const WindowRun> lastCompletedRun_;
+    QMetaObject::Connection focusWatch_;
+};
+
+}  // namespace kelvane

@@ -1,0 +1,20 @@
+#pragma once
+// "Save run data": the last run's scores in the batch tool's runs format, with
+// its manifest beside them, so that the file is byte for byte run 1 of
+// `kelvane-batch --seed S --runs 1 --out FILE`.
+
+#include <filesystem>
+#include <string>
+
+#include "ui/main_window/window_run.h"
+
+namespace kelvane {
+
+// The header and the rows of the run, as run 1 of a batch.
+std::string RunRowsText(const RunCourse& course);
+
+// Writes the rows to `dataFile` and the manifest beside it. Throws
+// std::runtime_error with a line for the user when a file cannot be written.
+void SaveRunData(const std::filesystem::path& dataFile, const WindowRun& run);
+
+}  // namespace kelvane

@@ -1,0 +1,227 @@
+#include "ui/main_window/window_menu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+
+#include <charconv>
+#include <stdexcept>
+
+#include "experiment/experiment_error.h"
+#include "experiment/experiment_file.h"
+#include "ui/inspector/inspector_window.h"
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/run_data_file.h"
+#include "ui/panels/picture_files.h"
+
+namespace kelvane {
+
+namespace {
+
+// Qt's own dialogs: the same on every desktop, and driven by the keyboard alone.
+constexpr QFileDialog::Options kDialogOptions = QFileDialog::DontUseNativeDialog;
+
+QAction* Entry(TForm1& window, QMenu& menu, const QString& text, const QKeySequence& shortcut) {
+    auto* action = new QAction(text, &window);
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::WindowShortcut);
+    window.addAction(action);
+    menu.addAction(action);
+    return action;
+}
+
+// A seed is a whole number from 0 to 4294967295, as on the command line.
+std::optional<std::uint32_t> ParseSeed(const QString& text) {
+    const std::string digits = text.trimmed().toStdString();
+    std::uint32_t seed = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), seed);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+        return std::nullopt;
+    return seed;
+}
+
+// The inspector shows a run's course; it shares the ownership of the run.
+std::shared_ptr<const RunCourse> CourseOf(const std::shared_ptr<const WindowRun>& run) {
+    return run ? std::shared_ptr<const RunCourse>(run, &run->course) : nullptr;
+}
+
+// The first local file among dropped URLs.
+std::optional<std::filesystem::path> DroppedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls())
+        return std::nullopt;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            return std::filesystem::path(url.toLocalFile().toStdString());
+    return std::nullopt;
+}
+
+}  // namespace
+
+WindowMenu::WindowMenu(TForm1& window)
+    : QObject(&window), window_(window), menu_(new QMenu(&window)) {
+    openExperiment = Entry(window, *menu_, tr("&Open experiment\u2026"), QKeySequence::Open);
+    saveChart = Entry(window, *menu_, tr("&Save chart\u2026"), QKeySequence::Save);
+    saveRunData =
+        Entry(window, *menu_, tr("Save run &data\u2026"), Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    menu_->addSeparator();
+    copySeed = Entry(window, *menu_, tr("&Copy seed"), Qt::CTRL | Qt::SHIFT | Qt::Key_C);
+    runSeed = Entry(window, *menu_, tr("&Run seed\u2026"), Qt::CTRL | Qt::Key_R);
+    menu_->addSeparator();
+    inspectRun = Entry(window, *menu_, tr("&Inspect run\u2026"), Qt::CTRL | Qt::Key_I);
+
+    connect(openExperiment, &QAction::triggered, this, &WindowMenu::chooseExperiment);
+    connect(saveChart, &QAction::triggered, this, &WindowMenu::chooseChartFile);
+    connect(saveRunData, &QAction::triggered, this, &WindowMenu::chooseRunDataFile);
+    connect(copySeed, &QAction::triggered, this, &WindowMenu::copyRunSeed);
+    connect(runSeed, &QAction::triggered, this, &WindowMenu::askSeed);
+    connect(inspectRun, &QAction::triggered, this, &WindowMenu::openInspector);
+    connect(&window, &TForm1::runEnded, this, &WindowMenu::updateEntries);
+    updateEntries();
+
+    // Context menus of every control in the window (the edit boxes and the memo
+    // have their own) and drops anywhere on it come here.
+    window.setAcceptDrops(true);
+    qApp->installEventFilter(this);
+}
+
+WindowMenu::~WindowMenu() {
+    qApp->removeEventFilter(this);
+    delete inspector_;
+}
+
+bool WindowMenu::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != &window_)
+        return false;
+    switch (event->type()) {
+    case QEvent::ContextMenu: {
+        const auto* request = static_cast<QContextMenuEvent*>(event);
+        // From the keyboard the menu opens at the focused control.
+        const QPoint at =
+            request->reason() == QContextMenuEvent::Keyboard
+                ? widget->mapToGlobal(QPoint(widget->width() / 2, widget->height() / 2))
+                : request->globalPos();
+        menu_->popup(at);
+        return true;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDropEvent*>(event);
+        if (!DroppedFile(drag->mimeData()))
+            return false;
+        drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const std::optional<std::filesystem::path> file = DroppedFile(drop->mimeData());
+        if (!file)
+            return false;
+        drop->acceptProposedAction();
+        loadExperiment(*file);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+void WindowMenu::updateEntries() {
+    const bool anyRun = window_.lastRun() != nullptr;
+    saveRunData->setEnabled(anyRun);
+    copySeed->setEnabled(anyRun);
+    inspectRun->setEnabled(window_.lastCompletedRun() != nullptr);
+    if (inspector_)
+        inspector_->showRun(CourseOf(window_.lastCompletedRun()));
+}
+
+void WindowMenu::loadExperiment(const std::filesystem::path& file) {
+    try {
+        window_.OpenExperiment(LoadExperiment(file));
+    } catch (const ExperimentError& error) {
+        QMessageBox::critical(&window_, window_.windowTitle(), QString::fromUtf8(error.what()));
+    }
+}
+
+void WindowMenu::chooseExperiment() {
+    const QString file = QFileDialog::getOpenFileName(&window_, tr("Open experiment"), QString(),
+                                                      tr("Experiments (*.toml);;All files (*)"),
+                                                      nullptr, kDialogOptions);
+    if (!file.isEmpty())
+        loadExperiment(file.toStdString());
+}
+
+void WindowMenu::chooseChartFile() {
+    const QString file = QFileDialog::getSaveFileName(
+        &window_, tr("Save chart"), QStringLiteral("chart.png"),
+        tr("PNG picture (*.png);;SVG picture (*.svg)"), nullptr, kDialogOptions);
+    if (file.isEmpty())
+        return;
+    try {
+        SavePicture(window_.chartPicture(), file);
+    } catch (const std::runtime_error& error) {
+        QMessageBox::critical(&window_, window_.windowTitle(), QString::fromUtf8(error.what()));
+    }
+}
+
+void WindowMenu::chooseRunDataFile() {
+    const std::shared_ptr<const WindowRun> run = window_.lastRun();
+    if (!run)
+        return;
+    const QString file = QFileDialog::getSaveFileName(
+        &window_, tr("Save run data"), QStringLiteral("run-%1.csv").arg(run->course.seed),
+        tr("Runs (*.csv)"), nullptr, kDialogOptions);
+    if (file.isEmpty())
+        return;
+    try {
+        SaveRunData(file.toStdString(), *run);
+    } catch (const std::runtime_error& error) {
+        QMessageBox::critical(&window_, window_.windowTitle(), QString::fromUtf8(error.what()));
+    }
+}
+
+void WindowMenu::copyRunSeed() {
+    if (const std::shared_ptr<const WindowRun> run = window_.lastRun())
+        QApplication::clipboard()->setText(QString::number(run->course.seed));
+}
+
+void WindowMenu::askSeed() {
+    QInputDialog dialog(&window_);
+    dialog.setWindowTitle(tr("Run seed"));
+    dialog.setLabelText(
+        tr("Seed of the run (0-4294967295); the Starts after it take the next seeds:"));
+    dialog.setInputMode(QInputDialog::TextInput);
+    if (const std::shared_ptr<const WindowRun> run = window_.lastRun())
+        dialog.setTextValue(QString::number(run->course.seed));
+    while (dialog.exec() == QDialog::Accepted) {
+        if (const std::optional<std::uint32_t> seed = ParseSeed(dialog.textValue())) {
+            window_.StartWithSeed(*seed);
+            return;
+        }
+        QMessageBox::warning(&window_, tr("Run seed"),
+                             tr("A seed is a whole number from 0 to 4294967295."));
+    }
+}
+
+void WindowMenu::openInspector() {
+    const std::shared_ptr<const WindowRun> run = window_.lastCompletedRun();
+    if (!run)
+        return;
+    if (!inspector_) {
+        inspector_ = new InspectorWindow;
+        // Closing the main window ends the program, inspector or not.
+        inspector_->setAttribute(Qt::WA_QuitOnClose, false);
+    }
+    inspector_->showRun(CourseOf(run));
+    inspector_->show();
+    inspector_->raise();
+    inspector_->activateWindow();
+}
+
+}  // namespace kelvane

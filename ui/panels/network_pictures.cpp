@@ -1,0 +1,145 @@
+#include "ui/panels/network_pictures.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "ui/panels/value_color.h"
+
+namespace kelvane {
+
+namespace {
+
+constexpr int kMargin = 8;
+constexpr int kTitleHeight = 20;
+constexpr int kKeyHeight = 34;
+constexpr int kPatternColumns = 8;
+constexpr int kPatternCell = 28;
+constexpr int kMatrixCell = 7;
+
+QFont LabelFont(int pixels, bool bold = false) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+// The picture's frame: white, the title on top; `draw` paints the cells below
+// it and `key` the colour key under them.
+QImage Framed(QSize cells, const QString& title, const std::function<void(QPainter&)>& draw,
+              const std::function<void(QPainter&, QRect)>& key) {
+    const int width = std::max(cells.width(), 280) + 2 * kMargin;
+    QImage picture(width, kMargin + kTitleHeight + cells.height() + kKeyHeight + kMargin,
+                   QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setFont(LabelFont(13, true));
+    painter.drawText(QRect(kMargin, kMargin, width - 2 * kMargin, kTitleHeight),
+                     Qt::AlignLeft | Qt::AlignTop, title);
+    painter.save();
+    painter.translate(kMargin, kMargin + kTitleHeight);
+    draw(painter);
+    painter.restore();
+    key(painter, QRect(kMargin, kMargin + kTitleHeight + cells.height() + 6, width - 2 * kMargin,
+                       kKeyHeight - 6));
+    return picture;
+}
+
+// The panels' seven bands with their bounds beneath.
+void ValueScaleKey(QPainter& painter, QRect area) {
+    static const double kBands[] = {-1.0, -0.75, -0.45, 0.0, 0.45, 0.75, 1.0};
+    static const char* const kBounds[] = {"-0.9", "-0.6", "-0.3", "0.3", "0.6", "0.9"};
+    const int band = area.width() / 7;
+    painter.setFont(LabelFont(10));
+    for (int i = 0; i < 7; ++i)
+        painter.fillRect(area.left() + i * band, area.top(), band, 12, ValueColor(kBands[i]));
+    for (int i = 0; i < 6; ++i) {
+        const int x = area.left() + (i + 1) * band;
+        painter.drawText(QRect(x - 20, area.top() + 13, 40, 14), Qt::AlignCenter,
+                         QString::fromLatin1(kBounds[i]));
+    }
+}
+
+void DivergingKey(QPainter& painter, QRect area, double scale) {
+    const int steps = area.width();
+    for (int x = 0; x < steps; ++x) {
+        const double v = scale * (2.0 * x / (steps - 1) - 1.0);
+        painter.fillRect(area.left() + x, area.top(), 1, 12, DivergingColor(v, scale));
+    }
+    painter.setFont(LabelFont(10));
+    const QString s = QString::number(scale, 'g', 3);
+    painter.drawText(QRect(area.left(), area.top() + 13, 80, 14), Qt::AlignLeft,
+                     QStringLiteral("-") + s);
+    painter.drawText(QRect(area.center().x() - 20, area.top() + 13, 40, 14), Qt::AlignCenter,
+                     QStringLiteral("0"));
+    painter.drawText(QRect(area.right() - 80, area.top() + 13, 80, 14), Qt::AlignRight,
+                     QStringLiteral("+") + s);
+}
+
+QImage Matrix(const std::function<QColor(int, int)>& color, const QString& title,
+              const std::function<void(QPainter&, QRect)>& key) {
+    const QSize cells(kUnits * kMatrixCell, kUnits * kMatrixCell);
+    return Framed(
+        cells, title,
+        [&](QPainter& painter) {
+            for (int i = 0; i < kUnits; ++i)
+                for (int j = 0; j < kUnits; ++j)
+                    painter.fillRect(j * kMatrixCell, i * kMatrixCell, kMatrixCell, kMatrixCell,
+                                     color(i, j));
+            painter.setPen(Qt::gray);
+            painter.drawRect(0, 0, cells.width() - 1, cells.height() - 1);
+        },
+        key);
+}
+
+}  // namespace
+
+QColor DivergingColor(double value, double scale) {
+    const double t = scale > 0.0 ? std::clamp(std::fabs(value) / scale, 0.0, 1.0) : 0.0;
+    const int fade = static_cast<int>(std::lround(255.0 * (1.0 - t)));
+    return value >= 0.0 ? QColor(fade, fade, 255) : QColor(255, fade, fade);
+}
+
+double LargestChange(const std::array<UnitValues, kUnits>& now,
+                     const std::array<UnitValues, kUnits>& before) {
+    double largest = 0.0;
+    for (int i = 0; i < kUnits; ++i)
+        for (int j = 0; j < kUnits; ++j)
+            largest = std::max(largest, std::fabs(now[i][j] - before[i][j]));
+    return largest;
+}
+
+QImage ActivationPicture(const UnitValues& activation, const QString& title) {
+    const int rows = (kUnits + kPatternColumns - 1) / kPatternColumns;
+    return Framed(
+        QSize(kPatternColumns * kPatternCell, rows * kPatternCell), title,
+        [&](QPainter& painter) {
+            painter.setFont(LabelFont(9));
+            for (int k = 0; k < kUnits; ++k) {
+                const QRect cell((k % kPatternColumns) * kPatternCell,
+                                 (k / kPatternColumns) * kPatternCell, kPatternCell - 2,
+                                 kPatternCell - 2);
+                painter.fillRect(cell, ValueColor(activation[k]));
+                painter.setPen(activation[k] >= 0.6 ? Qt::white : Qt::black);
+                painter.drawText(cell, Qt::AlignCenter, QString::number(k + 1));
+            }
+        },
+        ValueScaleKey);
+}
+
+QImage WeightPicture(const std::array<UnitValues, kUnits>& weights, const QString& title) {
+    return Matrix([&](int i, int j) { return ValueColor(weights[i][j]); }, title, ValueScaleKey);
+}
+
+QImage WeightChangePicture(const std::array<UnitValues, kUnits>& now,
+                           const std::array<UnitValues, kUnits>& before, const QString& title) {
+    const double scale = LargestChange(now, before);
+    return Matrix([&](int i, int j) { return DivergingColor(now[i][j] - before[i][j], scale); },
+                  title, [&](QPainter& p, QRect area) { DivergingKey(p, area, scale); });
+}
+
+}  // namespace kelvane
