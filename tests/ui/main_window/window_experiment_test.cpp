@@ -14,7 +14,7 @@
 
 #include <memory>
 
-#include "ui/main_window.h"
+#include "ui/main_window/main_window.h"
 
 namespace kelvane {
 namespace {
