@@ -14,16 +14,17 @@ bool ZeroOrNaN(double x) { return !(x < 0.0 || x > 0.0); }
 void test_target(const NetworkState& net, int blankedUnits, double& score) {
     using namespace checked;
 
-    UnitValues probe{};
-    for (int k = blankedUnits; k < kUnits; ++k)
-        probe[k] = net.TargetPattern[k];
+    const int units = net.Units();
+    // The probe is the target with units 1..blankedUnits set to zero.
+    const auto probe = [&](int n) { return n < blankedUnits ? 0.0 : net.TargetPattern[n]; };
 
-    UnitValues y{};
-    UnitValues x{};
+    // The completed values of the blanked units, and their values in the target.
+    double* const y = net.Scratch.current.data();
+    double* const x = net.Scratch.next.data();
     for (int i = 0; i < blankedUnits; ++i) {
         double sum = 0.0;
-        for (int n = 0; n < kUnits; ++n)
-            sum = Add(sum, Mul(probe[n], net.Weights[i][n]));
+        for (int n = 0; n < units; ++n)
+            sum = Add(sum, Mul(probe(n), net.Weights[i][n]));
         y[i] = sum;
         x[i] = net.TargetPattern[i];
     }

@@ -2,12 +2,14 @@
 // Delta-rule learning: each unit's internal input is moved toward its own
 // settled activation.
 
+#include <span>
+
 #include "model_parameters.h"
 #include "network_state.h"
 
 namespace kelvane {
 
-// Computes all 1,600 weight changes from Activation and Weights at
+// Computes all N x N weight changes from Activation and Weights at
 // params.learningRate, then adds them row by row. The diagonal's change is
 // always zero.
 //
@@ -31,7 +33,7 @@ namespace detail {
 // Adds a row of changes whose sums were found not finite, one weight after the other
 // with every addition checked: the weights before the faulting one keep their new
 // values, the rest their old ones. Always raises.
-[[noreturn]] void ApplyFaultyRow(UnitValues& weights, const UnitValues& change);
+[[noreturn]] void ApplyFaultyRow(std::span<double> weights, std::span<const double> change);
 }  // namespace detail
 
 }  // namespace kelvane

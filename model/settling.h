@@ -33,7 +33,7 @@ namespace detail {
 [[noreturn]] void ReplayFaultyCycle(NetworkState& net, std::span<const double> input, double rate);
 
 // True when any value is not finite.
-bool AnyNonFinite(const UnitValues& values);
+bool AnyNonFinite(std::span<const double> values);
 }  // namespace detail
 
 }  // namespace kelvane

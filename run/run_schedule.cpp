@@ -36,6 +36,8 @@ int PrepareRun(RunState& state, const RunParameters& params, UniformSource& rand
     const ScheduleParameters& schedule = params.schedule;
     // Sized once for the experiment: the same experiment never reallocates.
     state.targetSlots.flags.resize(static_cast<std::size_t>(schedule.presentations));
+    if (state.network.Units() != params.model.units)
+        state.network.Resize(params.model.units);
     random.reseed(seed);
     int attempts = 0;
     do {

@@ -26,7 +26,9 @@ void TargetStimulus(TargetSlots& slots, int targetPresentations, UniformSource& 
 void ChooseTargetSlots(TargetSlots& slots, const ScheduleParameters& schedule, int block,
                        UniformSource& random);
 
-// Reseeds the stream with `seed`, then initialises and tests networks until the
+// Sizes the network for the experiment's units when it has another size (the
+// only allocation of a run, and none when the size stays), reseeds the stream
+// with `seed`, then initialises and tests networks until the
 // score is below the threshold; shows the accepted target and the empty chart.
 // Returns the number of networks drawn. Throws PreparationFailed when
 // maxAttempts networks were drawn and none was accepted.

@@ -64,10 +64,10 @@ TEST(AccessibilityTest, ReadsOnlyTheBlankedRowsFromTheOtherUnits) {
     const double before = Score(net);
 
     NetworkState changed = net;
-    for (int i = 0; i < kUnits; ++i) {
+    for (int i = 0; i < kDefaultUnits; ++i) {
         changed.Activation[i] = 0.75;
         changed.NextActivation[i] = -0.25;
-        for (int j = 0; j < kUnits; ++j)
+        for (int j = 0; j < kDefaultUnits; ++j)
             if (j < 5 || i >= 5)  // columns 1-5 and rows 6-40
                 changed.Weights[i][j] = 0.5 - changed.Weights[i][j];
     }
@@ -106,7 +106,7 @@ TEST_P(AccessibilityFaults, RaiseTheirKindAndLeaveTheScore) {
 
 NetworkState HugeInputs() {
     NetworkState net = WithInputs({1, 0.5, 0, -0.5, -1}, {0, 0, 0, 0, 0});
-    for (int n = 5; n < kUnits; ++n) {
+    for (int n = 5; n < kDefaultUnits; ++n) {
         net.TargetPattern[n] = 1.0;
         net.Weights[0][n] = DBL_MAX / 8;
     }

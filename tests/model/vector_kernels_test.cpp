@@ -37,12 +37,12 @@ std::string FirstDifference(const NetworkState& a, const NetworkState& b) {
     auto differs = [](double x, double y) {
         return !SameBits(x, y);
     };
-    for (int i = 0; i < kUnits; ++i) {
+    for (int i = 0; i < kDefaultUnits; ++i) {
         if (differs(a.Activation[i], b.Activation[i]))
             return "Activation[" + std::to_string(i) + "]";
         if (differs(a.NextActivation[i], b.NextActivation[i]))
             return "NextActivation[" + std::to_string(i) + "]";
-        for (int j = 0; j < kUnits; ++j)
+        for (int j = 0; j < kDefaultUnits; ++j)
             if (differs(a.Weights[i][j], b.Weights[i][j]))
                 return "Weights[" + std::to_string(i) + "][" + std::to_string(j) + "]";
     }
@@ -84,12 +84,12 @@ struct Presentation {
 Presentation RandomPresentation(std::mt19937_64& gen, double scale) {
     std::normal_distribution<double> normal(0.0, scale);
     Presentation p;
-    for (int i = 0; i < kUnits; ++i) {
+    for (int i = 0; i < kDefaultUnits; ++i) {
         p.state.TargetPattern[i] = normal(gen);
         p.state.Activation[i] = normal(gen) / scale;  // activations stay of order 1
         p.state.NextActivation[i] = normal(gen);
         p.input[i] = normal(gen) / scale;
-        for (int j = 0; j < kUnits; ++j)
+        for (int j = 0; j < kDefaultUnits; ++j)
             p.state.Weights[i][j] = normal(gen);
     }
     return p;
@@ -147,7 +147,7 @@ TEST_P(VectorKernels, LearningMatchesOnRandomStates) {
     for (double scale : scales) {
         for (int round = 0; round < 25; ++round) {
             Presentation p = RandomPresentation(gen, scale);
-            for (int i = 0; i < kUnits; ++i)
+            for (int i = 0; i < kDefaultUnits; ++i)
                 p.state.Activation[i] *= scale;  // make the changes of the same size
             ExpectSameLearning(p.state, Case(scale, round));
         }
@@ -212,12 +212,12 @@ const Corner kSettlingCorners[] = {
      }},
     {"negative zero activations",
      [](Presentation& p) {
-         for (int i = 0; i < kUnits; i += 3)
+         for (int i = 0; i < kDefaultUnits; i += 3)
              p.state.Activation[i] = -0.0;
      }},
     {"subnormal values",
      [](Presentation& p) {
-         for (int i = 0; i < kUnits; ++i) {
+         for (int i = 0; i < kDefaultUnits; ++i) {
              p.state.Activation[i] *= 1e-300;
              p.input[i] *= 1e-310;
          }
@@ -282,9 +282,9 @@ const Corner kLearningCorners[] = {
      }},
     {"negative zero weights and activations",
      [](Presentation& p) {
-         for (int i = 0; i < kUnits; ++i) {
+         for (int i = 0; i < kDefaultUnits; ++i) {
              p.state.Weights[i][i] = -0.0;
-             p.state.Weights[i][(i + 1) % kUnits] = -0.0;
+             p.state.Weights[i][(i + 1) % kDefaultUnits] = -0.0;
              if (i % 4 == 0)
                  p.state.Activation[i] = -0.0;
          }
