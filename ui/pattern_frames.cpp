@@ -22,7 +22,7 @@ CanvasBox UnitCircle(int unit) {
 void UnitPatternFrame(PanelCanvas& canvas, const QString& title, const UnitValues& values) {
     PanelFrame(canvas, title, kPatternPanelSize / 2 - 50);
     // The outline keeps the black pen that the frame set.
-    for (int unit = 1; unit <= kUnits; ++unit) {
+    for (int unit = 1; unit <= kDefaultUnits; ++unit) {
         const CanvasBox box = UnitCircle(unit);
         canvas.setBrushColor(ValueColor(values[unit - 1]));
         canvas.ellipse(box.x1, box.y1, box.x2, box.y2);

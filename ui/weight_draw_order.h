@@ -10,7 +10,7 @@
 
 namespace kelvane {
 
-inline constexpr int kWeightCells = kUnits * kUnits;
+inline constexpr int kWeightCells = kDefaultUnits * kDefaultUnits;
 
 // Entry k - 1 holds the k-th cell to draw, a cell index v in 1..1600 that names
 // the connection from sending unit s = (v - 1) / 40 + 1 to receiving unit

@@ -17,8 +17,8 @@ void WeightFrame(PanelCanvas& canvas, const NetworkState& net, const WeightDrawO
         // drawing nothing for them is safer than reading outside the matrix.
         if (cell < 1 || cell > kWeightCells)
             continue;
-        const int sending = (cell - 1) / kUnits + 1;
-        const int receiving = (cell - 1) % kUnits + 1;
+        const int sending = (cell - 1) / kDefaultUnits + 1;
+        const int receiving = (cell - 1) % kDefaultUnits + 1;
         const QColor color = ValueColor(net.Weights[receiving - 1][sending - 1]);
         canvas.setPenColor(color);
         canvas.setBrushColor(color);
