@@ -233,9 +233,12 @@ QString WindowCaption(const Experiment& experiment) {
 void TForm1::FormCreate() { PaintB1(); }
 
 void TForm1::DefaultValues() {
+    const ModelParameters& model = app_.experiment.parameters.model;
     app_.random.reseed(ClockSeed());
-    ShuffleWeightOrder(app_.drawOrder, app_.random);
-    InitialiseNetwork(app_.run.network, app_.experiment.parameters.model, app_.random);
+    ShuffleWeightOrder(app_.drawOrder, app_.random, model.units);
+    if (app_.run.network.Units() != model.units)
+        app_.run.network.Resize(model.units);
+    InitialiseNetwork(app_.run.network, model, app_.random);
 }
 
 void TForm1::PaintB1() {
