@@ -65,6 +65,8 @@ void RunTrialBlock(RunState& state, const RunParameters& params, UniformSource& 
     ChooseTargetSlots(state.targetSlots, schedule, block, random);
     for (state.PresentationIndex = 1; state.PresentationIndex <= schedule.presentations;
          ++state.PresentationIndex) {
+        if (!view.KeepGoing()) [[unlikely]]
+            throw RunStopped(block, state.PresentationIndex);
         stimulus_exposure(state.network, model, state.targetSlots, state.PresentationIndex, random);
         correct_weights(state.network, model);
     }

@@ -10,6 +10,7 @@
 #include "run/preparation_failed.h"
 #include "run/run_parameters.h"
 #include "run/run_state.h"
+#include "run/run_stopped.h"
 #include "run/run_view.h"
 
 namespace kelvane {
@@ -36,7 +37,8 @@ int PrepareRun(RunState& state, const RunParameters& params, UniformSource& rand
                std::uint32_t seed, RunView& view);
 
 // One block's presentations, learning, drawings and score; TrialBlock must hold
-// the block's number.
+// the block's number. Throws RunStopped before a presentation when the view's
+// KeepGoing() says so.
 void RunTrialBlock(RunState& state, const RunParameters& params, UniformSource& random,
                    RunView& view);
 

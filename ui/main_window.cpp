@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -11,6 +12,7 @@
 #include <QScrollArea>
 
 #include <chrono>
+#include <functional>
 
 #include "model/floating_point_fault.h"
 #include "model/initialisation.h"
@@ -243,6 +245,11 @@ void TForm1::DefaultValues() {
 
 void TForm1::PaintB1() {
     DefaultValues();
+    const int units = app_.experiment.parameters.model.units;
+    if (WeightCellsPerSide(units) < units)
+        WeightBox->setToolTip(
+            QStringLiteral("%1 units: each pixel shows the mean of the block of weights it covers")
+                .arg(units));
     view_->AccessibilityFrame();
     view_->ActivationFrame(app_.run.network);
     view_->TestPatternFrame(app_.run.network);
@@ -250,9 +257,25 @@ void TForm1::PaintB1() {
 }
 
 void TForm1::BitBtn1Click() {
+    if (running_)
+        return;
     const auto started = std::chrono::steady_clock::now();
+    const RunParameters& params = app_.experiment.parameters;
+    const bool longRun = RunWork(params) > app_.longRunWork;
+    std::function<void(int)> progress;
+    if (longRun) {
+        const QString caption = WindowCaption(app_.experiment);
+        progress = [this, caption, blocks = params.schedule.blocks](int block) {
+            setWindowTitle(QStringLiteral("%1 \u2014 block %2 of %3").arg(caption).arg(block).arg(blocks));
+        };
+    }
+    view_->BeginRun(longRun, std::move(progress));
+    running_ = true;
+    BitBtn1->setEnabled(!longRun);
     try {
-        PerformRun(app_.run, app_.experiment.parameters, app_.random, NextRunSeed(app_), *view_);
+        PerformRun(app_.run, params, app_.random, NextRunSeed(app_), *view_);
+        TraceRunEnd(started);
+    } catch (const RunStopped&) {
         TraceRunEnd(started);
     } catch (const FloatingPointFault& fault) {
         TraceRunEnd(started);
@@ -268,9 +291,29 @@ void TForm1::BitBtn1Click() {
             this, windowTitle(),
             QStringLiteral("Internal error: %1").arg(QString::fromUtf8(error.what())));
     }
+    running_ = false;
+    view_->BeginRun(false, {});
+    if (longRun) {
+        setWindowTitle(WindowCaption(app_.experiment));
+        BitBtn1->setEnabled(true);
+    }
+    if (closeAfterRun_)
+        close();
 }
 
 void TForm1::BitBtn2Click() { close(); }
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (running_) {
+        // The run is deeper on the stack: it stops at its next presentation and
+        // Start's handler closes the window once the run has unwound.
+        closeAfterRun_ = true;
+        view_->RequestStop();
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
 
 void TForm1::reportOuterSize() {
     // Clearing a panel reaches as far as the window's outer size.
