@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include "model/initialisation.h"
 #include "model/random_source.h"
@@ -58,6 +59,8 @@ private:
 // cppcheck-suppress constParameter ; the reference returned is written through
 double& Cell(NetworkState& net, int index) {
     const int units = net.Units();
+    if (units <= 0)
+        throw std::logic_error("a fuzz case's network has no units");
     if (index < units)
         return net.TargetPattern[index];
     index -= units;

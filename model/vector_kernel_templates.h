@@ -175,29 +175,29 @@ template <int Lanes, int Width>
     }
 }
 
-// Calls fn.template operator()<W>() for the panel width W = width, 1 <= width <= Block:
-// each width gets code with its sums in registers.
-template <int Block, class Fn>
-[[gnu::always_inline]] inline void WithWidth(int width, Fn&& fn) {
+// Calls step.template Panel<W>(first, panel) for the panel width W = width,
+// 1 <= width <= Block: each width gets code with its sums in registers.
+template <int Block, class Step>
+[[gnu::always_inline]] inline void WithWidth(int width, Step& step, int first,
+                                             const double* panel) {
     if constexpr (Block > 1) {
         if (width < Block) {
-            WithWidth<Block - 1>(width, fn);
+            WithWidth<Block - 1>(width, step, first, panel);
             return;
         }
     }
-    fn.template operator()<Block>();
+    step.template Panel<Block>(first, panel);
 }
 
-// Every panel in turn: fn.template operator()<W>(first, panel) for the panel of width W
+// Every panel in turn: step.template Panel<W>(first, panel) for the panel of width W
 // that starts at vector `first`.
-template <int Lanes, int Block, int FixedUnits, class Fn>
+template <int Lanes, int Block, int FixedUnits, class Step>
 [[gnu::always_inline]] inline void ForEachPanel(const double* bySender,
-                                                Shape<Lanes, FixedUnits> shape, Fn&& fn) {
+                                                Shape<Lanes, FixedUnits> shape, Step& step) {
     const int vectors = shape.vectors();
     for (int first = 0; first < vectors; first += Block) {
         const double* panel = bySender + static_cast<std::ptrdiff_t>(first) * Lanes * shape.units;
-        WithWidth<Block>(std::min(Block, vectors - first),
-                         [&]<int W>() { fn.template operator()<W>(first, panel); });
+        WithWidth<Block>(std::min(Block, vectors - first), step, first, panel);
     }
 }
 
@@ -233,6 +233,29 @@ struct SettlingBuffers {
     const double* input;
 };
 
+// One settling cycle over one panel: the new activations of its units from their sums.
+template <int Lanes, int FixedUnits>
+struct CycleStep {
+    const double* act;
+    double* next;
+    const double* input;
+    typename Lane<Lanes>::Vec rate;
+    Shape<Lanes, FixedUnits> shape;
+
+    template <int W>
+    [[gnu::always_inline]] void Panel(int first, const double* panel) {
+        typename Lane<Lanes>::Vec sum[W];
+        SumPanel<Lanes, W>(panel, act, shape.units, sum);
+        // NextActivation equals the starting activations at the start of a cycle, so
+        // a unit's new activation is a + change.
+        for (int v = 0; v < W; ++v) {
+            const int at = (first + v) * Lanes;
+            Store<Lanes>(next + at, Updated<Lanes>(sum[v], Load<Lanes>(input + at),
+                                                   Load<Lanes>(act + at), rate));
+        }
+    }
+};
+
 // Runs the settling cycles from the activations in buffers.act, leaving the last cycle's
 // there. With CheckEachCycle, a cycle whose new activations are not all finite is handed
 // to the checked replay, which raises where the fault arose.
@@ -242,24 +265,15 @@ template <int Lanes, int Block, bool CheckEachCycle, int FixedUnits>
                                              std::span<const double> input, int cycles,
                                              double rateValue) {
     // The rate is held in a register for the whole presentation.
-    const auto rate = Splat<Lanes>(rateValue);
+    CycleStep<Lanes, FixedUnits> step{nullptr, nullptr, buffers.input, Splat<Lanes>(rateValue),
+                                      shape};
     for (int cycle = 0; cycle < cycles; ++cycle) {
-        const double* act = buffers.act;
-        double* next = buffers.next;
-        ForEachPanel<Lanes, Block>(bySender, shape, [&]<int W>(int first, const double* panel) {
-            typename Lane<Lanes>::Vec sum[W];
-            SumPanel<Lanes, W>(panel, act, shape.units, sum);
-            // NextActivation equals the starting activations at the start of a cycle, so
-            // a unit's new activation is a + change.
-            for (int v = 0; v < W; ++v) {
-                const int at = (first + v) * Lanes;
-                Store<Lanes>(next + at, Updated<Lanes>(sum[v], Load<Lanes>(buffers.input + at),
-                                                       Load<Lanes>(act + at), rate));
-            }
-        });
+        step.act = buffers.act;
+        step.next = buffers.next;
+        ForEachPanel<Lanes, Block>(bySender, shape, step);
         if constexpr (CheckEachCycle) {
-            if (AnyNonFiniteVector<Lanes>(next, shape.vectors())) {
-                std::copy_n(act, shape.units, net.Activation.data());
+            if (AnyNonFiniteVector<Lanes>(buffers.next, shape.vectors())) {
+                std::copy_n(buffers.act, shape.units, net.Activation.data());
                 detail::ReplayFaultyCycle(net, input, rateValue);
             }
         }
@@ -361,6 +375,26 @@ template <int Lanes, int FixedUnits>
     }
 }
 
+// Learning's internal inputs h over one panel, and the rate of each of its rows:
+// learning rate * (Activation[i] - h).
+template <int Lanes>
+struct RateStep {
+    const double* act;
+    double* rate;
+    double learningRate;
+    int units;
+
+    template <int W>
+    [[gnu::always_inline]] void Panel(int first, const double* panel) {
+        typename Lane<Lanes>::Vec h[W];
+        SumPanel<Lanes, W>(panel, act, units, h);
+        for (int v = 0; v < W; ++v) {
+            const int at = (first + v) * Lanes;
+            Store<Lanes>(rate + at, learningRate * (Load<Lanes>(act + at) - h[v]));
+        }
+    }
+};
+
 // Block: as for SettleLanes.
 template <int Lanes, int Block, int FixedUnits = 0>
 void CorrectWeightsLanes(NetworkState& net, const ModelParameters& params) {
@@ -380,14 +414,8 @@ void CorrectWeightsLanes(NetworkState& net, const ModelParameters& params) {
     double* act = ws.current.data();
     double* rate = ws.next.data();
     CopyPadded(net.Activation.data(), act, shape);
-    ForEachPanel<Lanes, Block>(scratch, shape, [&]<int W>(int first, const double* panel) {
-        typename Lane<Lanes>::Vec h[W];
-        SumPanel<Lanes, W>(panel, act, units, h);
-        for (int v = 0; v < W; ++v) {
-            const int at = (first + v) * Lanes;
-            Store<Lanes>(rate + at, learningRate * (Load<Lanes>(act + at) - h[v]));
-        }
-    });
+    RateStep<Lanes> step{act, rate, learningRate, units};
+    ForEachPanel<Lanes, Block>(scratch, shape, step);
 
     // The new weights are written at once, and the old ones kept: nothing may stay
     // written unless every change and every new weight is finite. A non-finite change
