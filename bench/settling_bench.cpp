@@ -29,7 +29,7 @@ void SettleSamples(benchmark::State& st, SettleFn settle) {
         s.network.Activation = start;
         next = next + 1 == samples.size() ? 0 : next + 1;
     }
-    st.SetItemsProcessed(st.iterations() * kDefaultModel.settlingCycles * kUnits * kUnits);
+    st.SetItemsProcessed(st.iterations() * kDefaultModel.settlingCycles * kDefaultUnits * kDefaultUnits);
     st.SetLabel("items = multiply-adds");
 }
 

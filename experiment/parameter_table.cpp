@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "experiment/block_ranges.h"
+#include "model/unit_storage.h"
 
 namespace kelvane {
 
@@ -115,14 +116,13 @@ ParameterInfo PatternRow() {
             }};
 }
 
-// The model allocates for 40 units for now; when it takes any size, setting
-// onlyInteger to 0 opens the whole range (and `allowed` says so).
-constexpr ValueLimits kUnitLimits{.minInteger = 3, .maxInteger = 2048, .onlyInteger = 40};
+// 3 is the least that leaves the accessibility test two blanked units and a cue.
+constexpr ValueLimits kUnitLimits{.minInteger = kMinUnits, .maxInteger = kMaxUnits};
 
 const std::vector<ParameterInfo>& Table() {
     static const std::vector<ParameterInfo> table{
         NameRow(),
-        IntegerRow<kUnits>("network.units", "40", "40 (other sizes are not supported yet)",
+        IntegerRow<kUnits>("network.units", "40", "an integer from 3 to 2048",
                            kUnitLimits, "Units of the network."),
         RealRow<kDeviateSd>("network.deviate_sd", "0.5", "a finite number > 0", RealsAbove(0.0),
                             "SD of the normal deviates of the target, the weights and the "

@@ -35,9 +35,6 @@ enum class ParameterType {
 struct ValueLimits {
     std::int64_t minInteger = 0;
     std::int64_t maxInteger = 0;
-    // The one value the model supports for now; 0 when any value within
-    // minInteger..maxInteger is.
-    std::int64_t onlyInteger = 0;
     double minReal = -std::numeric_limits<double>::infinity();
     bool minRealIncluded = true;
 };

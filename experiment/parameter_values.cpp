@@ -26,8 +26,7 @@ const ParameterInfo& KnownParameter(std::string_view key) {
 
 void CheckInteger(const ParameterInfo& info, std::int64_t value) {
     const ValueLimits& limits = info.limits;
-    const bool supported = limits.onlyInteger == 0 || value == limits.onlyInteger;
-    if (value < limits.minInteger || value > limits.maxInteger || !supported)
+    if (value < limits.minInteger || value > limits.maxInteger)
         Refuse(info, value);
 }
 

@@ -118,13 +118,14 @@ std::string FirstDifference(const NetworkState& actual, const NetworkState& expe
         {"Activation", &NetworkState::Activation},
         {"NextActivation", &NetworkState::NextActivation},
     };
+    const int units = expected.Units();
     for (const auto& [field, member] : vectors)
-        for (int i = 0; i < kUnits; ++i)
+        for (int i = 0; i < units; ++i)
             if (auto d = differs({field, i}, (actual.*member)[i], (expected.*member)[i]);
                 !d.empty())
                 return d;
-    for (int i = 0; i < kUnits; ++i)
-        for (int j = 0; j < kUnits; ++j)
+    for (int i = 0; i < units; ++i)
+        for (int j = 0; j < units; ++j)
             if (auto d = differs({"Weights", i, j}, actual.Weights[i][j], expected.Weights[i][j]);
                 !d.empty())
                 return d;
@@ -218,7 +219,7 @@ private:
         const char* call = "stimulus_exposure";
         if (auto v = CompareOutcomes(call, outcome, expected); !v.empty())
             return v;
-        for (int i = 0; i < kUnits; ++i) {
+        for (int i = 0; i < state_.Units(); ++i) {
             const double start = before.Activation[i];
             if (auto v = NonFiniteWritten(call, outcome, Place{"Activation", i},
                                           state_.Activation[i], start);
@@ -241,8 +242,8 @@ private:
         const char* call = "correct_weights";
         if (auto v = CompareOutcomes(call, outcome, expected); !v.empty())
             return v;
-        for (int i = 0; i < kUnits; ++i)
-            for (int k = 0; k < kUnits; ++k)
+        for (int i = 0; i < state_.Units(); ++i)
+            for (int k = 0; k < state_.Units(); ++k)
                 if (auto v = NonFiniteWritten(call, outcome, Place{"Weights", i, k},
                                               state_.Weights[i][k], before.Weights[i][k]);
                     !v.empty())

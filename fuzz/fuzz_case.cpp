@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include "model/initialisation.h"
 #include "model/random_source.h"
@@ -57,16 +58,19 @@ private:
 
 // cppcheck-suppress constParameter ; the reference returned is written through
 double& Cell(NetworkState& net, int index) {
-    if (index < kUnits)
+    const int units = net.Units();
+    if (units <= 0)
+        throw std::logic_error("a fuzz case's network has no units");
+    if (index < units)
         return net.TargetPattern[index];
-    index -= kUnits;
-    if (index < kUnits)
+    index -= units;
+    if (index < units)
         return net.Activation[index];
-    index -= kUnits;
-    if (index < kUnits)
+    index -= units;
+    if (index < units)
         return net.NextActivation[index];
-    index -= kUnits;
-    return net.Weights[index / kUnits][index % kUnits];
+    index -= units;
+    return net.Weights[index / units][index % units];
 }
 
 // A uniform draw in [0, 1) from any double: the fraction of its magnitude.
@@ -130,33 +134,45 @@ FuzzCase DecodeFuzzCase(std::span<const std::uint8_t> bytes) {
     ByteReader in(bytes);
     FuzzCase c;
     c.seed = in.u32();
+    const std::int8_t weightScale = in.signedByte();
+    const std::int8_t activationScale = in.signedByte();
+    const std::int8_t targetScale = in.signedByte();
+    const std::uint8_t plan = in.byte();
+    const std::uint8_t presentation = in.byte();
+    const std::uint32_t slotBits = (std::uint32_t{in.byte()} << 16) |
+                                   (std::uint32_t{in.byte()} << 8) | std::uint32_t{in.byte()};
+    int records = kClassicRecords;
+    if ((plan & kSizedPlan) != 0) {
+        c.model.units = kMinUnits + in.byte() % (kMostFuzzUnits - kMinUnits + 1);
+        c.slots.flags.assign(static_cast<std::size_t>(1 + in.byte() % kMostFuzzSlots), 0);
+        records = CellCount(c.model.units) + kDrawRecords;
+    }
+    c.net.Resize(c.model.units);
 
     RandomSource random(c.seed);
     InitialiseNetwork(c.net, c.model, random);
     for (double& a : c.net.Activation)
         a = NormalDeviate(0.0, c.model.deviateSd, random);
 
-    const int weightExponent = 4 * in.signedByte();
-    for (UnitValues& row : c.net.Weights)
-        Scale(row, weightExponent);
-    Scale(c.net.Activation, 4 * in.signedByte());
-    Scale(c.net.TargetPattern, 4 * in.signedByte());
+    for (auto& row : c.net.Weights)
+        for (double& w : row)
+            w = std::ldexp(w, 4 * weightScale);
+    Scale(c.net.Activation, 4 * activationScale);
+    Scale(c.net.TargetPattern, 4 * targetScale);
 
-    const std::uint8_t plan = in.byte();
     c.plan.exposure = (plan & 1) == 0;
     c.plan.learning = (plan & 2) == 0;
     c.plan.secondPresentation = (plan & 4) != 0;
 
-    c.presentation = 1 + in.byte() % c.slots.count();
-    const std::uint32_t slotBits = (std::uint32_t{in.byte()} << 16) |
-                                   (std::uint32_t{in.byte()} << 8) | std::uint32_t{in.byte()};
+    c.presentation = 1 + presentation % c.slots.count();
     for (int p = 0; p < c.slots.count(); ++p)
         c.slots.flags[p] = ((slotBits >> p) & 1) != 0 ? 1 : 0;
 
+    const int cells = CellCount(c.model.units);
     while (!in.atEnd()) {
-        const int index = in.u16() % 2048;
+        const int index = in.u16() % records;
         const double value = in.value();
-        if (index < kCellCount)
+        if (index < cells)
             Cell(c.net, index) = value;
         else
             c.draws.push_back(ToUniform(value));

@@ -6,18 +6,24 @@
 // away, so the fuzzer reaches them quickly; any byte string decodes to a case.
 //
 // Layout (missing bytes read as zero):
-//   seed            4 bytes  base network: InitialiseNetwork, then 40 deviates
+//   seed            4 bytes  base network: InitialiseNetwork, then N deviates
 //                            as activations, all from RandomSource(seed)
 //   weight scale    1 byte   signed, weights multiplied by 2^(4 * value)
 //   activation scale 1 byte  likewise for the activations
 //   target scale    1 byte   likewise for the target pattern
-//   plan            1 byte   which calls run (see CallPlan)
-//   presentation    1 byte   1 + value % 20
-//   slots           3 bytes  the low 20 bits are the target slots
-//   records         until the end: a 2-byte index (big-endian) modulo 2048,
-//                            then a value; indices below kCellCount overwrite
-//                            one cell of the state, the rest queue a uniform
-//                            draw (the value's fraction, in [0, 1))
+//   plan            1 byte   which calls run (see CallPlan); bit 3: sized case
+//   presentation    1 byte   1 + value % P
+//   slots           3 bytes  the low P bits are the target slots
+//   only in a sized case:
+//     units         1 byte   N = 3 + value % 126 (3..128)
+//     slots         1 byte   P = 1 + value % 24
+//   records         until the end: a 2-byte index (big-endian) modulo 2048
+//                            (a sized case: modulo CellCount(N) + 256), then a
+//                            value; indices below CellCount(N) overwrite one
+//                            cell of the state, the rest queue a uniform draw
+//                            (the value's fraction, in [0, 1))
+// Without the sized bit a case is the classic network, N = 40 and P = 20, read
+// exactly as before the sized cases existed, so the corpus keeps its meaning.
 
 #include <cstdint>
 #include <span>
@@ -30,7 +36,17 @@
 namespace kelvane::fuzz {
 
 // Cells addressable by a record: target, activations, next activations, weights.
-inline constexpr int kCellCount = 3 * kUnits + kUnits * kUnits;
+constexpr int CellCount(int units) { return 3 * units + units * units; }
+inline constexpr int kCellCount = CellCount(kDefaultUnits);
+
+// The plan bit of a sized case, the largest sizes it chooses, and the records
+// beyond its cells that queue draws.
+inline constexpr std::uint8_t kSizedPlan = 8;
+inline constexpr int kMostFuzzUnits = 128;
+inline constexpr int kMostFuzzSlots = 24;
+inline constexpr int kDrawRecords = 256;
+// Records of a classic case: cells and draws together.
+inline constexpr int kClassicRecords = 2048;
 
 struct CallPlan {
     bool exposure = true;             // stimulus_exposure runs

@@ -135,3 +135,23 @@ learning_overflow_in_row 20 39 | seed learning_overflow_in_last_column
     header 00000010 00 00 00 00 00 000000
     for u in 0 1 2; do activation $u; special $NDMAX; weight 5 $u; special $E154; done
 } | seed largest_values
+
+# Sized cases (plan bit 3): N = 3 + byte % 126 units and P = 1 + byte % 24
+# presentations follow the header; a record's index then counts 3N + N * N
+# cells before the draws.
+sized() { hex "$(printf %02x $(($1 - 3)))" "$(printf %02x $(($2 - 1)))"; }
+sized_activation() { index $(($1 + $2)); }           # UNITS UNIT
+sized_weight() { index $((3 * $1 + $1 * $2 + $3)); } # UNITS ROW COLUMN
+{ header 00000021 00 00 00 0c 00 000003; sized 3 3; } | seed sized_3_units_three_slots
+{ header 00000022 00 00 00 08 02 0000aa; sized 41 8; } | seed sized_41_units_random_and_target
+{ header 00000023 7f 00 00 08 00 000000; sized 17 5; } | seed sized_17_units_huge_weights
+{
+    # The last unit of a size that leaves most of the last vector empty overflows.
+    header 00000024 00 00 00 0a 00 000000; sized 65 2
+    sized_activation 65 64; special $E154; sized_weight 65 64 0; special $E308
+} | seed sized_65_units_overflow_in_last_unit
+{
+    header 00000025 80 80 80 09 00 000000; sized 128 1
+    sized_activation 128 127; special $DMAX; sized_activation 128 3; special $HALF
+    sized_weight 128 127 3; special $DMAX
+} | seed sized_128_units_learning_overflow_in_last_row

@@ -1,6 +1,7 @@
 #include "fuzz/reference_model.h"
 
 #include <cmath>
+#include <vector>
 
 #include "model/floating_point_fault.h"
 #include "model/initialisation.h"
@@ -31,11 +32,12 @@ double Ln(double x) { return Keep(std::log(x), x, 0.0, x == 0.0); }
 
 void ReferenceTestTarget(const NetworkState& net, const ModelParameters& params, double& score) {
     const int blanked = params.blankedUnits;
-    UnitValues x{};
-    UnitValues y{};
+    const int units = net.Units();
+    std::vector<double> x(static_cast<std::size_t>(blanked));
+    std::vector<double> y(static_cast<std::size_t>(blanked));
     for (int i = 0; i < blanked; ++i) {
         double sum = 0.0;
-        for (int n = 0; n < kUnits; ++n) {
+        for (int n = 0; n < units; ++n) {
             const double probe = n < blanked ? 0.0 : net.TargetPattern[n];
             sum = Plus(sum, Times(probe, net.Weights[i][n]));
         }
@@ -72,16 +74,17 @@ void ReferenceTestTarget(const NetworkState& net, const ModelParameters& params,
 void ReferenceStimulusExposure(NetworkState& net, const ModelParameters& params,
                                const TargetSlots& slots, int presentation, UniformSource& random) {
     const double rate = params.activationRate;
-    UnitValues input;
+    const int units = net.Units();
+    UnitValues input(units);
     const bool target = slots.flags.at(static_cast<std::size_t>(presentation - 1));
-    for (int i = 0; i < kUnits; ++i)
+    for (int i = 0; i < units; ++i)
         input[i] = target ? net.TargetPattern[i] : NormalDeviate(0.0, params.deviateSd, random);
 
     net.NextActivation = net.Activation;
     for (int cycle = 0; cycle < params.settlingCycles; ++cycle) {
-        for (int i = 0; i < kUnits; ++i) {
+        for (int i = 0; i < units; ++i) {
             double sum = 0.0;
-            for (int j = 0; j < kUnits; ++j)
+            for (int j = 0; j < units; ++j)
                 sum = Plus(sum, Times(net.Activation[j], net.Weights[i][j]));
             const double netInput = Plus(sum, input[i]);
             const double a = net.Activation[i];
@@ -95,17 +98,19 @@ void ReferenceStimulusExposure(NetworkState& net, const ModelParameters& params,
 }
 
 void ReferenceCorrectWeights(NetworkState& net, const ModelParameters& params) {
-    double change[kUnits][kUnits];
-    for (int i = 0; i < kUnits; ++i) {
+    const int units = net.Units();
+    std::vector<std::vector<double>> change(static_cast<std::size_t>(units),
+                                            std::vector<double>(static_cast<std::size_t>(units)));
+    for (int i = 0; i < units; ++i) {
         double h = 0.0;
-        for (int j = 0; j < kUnits; ++j)
+        for (int j = 0; j < units; ++j)
             h = Plus(h, Times(net.Activation[j], net.Weights[i][j]));
         const double e = Minus(net.Activation[i], h);
-        for (int k = 0; k < kUnits; ++k)
+        for (int k = 0; k < units; ++k)
             change[i][k] = k == i ? 0.0 : Times(Times(params.learningRate, e), net.Activation[k]);
     }
-    for (int i = 0; i < kUnits; ++i)
-        for (int k = 0; k < kUnits; ++k)
+    for (int i = 0; i < units; ++i)
+        for (int k = 0; k < units; ++k)
             net.Weights[i][k] = Plus(net.Weights[i][k], change[i][k]);
 }
 

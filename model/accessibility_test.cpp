@@ -11,20 +11,21 @@ bool ZeroOrNaN(double x) { return !(x < 0.0 || x > 0.0); }
 
 }  // namespace
 
-BlankedCompletion CompleteBlankedUnits(const NetworkState& net, int blankedUnits) {
+namespace {
+
+// The test's arithmetic. Writes the blanked units' target values into x and
+// their completed values into y (k entries each), r, and returns the score.
+double Complete(const NetworkState& net, int blankedUnits, double* x, double* y, double& r) {
     using namespace checked;
 
-    UnitValues probe{};
-    for (int k = blankedUnits; k < kUnits; ++k)
-        probe[k] = net.TargetPattern[k];
+    const int units = net.Units();
+    // The probe is the target with units 1..blankedUnits set to zero.
+    const auto probe = [&](int n) { return n < blankedUnits ? 0.0 : net.TargetPattern[n]; };
 
-    BlankedCompletion c;
-    UnitValues& y = c.completed;
-    UnitValues& x = c.target;
     for (int i = 0; i < blankedUnits; ++i) {
         double sum = 0.0;
-        for (int n = 0; n < kUnits; ++n)
-            sum = Add(sum, Mul(probe[n], net.Weights[i][n]));
+        for (int n = 0; n < units; ++n)
+            sum = Add(sum, Mul(probe(n), net.Weights[i][n]));
         y[i] = sum;
         x[i] = net.TargetPattern[i];
     }
@@ -45,16 +46,27 @@ BlankedCompletion CompleteBlankedUnits(const NetworkState& net, int blankedUnits
     syy = Sub(syy, Mul(Mul(n, my), my));
     sxy = Sub(sxy, Mul(Mul(n, mx), my));
 
-    double& r = c.r;
+    r = 0.0;
     if (!ZeroOrNaN(sxx) && !ZeroOrNaN(syy))
         r = Div(sxy, Mul(Sqrt(sxx), Sqrt(syy)));
 
-    c.score = Div(Log(Div(Add(1.0, r), Sub(1.0, r))), 2.0);
+    return Div(Log(Div(Add(1.0, r), Sub(1.0, r))), 2.0);
+}
+
+}  // namespace
+
+BlankedCompletion CompleteBlankedUnits(const NetworkState& net, int blankedUnits) {
+    BlankedCompletion c;
+    c.target = UnitValues(net.Units());
+    c.completed = UnitValues(net.Units());
+    c.score = Complete(net, blankedUnits, c.target.data(), c.completed.data(), c.r);
     return c;
 }
 
 void test_target(const NetworkState& net, int blankedUnits, double& score) {
-    score = CompleteBlankedUnits(net, blankedUnits).score;
+    // The state's scratch holds the working values, so a run's tests allocate nothing.
+    double r = 0.0;
+    score = Complete(net, blankedUnits, net.Scratch.next.data(), net.Scratch.current.data(), r);
 }
 
 }  // namespace kelvane

@@ -30,11 +30,12 @@ double ClampUnit(double x) {
 void InitialiseNetwork(NetworkState& net, const ModelParameters& params, UniformSource& random) {
     const double sd = params.deviateSd;
     const bool drawsTarget = params.drawsTarget();
-    for (int i = 0; i < kUnits; ++i) {
+    const int units = net.Units();
+    for (int i = 0; i < units; ++i) {
         net.Activation[i] = 0.0;
         net.TargetPattern[i] =
             drawsTarget ? ClampUnit(NormalDeviate(0.0, sd, random)) : params.targetPattern[i];
-        for (int j = 0; j < kUnits; ++j) {
+        for (int j = 0; j < units; ++j) {
             net.Weights[i][j] = ClampUnit(NormalDeviate(0.0, sd, random));
             if (j == i)
                 net.Weights[i][i] = 0.0;

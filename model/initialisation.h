@@ -18,8 +18,9 @@ double ClampUnit(double x);
 
 // Zeroes the activations and draws fresh weights and, unless the parameters give
 // the target, a fresh target, in the order target of unit i, then weights of row i
-// (diagonal drawn, then zeroed): 1,640 deviates of mean 0 and the parameters'
-// standard deviation, or 1,600 with a given target. NextActivation is left as it was.
+// (diagonal drawn, then zeroed): N * (N + 1) deviates of mean 0 and the
+// parameters' standard deviation, or N * N with a given target (of N values). The
+// state must already have N units; NextActivation is left as it was.
 void InitialiseNetwork(NetworkState& net, const ModelParameters& params, UniformSource& random);
 
 }  // namespace kelvane

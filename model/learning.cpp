@@ -1,5 +1,6 @@
 #include "learning.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "checked_arithmetic.h"
@@ -12,12 +13,13 @@ namespace detail {
 
 void ReplayFaultyChanges(const NetworkState& net, double learningRate) {
     using namespace checked;
-    for (int i = 0; i < kUnits; ++i) {
+    const int units = net.Units();
+    for (int i = 0; i < units; ++i) {
         double h = 0.0;
-        for (int j = 0; j < kUnits; ++j)
+        for (int j = 0; j < units; ++j)
             h = Add(h, Mul(net.Activation[j], net.Weights[i][j]));
         const double e = Sub(net.Activation[i], h);
-        for (int k = 0; k < kUnits; ++k)
+        for (int k = 0; k < units; ++k)
             if (k != i)
                 Mul(Mul(learningRate, e), net.Activation[k]);
     }
@@ -34,39 +36,41 @@ void ApplyFaultyRow(std::span<double> weights, std::span<const double> change) {
 
 namespace {
 
-using ChangeMatrix = std::array<UnitValues, kUnits>;
-
-// Adds one row of changes. A non-finite sum is found before the row is written.
-void ApplyRow(UnitValues& weights, const UnitValues& change) {
-    UnitValues updated;
-    for (int k = 0; k < kUnits; ++k)
+// Adds one row of changes. A non-finite sum is found before the row is written;
+// `updated` has room for the row.
+void ApplyRow(std::span<double> weights, std::span<const double> change, double* updated) {
+    const std::size_t units = weights.size();
+    for (std::size_t k = 0; k < units; ++k)
         updated[k] = weights[k] + change[k];
-    if (detail::AnyNonFinite(updated)) [[unlikely]]
+    if (detail::AnyNonFinite({updated, units})) [[unlikely]]
         detail::ApplyFaultyRow(weights, change);
-    weights = updated;
+    std::copy_n(updated, units, weights.data());
 }
 
 }  // namespace
 
 void CorrectWeightsScalar(NetworkState& net, const ModelParameters& params) {
     const double learningRate = params.learningRate;
-    ChangeMatrix change;
+    const int units = net.Units();
+    // Row i of the changes at change + i * units.
+    double* const change = net.Scratch.matrix.data();
+    const auto row = [&](int i) { return std::span<double>(change + i * units, units); };
     bool bad = false;
-    for (int i = 0; i < kUnits; ++i) {
+    for (int i = 0; i < units; ++i) {
         double h = 0.0;
-        for (int j = 0; j < kUnits; ++j)
+        for (int j = 0; j < units; ++j)
             h = h + net.Activation[j] * net.Weights[i][j];
         const double e = net.Activation[i] - h;
-        for (int k = 0; k < kUnits; ++k)
-            change[i][k] = (k == i) ? 0.0 : (learningRate * e) * net.Activation[k];
-        bad |= detail::AnyNonFinite(change[i]);
+        for (int k = 0; k < units; ++k)
+            row(i)[k] = (k == i) ? 0.0 : (learningRate * e) * net.Activation[k];
+        bad |= detail::AnyNonFinite(row(i));
     }
-    // Every non-finite intermediate of a row reaches all 39 off-diagonal changes
-    // of that row, so checking the changes finds every fault of this phase.
+    // Every non-finite intermediate of a row reaches all N - 1 off-diagonal
+    // changes of that row, so checking the changes finds every fault of this phase.
     if (bad) [[unlikely]]
         detail::ReplayFaultyChanges(net, learningRate);
-    for (int i = 0; i < kUnits; ++i)
-        ApplyRow(net.Weights[i], change[i]);
+    for (int i = 0; i < units; ++i)
+        ApplyRow(net.Weights[i], row(i), net.Scratch.next.data());
 }
 
 void correct_weights(NetworkState& net, const ModelParameters& params) {

@@ -9,7 +9,7 @@
 
 namespace kelvane {
 
-// Computes all 1,600 weight changes from Activation and Weights at
+// Computes all N x N weight changes from Activation and Weights at
 // params.learningRate, then adds them row by row. The diagonal's change is
 // always zero.
 //

@@ -22,9 +22,10 @@ bool AnyNonFinite(std::span<const double> values) {
 void ReplayFaultyCycle(NetworkState& net, std::span<const double> input, double rate) {
     using namespace checked;
     net.NextActivation = net.Activation;
-    for (int i = 0; i < kUnits; ++i) {
+    const int units = net.Units();
+    for (int i = 0; i < units; ++i) {
         double sum = 0.0;
-        for (int j = 0; j < kUnits; ++j)
+        for (int j = 0; j < units; ++j)
             sum = Add(sum, Mul(net.Activation[j], net.Weights[i][j]));
         const double netInput = Add(sum, input[i]);
         const double a = net.Activation[i];
@@ -43,11 +44,12 @@ void ReplayFaultyCycle(NetworkState& net, std::span<const double> input, double 
 void SettleScalar(NetworkState& net, std::span<const double> input, const ModelParameters& params) {
     const int cycles = params.settlingCycles;
     const double rate = params.activationRate;
+    const int units = net.Units();
     net.NextActivation = net.Activation;
     for (int cycle = 0; cycle < cycles; ++cycle) {
-        for (int i = 0; i < kUnits; ++i) {
+        for (int i = 0; i < units; ++i) {
             double sum = 0.0;
-            for (int j = 0; j < kUnits; ++j)
+            for (int j = 0; j < units; ++j)
                 sum = sum + net.Activation[j] * net.Weights[i][j];
             const double netInput = sum + input[i];
             const double a = net.Activation[i];

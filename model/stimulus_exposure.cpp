@@ -11,7 +11,7 @@ void stimulus_exposure(NetworkState& net, const ModelParameters& params, const T
         Settle(net, net.TargetPattern, params);
         return;
     }
-    UnitValues input;
+    UnitValues& input = net.Scratch.randomInput;
     const double sd = params.deviateSd;
     for (double& value : input)
         value = NormalDeviate(0.0, sd, random);

@@ -11,21 +11,42 @@
 // advance side by side differ. No step is fused (no multiply-add instruction) and no
 // sum is split or reordered. To read the weights by sending unit, each call first copies
 // them into by-sender order; they do not change while it runs.
+//
+// Any number of units: the last vector may reach past the last unit. Its extra lanes
+// (the padding) hold zeros in every copy the kernels read (activations, inputs, the
+// by-sender weights), and the sums run over the real sending units only, so a padding
+// lane never adds a term to a real unit's sum; what the padding lanes compute is never
+// written to the state.
 
 namespace kelvane::vector_kernels {
 namespace {
 
 template <int Lanes>
 struct Lane {
-    static_assert(kUnits % Lanes == 0, "the units must fill whole vectors");
+    static_assert(kLineDoubles % Lanes == 0, "padded rows must hold whole vectors");
     typedef double Vec __attribute__((vector_size(Lanes * sizeof(double))));
     typedef std::int64_t Mask __attribute__((vector_size(Lanes * sizeof(double))));
-    static constexpr int kVectors = kUnits / Lanes;
 };
 
-// Weights[i][j] copied to BySender[j][i]: the weights that sending unit j gives to every
-// receiving unit, in unit order, so one load fetches a vector of consecutive receivers.
-using BySender = double[kUnits][kUnits];
+// The size of one call: `units` real units in `vectors` vectors. FixedUnits, when not
+// zero, makes the size a constant of the compiled code (a network of the classic size
+// gets fully unrolled loops); the code is the same for every size.
+template <int Lanes, int FixedUnits>
+struct Shape {
+    int units;
+    explicit Shape(int runtimeUnits) : units(FixedUnits > 0 ? FixedUnits : runtimeUnits) {}
+    [[gnu::always_inline]] int vectors() const { return (units + Lanes - 1) / Lanes; }
+};
+
+// The by-sender copy of the weights, Weights[i][j] for every sending unit j, arranged for
+// passes over the senders: the receiving units are grouped in panels of Block vectors (the
+// last panel may be narrower), and the panel that starts at vector `first` holds, for
+// j = 0, 1, ..., units - 1 in turn, the weights from j to its receivers. One pass over
+// the senders for one panel reads one contiguous stretch of memory.
+[[gnu::always_inline]] inline double* PanelStart(double* bySender, int lanes, int units,
+                                                 int first) {
+    return bySender + static_cast<std::ptrdiff_t>(first) * lanes * units;
+}
 
 template <int Lanes>
 [[gnu::always_inline]] inline typename Lane<Lanes>::Vec Load(const double* from) {
@@ -106,36 +127,77 @@ template <int Lanes, int D>
         TransposeStep<Lanes, 2 * D>(rows);
 }
 
-template <int Lanes>
-[[gnu::always_inline]] inline void CopyBySender(const std::array<UnitValues, kUnits>& weights,
-                                                BySender& bySender) {
-    // Sending units in the outer loop: the first rows of the copy, which the first cycle
-    // reads first, are complete early.
-    for (int j0 = 0; j0 < kUnits; j0 += Lanes) {
-        for (int i0 = 0; i0 < kUnits; i0 += Lanes) {
+
+// Weights to by-sender panels (see PanelStart), Lanes x Lanes tiles at a time, each tile
+// transposed in registers. Rows past the last unit read as zeros; senders past it are
+// not written.
+template <int Lanes, int Block, int FixedUnits>
+[[gnu::always_inline]] inline void CopyBySender(const UnitMatrix& weights, double* bySender,
+                                                Shape<Lanes, FixedUnits> shape) {
+    const int units = shape.units;
+    const int vectors = shape.vectors();
+    const int stride = weights.stride();
+    const double* w = weights.data();
+    // Sending units in the outer loop: the first rows of each panel, which the first
+    // cycle reads first, are complete early.
+    for (int j0 = 0; j0 < units; j0 += Lanes) {
+        for (int v = 0; v < vectors; ++v) {
+            const int i0 = v * Lanes;
             typename Lane<Lanes>::Vec rows[Lanes];
             for (int k = 0; k < Lanes; ++k)
-                rows[k] = Load<Lanes>(&weights[i0 + k][j0]);
+                rows[k] = i0 + k < units ? Load<Lanes>(w + (i0 + k) * stride + j0)
+                                         : typename Lane<Lanes>::Vec{};
             if constexpr (Lanes > 1)
                 TransposeStep<Lanes, 1>(rows);
+            const int first = v / Block * Block;
+            const int width = std::min(Block, vectors - first);
+            double* panel = PanelStart(bySender, Lanes, units, first) + (v - first) * Lanes;
             for (int k = 0; k < Lanes; ++k)
-                Store<Lanes>(&bySender[j0 + k][i0], rows[k]);
+                if (j0 + k < units)
+                    Store<Lanes>(panel + (j0 + k) * width * Lanes, rows[k]);
         }
     }
 }
 
-// The running sums of the receiving units in vectors first .. first + Block - 1 over all
-// sending units: sum[v] lane l = sum over j ascending of act[j] * Weights[unit][j].
-template <int Lanes, int Block>
-[[gnu::always_inline]] inline void SumBlock(const BySender& bySender, const double* act, int first,
-                                            typename Lane<Lanes>::Vec (&sum)[Block]) {
-    for (int v = 0; v < Block; ++v)
+// The running sums of Width vectors of receiving units over all sending units, from
+// their panel: sum[v] lane l = sum over j ascending of act[j] * Weights[unit][j].
+template <int Lanes, int Width>
+[[gnu::always_inline]] inline void SumPanel(const double* panel, const double* act, int units,
+                                            typename Lane<Lanes>::Vec (&sum)[Width]) {
+    for (int v = 0; v < Width; ++v)
         sum[v] = typename Lane<Lanes>::Vec{};  // +0.0, the scalar loop's starting sum
 #pragma GCC unroll 8
-    for (int j = 0; j < kUnits; ++j) {
+    for (int j = 0; j < units; ++j) {
         const auto a = Splat<Lanes>(act[j]);
-        for (int v = 0; v < Block; ++v)
-            sum[v] = sum[v] + a * Load<Lanes>(&bySender[j][(first + v) * Lanes]);
+        const double* row = panel + j * Width * Lanes;
+        for (int v = 0; v < Width; ++v)
+            sum[v] = sum[v] + a * Load<Lanes>(row + v * Lanes);
+    }
+}
+
+// Calls step.template Panel<W>(first, panel) for the panel width W = width,
+// 1 <= width <= Block: each width gets code with its sums in registers.
+template <int Block, class Step>
+[[gnu::always_inline]] inline void WithWidth(int width, Step& step, int first,
+                                             const double* panel) {
+    if constexpr (Block > 1) {
+        if (width < Block) {
+            WithWidth<Block - 1>(width, step, first, panel);
+            return;
+        }
+    }
+    step.template Panel<Block>(first, panel);
+}
+
+// Every panel in turn: step.template Panel<W>(first, panel) for the panel of width W
+// that starts at vector `first`.
+template <int Lanes, int Block, int FixedUnits, class Step>
+[[gnu::always_inline]] inline void ForEachPanel(const double* bySender,
+                                                Shape<Lanes, FixedUnits> shape, Step& step) {
+    const int vectors = shape.vectors();
+    for (int first = 0; first < vectors; first += Block) {
+        const double* panel = bySender + static_cast<std::ptrdiff_t>(first) * Lanes * shape.units;
+        WithWidth<Block>(std::min(Block, vectors - first), step, first, panel);
     }
 }
 
@@ -154,46 +216,77 @@ template <int Lanes>
     return a + change;
 }
 
-// Runs the settling cycles from the activations in `act`, leaving the last cycle's in it.
-// With CheckEachCycle, a cycle whose new activations are not all finite is handed to the
-// checked replay, which raises where the fault arose.
-template <int Lanes, int Block, bool CheckEachCycle>
-[[gnu::always_inline]] inline void RunCycles(const BySender& bySender, double* act,
-                                             NetworkState& net, std::span<const double> input,
-                                             int cycles, double rateValue) {
-    using Vec = typename Lane<Lanes>::Vec;
-    constexpr int kVectors = Lane<Lanes>::kVectors;
-    static_assert(kVectors % Block == 0);
+// Whether any of the first `vectors` vectors at `values` is not finite.
+template <int Lanes>
+[[gnu::always_inline]] inline bool AnyNonFiniteVector(const double* values, int vectors) {
+    FiniteProbe<Lanes> probe;
+    for (int v = 0; v < vectors; ++v)
+        probe.see(Load<Lanes>(values + v * Lanes));
+    return probe.sawNonFinite();
+}
 
-    // The rate is held in a register for the whole presentation.
-    const Vec rate = Splat<Lanes>(rateValue);
-    Vec in[kVectors];
-    for (int v = 0; v < kVectors; ++v)
-        in[v] = Load<Lanes>(&input[v * Lanes]);
-    for (int cycle = 0; cycle < cycles; ++cycle) {
-        // NextActivation equals the starting activations at the start of a cycle, so a
-        // unit's new activation is a + change.
-        Vec next[kVectors];
-        for (int first = 0; first < kVectors; first += Block) {
-            Vec sum[Block];
-            SumBlock<Lanes, Block>(bySender, act, first, sum);
-            for (int v = 0; v < Block; ++v)
-                next[first + v] =
-                    Updated<Lanes>(sum[v], in[first + v], Load<Lanes>(&act[(first + v) * Lanes]), rate);
+// The activations of one settling: two padded runs, swapped after every cycle, and the
+// padded external input.
+struct SettlingBuffers {
+    double* act;
+    double* next;
+    const double* input;
+};
+
+// One settling cycle over one panel: the new activations of its units from their sums.
+template <int Lanes, int FixedUnits>
+struct CycleStep {
+    const double* act;
+    double* next;
+    const double* input;
+    typename Lane<Lanes>::Vec rate;
+    Shape<Lanes, FixedUnits> shape;
+
+    template <int W>
+    [[gnu::always_inline]] void Panel(int first, const double* panel) {
+        typename Lane<Lanes>::Vec sum[W];
+        SumPanel<Lanes, W>(panel, act, shape.units, sum);
+        // NextActivation equals the starting activations at the start of a cycle, so
+        // a unit's new activation is a + change.
+        for (int v = 0; v < W; ++v) {
+            const int at = (first + v) * Lanes;
+            Store<Lanes>(next + at, Updated<Lanes>(sum[v], Load<Lanes>(input + at),
+                                                   Load<Lanes>(act + at), rate));
         }
+    }
+};
+
+// Runs the settling cycles from the activations in buffers.act, leaving the last cycle's
+// there. With CheckEachCycle, a cycle whose new activations are not all finite is handed
+// to the checked replay, which raises where the fault arose.
+template <int Lanes, int Block, bool CheckEachCycle, int FixedUnits>
+[[gnu::always_inline]] inline void RunCycles(const double* bySender, SettlingBuffers& buffers,
+                                             Shape<Lanes, FixedUnits> shape, NetworkState& net,
+                                             std::span<const double> input, int cycles,
+                                             double rateValue) {
+    // The rate is held in a register for the whole presentation.
+    CycleStep<Lanes, FixedUnits> step{nullptr, nullptr, buffers.input, Splat<Lanes>(rateValue),
+                                      shape};
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        step.act = buffers.act;
+        step.next = buffers.next;
+        ForEachPanel<Lanes, Block>(bySender, shape, step);
         if constexpr (CheckEachCycle) {
-            FiniteProbe<Lanes> probe;
-            for (int v = 0; v < kVectors; ++v)
-                probe.see(next[v]);
-            if (probe.sawNonFinite()) {
-                for (int i = 0; i < kUnits; ++i)
-                    net.Activation[i] = act[i];
+            if (AnyNonFiniteVector<Lanes>(buffers.next, shape.vectors())) {
+                std::copy_n(buffers.act, shape.units, net.Activation.data());
                 detail::ReplayFaultyCycle(net, input, rateValue);
             }
         }
-        for (int v = 0; v < kVectors; ++v)
-            Store<Lanes>(&act[v * Lanes], next[v]);
+        std::swap(buffers.act, buffers.next);
     }
+}
+
+// Copies `units` values into a padded run and clears its padding.
+template <int Lanes, int FixedUnits>
+[[gnu::always_inline]] inline void CopyPadded(const double* from, double* to,
+                                              Shape<Lanes, FixedUnits> shape) {
+    std::copy_n(from, shape.units, to);
+    std::fill(to + shape.units, to + shape.vectors() * Lanes, 0.0);
 }
 
 // Block: how many vectors of running sums one pass over the sending units carries; as
@@ -204,33 +297,31 @@ template <int Lanes, int Block, bool CheckEachCycle>
 // (times any weight it gives an infinity or a NaN, never a finite number), so once one
 // activation is not finite, all are, in every later cycle. Only then are the cycles run
 // again from the start, checked one by one, to stop where the scalar loop would have.
-template <int Lanes, int Block>
+template <int Lanes, int Block, int FixedUnits = 0>
 void SettleLanes(NetworkState& net, std::span<const double> input, const ModelParameters& params) {
-    constexpr int kVectors = Lane<Lanes>::kVectors;
+    const Shape<Lanes, FixedUnits> shape(net.Units());
     const int cycles = params.settlingCycles;
     const double rate = params.activationRate;
+    KernelWorkspace& ws = net.Scratch;
 
-    alignas(64) BySender bySender;
-    CopyBySender<Lanes>(net.Weights, bySender);
+    double* bySender = ws.matrix.data();
+    CopyBySender<Lanes, Block>(net.Weights, bySender, shape);
+    CopyPadded(input.data(), ws.input.data(), shape);
+    CopyPadded(net.Activation.data(), ws.current.data(), shape);
+    CopyPadded(net.Activation.data(), ws.next.data(), shape);
 
-    alignas(64) double act[kUnits];
-    for (int v = 0; v < kVectors; ++v)
-        Store<Lanes>(&act[v * Lanes], Load<Lanes>(&net.Activation[v * Lanes]));
-    RunCycles<Lanes, Block, false>(bySender, act, net, input, cycles, rate);
+    SettlingBuffers buffers{ws.current.data(), ws.next.data(), ws.input.data()};
+    RunCycles<Lanes, Block, false>(bySender, buffers, shape, net, input, cycles, rate);
 
-    FiniteProbe<Lanes> probe;
-    for (int v = 0; v < kVectors; ++v)
-        probe.see(Load<Lanes>(&act[v * Lanes]));
-    if (probe.sawNonFinite()) [[unlikely]] {
-        for (int v = 0; v < kVectors; ++v)
-            Store<Lanes>(&act[v * Lanes], Load<Lanes>(&net.Activation[v * Lanes]));
-        RunCycles<Lanes, Block, true>(bySender, act, net, input, cycles, rate);
+    if (AnyNonFiniteVector<Lanes>(buffers.act, shape.vectors())) [[unlikely]] {
+        buffers = {ws.current.data(), ws.next.data(), ws.input.data()};
+        CopyPadded(net.Activation.data(), buffers.act, shape);
+        CopyPadded(net.Activation.data(), buffers.next, shape);
+        RunCycles<Lanes, Block, true>(bySender, buffers, shape, net, input, cycles, rate);
         throw std::logic_error("settling found no faulty cycle in a run that ended non-finite");
     }
-    for (int v = 0; v < kVectors; ++v) {
-        Store<Lanes>(&net.Activation[v * Lanes], Load<Lanes>(&act[v * Lanes]));
-        Store<Lanes>(&net.NextActivation[v * Lanes], Load<Lanes>(&act[v * Lanes]));
-    }
+    std::copy_n(buffers.act, shape.units, net.Activation.data());
+    std::copy_n(buffers.act, shape.units, net.NextActivation.data());
 }
 
 // The change of row `row` of the weights: (learning rate * e) * Activation[k], and exactly +0.0
@@ -249,63 +340,82 @@ template <int Lanes>
 
 // The rare path of a learning step whose new weights were not all seen finite, taken
 // with the weights as they were before the step: finds which phase faulted and leaves
-// the weights as the scalar loop would. `rate` holds the learning rate times e of each row.
-template <int Lanes>
-[[gnu::noinline]] void FinishFaultyLearning(NetworkState& net, const double* rate,
-                                            double learningRate) {
-    constexpr int kVectors = Lane<Lanes>::kVectors;
-    alignas(64) UnitValues change[kUnits];
+// the weights as the scalar loop would. `act` holds the padded activations, `rate` the
+// learning rate times e of each row, `change` room for the changes.
+template <int Lanes, int FixedUnits>
+[[gnu::noinline]] void FinishFaultyLearning(NetworkState& net, const double* act,
+                                            const double* rate, double* change,
+                                            Shape<Lanes, FixedUnits> shape, double learningRate) {
+    const int units = shape.units;
+    const int vectors = shape.vectors();
+    const int stride = net.Weights.stride();
     FiniteProbe<Lanes> changeProbe;
-    for (int i = 0; i < kUnits; ++i) {
+    for (int i = 0; i < units; ++i) {
         const auto r = Splat<Lanes>(rate[i]);
-        for (int v = 0; v < kVectors; ++v) {
-            const auto act = Load<Lanes>(&net.Activation[v * Lanes]);
-            const auto c = RowChange<Lanes>(r, act, v * Lanes, i);
+        for (int v = 0; v < vectors; ++v) {
+            const auto c = RowChange<Lanes>(r, Load<Lanes>(act + v * Lanes), v * Lanes, i);
+            // The padding's lanes hold r * 0, which is finite wherever the real lanes are.
             changeProbe.see(c);
-            Store<Lanes>(&change[i][v * Lanes], c);
+            Store<Lanes>(change + i * stride + v * Lanes, c);
         }
     }
     if (changeProbe.sawNonFinite())
         detail::ReplayFaultyChanges(net, learningRate);
-    for (int i = 0; i < kUnits; ++i) {
-        typename Lane<Lanes>::Vec updated[kVectors];
+    for (int i = 0; i < units; ++i) {
+        double* weights = net.Weights[i].data();
+        const double* rowChange = change + i * stride;
         FiniteProbe<Lanes> rowProbe;
-        for (int v = 0; v < kVectors; ++v) {
-            updated[v] =
-                Load<Lanes>(&net.Weights[i][v * Lanes]) + Load<Lanes>(&change[i][v * Lanes]);
-            rowProbe.see(updated[v]);
-        }
+        for (int v = 0; v < vectors; ++v)
+            rowProbe.see(Load<Lanes>(weights + v * Lanes) + Load<Lanes>(rowChange + v * Lanes));
         if (rowProbe.sawNonFinite())
-            detail::ApplyFaultyRow(net.Weights[i], change[i]);
-        for (int v = 0; v < kVectors; ++v)
-            Store<Lanes>(&net.Weights[i][v * Lanes], updated[v]);
+            detail::ApplyFaultyRow(net.Weights[i], {rowChange, static_cast<std::size_t>(units)});
+        for (int v = 0; v < vectors; ++v)
+            Store<Lanes>(weights + v * Lanes,
+                         Load<Lanes>(weights + v * Lanes) + Load<Lanes>(rowChange + v * Lanes));
     }
 }
 
+// Learning's internal inputs h over one panel, and the rate of each of its rows:
+// learning rate * (Activation[i] - h).
+template <int Lanes>
+struct RateStep {
+    const double* act;
+    double* rate;
+    double learningRate;
+    int units;
+
+    template <int W>
+    [[gnu::always_inline]] void Panel(int first, const double* panel) {
+        typename Lane<Lanes>::Vec h[W];
+        SumPanel<Lanes, W>(panel, act, units, h);
+        for (int v = 0; v < W; ++v) {
+            const int at = (first + v) * Lanes;
+            Store<Lanes>(rate + at, learningRate * (Load<Lanes>(act + at) - h[v]));
+        }
+    }
+};
+
 // Block: as for SettleLanes.
-template <int Lanes, int Block>
+template <int Lanes, int Block, int FixedUnits = 0>
 void CorrectWeightsLanes(NetworkState& net, const ModelParameters& params) {
-    using Vec = typename Lane<Lanes>::Vec;
+    const Shape<Lanes, FixedUnits> shape(net.Units());
+    const int units = shape.units;
+    const int vectors = shape.vectors();
+    const int stride = net.Weights.stride();
     const double learningRate = params.learningRate;
-    constexpr int kVectors = Lane<Lanes>::kVectors;
-    static_assert(kVectors % Block == 0);
+    KernelWorkspace& ws = net.Scratch;
 
     // First the weights by sending unit, for the internal inputs; then, once those are
     // summed, the weights as they were before this step, to undo it if it faults.
-    alignas(64) BySender scratch;
-    CopyBySender<Lanes>(net.Weights, scratch);
+    double* scratch = ws.matrix.data();
+    CopyBySender<Lanes, Block>(net.Weights, scratch, shape);
 
     // Internal inputs h, and the rate of each row: learning rate * (Activation[i] - h).
-    Vec act[kVectors];
-    for (int v = 0; v < kVectors; ++v)
-        act[v] = Load<Lanes>(&net.Activation[v * Lanes]);
-    alignas(64) double rate[kUnits];
-    for (int first = 0; first < kVectors; first += Block) {
-        Vec h[Block];
-        SumBlock<Lanes, Block>(scratch, net.Activation.data(), first, h);
-        for (int v = 0; v < Block; ++v)
-            Store<Lanes>(&rate[(first + v) * Lanes], learningRate * (act[first + v] - h[v]));
-    }
+    double* act = ws.current.data();
+    double* rate = ws.next.data();
+    CopyPadded(net.Activation.data(), act, shape);
+    RateStep<Lanes> step{act, rate, learningRate, units};
+    ForEachPanel<Lanes, Block>(scratch, shape, step);
 
     // The new weights are written at once, and the old ones kept: nothing may stay
     // written unless every change and every new weight is finite. A non-finite change
@@ -314,27 +424,51 @@ void CorrectWeightsLanes(NetworkState& net, const ModelParameters& params) {
     // The vectors compute the diagonal like any other weight; its true change, +0.0, is
     // written over it afterwards. The watch sees the computed value, so it may raise a
     // false alarm (only when the diagonal's own product or sum overflows), which the rare
-    // path clears.
-    BySender& before = scratch;
+    // path clears. The padding after each row gets 0 + rate * 0: zero again, or a NaN
+    // only where the row's rate is not finite, and then its real changes are not finite
+    // either.
+    double* before = scratch;
     FiniteProbe<Lanes> probe;
-    for (int i = 0; i < kUnits; ++i) {
-        const Vec r = Splat<Lanes>(rate[i]);
-        const double diagonal = net.Weights[i][i] + 0.0;
-        for (int v = 0; v < kVectors; ++v) {
-            const Vec old = Load<Lanes>(&net.Weights[i][v * Lanes]);
-            Store<Lanes>(&before[i][v * Lanes], old);
-            const Vec sum = old + r * act[v];
+    for (int i = 0; i < units; ++i) {
+        const auto r = Splat<Lanes>(rate[i]);
+        double* weights = net.Weights[i].data();
+        const double diagonal = weights[i] + 0.0;
+        for (int v = 0; v < vectors; ++v) {
+            const auto old = Load<Lanes>(weights + v * Lanes);
+            Store<Lanes>(before + i * stride + v * Lanes, old);
+            const auto sum = old + r * Load<Lanes>(act + v * Lanes);
             probe.see(sum);
-            Store<Lanes>(&net.Weights[i][v * Lanes], sum);
+            Store<Lanes>(weights + v * Lanes, sum);
         }
-        net.Weights[i][i] = diagonal;
+        weights[i] = diagonal;
     }
     if (probe.sawNonFinite()) [[unlikely]] {
-        for (int i = 0; i < kUnits; ++i)
-            for (int v = 0; v < kVectors; ++v)
-                Store<Lanes>(&net.Weights[i][v * Lanes], Load<Lanes>(&before[i][v * Lanes]));
-        FinishFaultyLearning<Lanes>(net, rate, learningRate);
+        for (int i = 0; i < units; ++i)
+            for (int v = 0; v < vectors; ++v)
+                Store<Lanes>(net.Weights[i].data() + v * Lanes,
+                             Load<Lanes>(before + i * stride + v * Lanes));
+        FinishFaultyLearning<Lanes>(net, act, rate, scratch, shape, learningRate);
     }
+}
+
+// The kernels as a path calls them: the classic size has code of its own, with every
+// loop's length known (and ClassicBlock chosen for it); every other size runs the same
+// template with the size read at run time.
+template <int Lanes, int Block, int ClassicBlock>
+void SettleAnySize(NetworkState& net, std::span<const double> input,
+                   const ModelParameters& params) {
+    if (net.Units() == kDefaultUnits)
+        SettleLanes<Lanes, ClassicBlock, kDefaultUnits>(net, input, params);
+    else
+        SettleLanes<Lanes, Block>(net, input, params);
+}
+
+template <int Lanes, int Block, int ClassicBlock>
+void CorrectWeightsAnySize(NetworkState& net, const ModelParameters& params) {
+    if (net.Units() == kDefaultUnits)
+        CorrectWeightsLanes<Lanes, ClassicBlock, kDefaultUnits>(net, params);
+    else
+        CorrectWeightsLanes<Lanes, Block>(net, params);
 }
 
 }  // namespace

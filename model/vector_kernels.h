@@ -7,6 +7,7 @@
 // kernel file includes it before switching its instruction set, so that no inline
 // function shared with the rest of the program is ever compiled for a wider set.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>

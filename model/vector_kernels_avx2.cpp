@@ -17,11 +17,11 @@
 namespace kelvane::vector_kernels {
 
 void SettleAvx2(NetworkState& net, std::span<const double> input, const ModelParameters& params) {
-    SettleLanes<4, 10>(net, input, params);
+    SettleAnySize<4, 10, 10>(net, input, params);
 }
 
 void CorrectWeightsAvx2(NetworkState& net, const ModelParameters& params) {
-    CorrectWeightsLanes<4, 10>(net, params);
+    CorrectWeightsAnySize<4, 10, 10>(net, params);
 }
 
 }  // namespace kelvane::vector_kernels

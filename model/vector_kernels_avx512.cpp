@@ -17,11 +17,11 @@
 namespace kelvane::vector_kernels {
 
 void SettleAvx512(NetworkState& net, std::span<const double> input, const ModelParameters& params) {
-    SettleLanes<8, 5>(net, input, params);
+    SettleAnySize<8, 8, 5>(net, input, params);
 }
 
 void CorrectWeightsAvx512(NetworkState& net, const ModelParameters& params) {
-    CorrectWeightsLanes<8, 5>(net, params);
+    CorrectWeightsAnySize<8, 8, 5>(net, params);
 }
 
 }  // namespace kelvane::vector_kernels

@@ -9,11 +9,11 @@
 namespace kelvane::vector_kernels {
 
 void SettleSse2(NetworkState& net, std::span<const double> input, const ModelParameters& params) {
-    SettleLanes<2, 10>(net, input, params);
+    SettleAnySize<2, 10, 10>(net, input, params);
 }
 
 void CorrectWeightsSse2(NetworkState& net, const ModelParameters& params) {
-    CorrectWeightsLanes<2, 10>(net, params);
+    CorrectWeightsAnySize<2, 10, 10>(net, params);
 }
 
 }  // namespace kelvane::vector_kernels

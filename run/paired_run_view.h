@@ -42,6 +42,7 @@ public:
         first_.ShowTrialBlock(block);
         second_.ShowTrialBlock(block);
     }
+    bool KeepGoing() override { return first_.KeepGoing() && second_.KeepGoing(); }
     void ReportEndOfJob() override {
         first_.ReportEndOfJob();
         second_.ReportEndOfJob();

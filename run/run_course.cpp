@@ -4,7 +4,12 @@ namespace kelvane {
 
 namespace {
 
-NetworkSnapshot Snapshot(const NetworkState& net) { return {net.Activation, net.Weights}; }
+NetworkSnapshot Snapshot(const NetworkState& net, bool withWeights) {
+    NetworkSnapshot snapshot{net.Activation, UnitMatrix(0)};
+    if (withWeights)
+        snapshot.weights = net.Weights;
+    return snapshot;
+}
 
 }  // namespace
 
@@ -14,6 +19,7 @@ RunCourseRecorder::RunCourseRecorder(RunCourse& course, const RunParameters& par
     course_ = RunCourse{};
     course_.parameters = parameters;
     course_.seed = seed;
+    course_.weightsKept = parameters.model.units <= kMaxUnitsWithWeights;
     const auto blocks = static_cast<std::size_t>(parameters.schedule.blocks) + 1;
     course_.scores.reserve(blocks);
     course_.networks.reserve(blocks);
@@ -26,7 +32,7 @@ void RunCourseRecorder::PreparationAccepted(std::uint32_t /*seed*/, int attempts
 
 void RunCourseRecorder::TestPatternFrame(const NetworkState& net) {
     course_.target = net.TargetPattern;
-    course_.networks.push_back(Snapshot(net));
+    course_.networks.push_back(Snapshot(net, course_.weightsKept));
 }
 
 void RunCourseRecorder::DrawProcess(int /*trial*/, const ChartHistory& chart) {
@@ -34,7 +40,7 @@ void RunCourseRecorder::DrawProcess(int /*trial*/, const ChartHistory& chart) {
 }
 
 void RunCourseRecorder::BlockEnded(int /*trial*/, const NetworkState& net) {
-    course_.networks.push_back(Snapshot(net));
+    course_.networks.push_back(Snapshot(net, course_.weightsKept));
 }
 
 void RunCourseRecorder::ReportEndOfJob() { course_.completed = true; }

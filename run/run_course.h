@@ -15,11 +15,17 @@
 
 namespace kelvane {
 
-// The activations and the weights as a block left them.
+// The activations and the weights as a block left them. The weights are kept
+// only for networks small enough that every block's matrix fits comfortably in
+// memory (kMaxUnitsWithWeights); otherwise `weights` is empty (0 units).
 struct NetworkSnapshot {
-    UnitValues activation{};
-    std::array<UnitValues, kUnits> weights{};
+    UnitValues activation;
+    UnitMatrix weights;
 };
+
+// Up to 200 units the weights of 100,000 blocks would still be large; the
+// recorder keeps them up to this size, about 0.3 MB per block at 200 units.
+inline constexpr int kMaxUnitsWithWeights = 200;
 
 struct RunCourse {
     RunParameters parameters;
@@ -27,7 +33,9 @@ struct RunCourse {
     std::uint32_t seed = 0;
     // Networks the preparation drew; 0 while none was accepted.
     int attempts = 0;
-    UnitValues target{};
+    UnitValues target;
+    // Whether the snapshots hold the weights (see kMaxUnitsWithWeights).
+    bool weightsKept = true;
     // scores[0] is the accepted network's score, scores[b] the score after block b.
     std::vector<double> scores;
     // networks[0] is the accepted network, networks[b] the network after block b.

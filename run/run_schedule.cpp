@@ -36,6 +36,8 @@ int PrepareRun(RunState& state, const RunParameters& params, UniformSource& rand
     const ScheduleParameters& schedule = params.schedule;
     // Sized once for the experiment: the same experiment never reallocates.
     state.targetSlots.flags.resize(static_cast<std::size_t>(schedule.presentations));
+    if (state.network.Units() != params.model.units)
+        state.network.Resize(params.model.units);
     random.reseed(seed);
     int attempts = 0;
     do {
@@ -63,6 +65,8 @@ void RunTrialBlock(RunState& state, const RunParameters& params, UniformSource& 
     ChooseTargetSlots(state.targetSlots, schedule, block, random);
     for (state.PresentationIndex = 1; state.PresentationIndex <= schedule.presentations;
          ++state.PresentationIndex) {
+        if (!view.KeepGoing()) [[unlikely]]
+            throw RunStopped(block, state.PresentationIndex);
         stimulus_exposure(state.network, model, state.targetSlots, state.PresentationIndex, random);
         correct_weights(state.network, model);
     }

@@ -10,6 +10,7 @@
 #include "run/preparation_failed.h"
 #include "run/run_parameters.h"
 #include "run/run_state.h"
+#include "run/run_stopped.h"
 #include "run/run_view.h"
 
 namespace kelvane {
@@ -26,7 +27,9 @@ void TargetStimulus(TargetSlots& slots, int targetPresentations, UniformSource& 
 void ChooseTargetSlots(TargetSlots& slots, const ScheduleParameters& schedule, int block,
                        UniformSource& random);
 
-// Reseeds the stream with `seed`, then initialises and tests networks until the
+// Sizes the network for the experiment's units when it has another size (the
+// only allocation of a run, and none when the size stays), reseeds the stream
+// with `seed`, then initialises and tests networks until the
 // score is below the threshold; shows the accepted target and the empty chart.
 // Returns the number of networks drawn. Throws PreparationFailed when
 // maxAttempts networks were drawn and none was accepted.
@@ -34,7 +37,8 @@ int PrepareRun(RunState& state, const RunParameters& params, UniformSource& rand
                std::uint32_t seed, RunView& view);
 
 // One block's presentations, learning, drawings and score; TrialBlock must hold
-// the block's number.
+// the block's number. Throws RunStopped before a presentation when the view's
+// KeepGoing() says so.
 void RunTrialBlock(RunState& state, const RunParameters& params, UniformSource& random,
                    RunView& view);
 

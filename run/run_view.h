@@ -35,6 +35,11 @@ public:
     // the window's panels do not use it.
     virtual void BlockEnded(int /*trial*/, const NetworkState& /*net*/) {}
 
+    // Asked before every presentation, and never more often: false stops the run
+    // there (RunStopped). A view that must stay responsive during a long run may
+    // take a turn at its own events here.
+    virtual bool KeepGoing() { return true; }
+
     // The number of the block about to run, for the trial-block box.
     virtual void ShowTrialBlock(int /*block*/) {}
     // The run has completed all its blocks.

@@ -116,7 +116,7 @@ BAD_EXPERIMENT_VALUES = [
     ({"learning.rat": 0.1}, ["--set", "learning.rat=0.1"]),
     ({"schedule.blocks": 20}, ["--set", "schedule.blocks=20"]),
     ({"schedule.target_blocks": "30-26"}, ["--set", "schedule.target_blocks=30-26"]),
-    ({"network.units": 41}, ["--set", "network.units=41"]),
+    ({"network.units": 2049}, ["--set", "network.units=2049"]),
 ]
 
 

@@ -146,13 +146,15 @@ TEST(BadExperimentText, RangeBoundsOfEachKey) {
     const std::string presentations =
         "schedule.presentations must be an integer from 1 to 10000; found ";
     const std::string units =
-        "network.units must be 40 (other sizes are not supported yet); found ";
+        "network.units must be an integer from 3 to 2048; found ";
     // Fewer blocks than the defaults of the keys bound by them.
     const std::string fewBlocks = "\ntarget_blocks = \"\"\n[display]\nchart_from = 1\n";
     ExpectMessages({
         {"units 40", Key("network", "units", "40"), ""},
-        {"units 39", Key("network", "units", "39"), "x.toml:2:9: " + units + "39"},
-        {"units 41", Key("network", "units", "41"), "x.toml:2:9: " + units + "41"},
+        {"units 3", Key("network", "units", "3\n[test]\nblanked_units = 2"), ""},
+        {"units 2048", Key("network", "units", "2048"), ""},
+        {"units 2", Key("network", "units", "2"), "x.toml:2:9: " + units + "2"},
+        {"units 2049", Key("network", "units", "2049"), "x.toml:2:9: " + units + "2049"},
         {"deviate_sd tiny", Key("network", "deviate_sd", "1e-300"), ""},
         {"deviate_sd 0", Key("network", "deviate_sd", "0"),
          "x.toml:2:14: network.deviate_sd must be a finite number > 0; found 0"},

@@ -247,5 +247,32 @@ TEST(FaultProperty, AnyBytesDecode) {
         EXPECT_EQ(CheckFaultProperty(input), "");
 }
 
+TEST(FaultProperty, SizedCasesChooseTheirUnitsAndSlots) {
+    // Plan bit 3, then N - 3 and P - 1; a record addresses the last weight of
+    // that size. Without the bit the same bytes are a classic case.
+    const std::uint8_t classicPlan = 0;
+    const std::uint8_t sizedPlan = kSizedPlan;
+    for (const std::uint8_t plan : {classicPlan, sizedPlan}) {
+        const int lastCell = CellCount(41) - 1;
+        const std::vector<std::uint8_t> bytes = {
+            0, 0, 0, 7, 0, 0, 0, plan, 30, 0, 0, 1, 38, 7,
+            static_cast<std::uint8_t>(lastCell >> 8), static_cast<std::uint8_t>(lastCell & 255),
+            0x08};  // infinity
+        const FuzzCase c = DecodeFuzzCase(bytes);
+        if (plan == sizedPlan) {
+            EXPECT_EQ(c.net.Units(), 41);
+            EXPECT_EQ(c.model.units, 41);
+            EXPECT_EQ(c.slots.count(), 8);
+            EXPECT_EQ(c.presentation, 1 + 30 % 8);
+            EXPECT_EQ(c.net.Weights[40][40], std::numeric_limits<double>::infinity());
+        } else {
+            EXPECT_EQ(c.net.Units(), 40);
+            EXPECT_EQ(c.slots.count(), 20);
+            EXPECT_EQ(c.presentation, 1 + 30 % 20);
+        }
+        EXPECT_EQ(CheckFaultProperty(bytes), "");
+    }
+}
+
 }  // namespace
 }  // namespace kelvane::fuzz

@@ -44,8 +44,15 @@ TEST(AccessibilityTest, WorkedExample) {
 TEST(AccessibilityTest, CompletionShowsItsWorkings) {
     const NetworkState net = WithInputs({1, 0.5, 0, -0.5, -1}, {0.2, 0.1, 0, -0.1, -0.3});
     const BlankedCompletion c = CompleteBlankedUnits(net, 5);
-    const UnitValues target{1, 0.5, 0, -0.5, -1};
-    const UnitValues completed{0.2, 0.1, 0, -0.1, -0.3};
+    // Units 1..5 filled, the rest zero.
+    UnitValues target(net.Units());
+    UnitValues completed(net.Units());
+    const double targets[] = {1, 0.5, 0, -0.5, -1};
+    const double inputs[] = {0.2, 0.1, 0, -0.1, -0.3};
+    for (int k = 0; k < 5; ++k) {
+        target[k] = targets[k];
+        completed[k] = inputs[k];
+    }
     EXPECT_EQ(c.target, target);
     EXPECT_EQ(c.completed, completed);
     EXPECT_NEAR(c.r, 0.9863939238, 5e-11);
@@ -77,10 +84,10 @@ TEST(AccessibilityTest, ReadsOnlyTheBlankedRowsFromTheOtherUnits) {
     const double before = Score(net);
 
     NetworkState changed = net;
-    for (int i = 0; i < kUnits; ++i) {
+    for (int i = 0; i < kDefaultUnits; ++i) {
         changed.Activation[i] = 0.75;
         changed.NextActivation[i] = -0.25;
-        for (int j = 0; j < kUnits; ++j)
+        for (int j = 0; j < kDefaultUnits; ++j)
             if (j < 5 || i >= 5)  // columns 1-5 and rows 6-40
                 changed.Weights[i][j] = 0.5 - changed.Weights[i][j];
     }
@@ -119,7 +126,7 @@ TEST_P(AccessibilityFaults, RaiseTheirKindAndLeaveTheScore) {
 
 NetworkState HugeInputs() {
     NetworkState net = WithInputs({1, 0.5, 0, -0.5, -1}, {0, 0, 0, 0, 0});
-    for (int n = 5; n < kUnits; ++n) {
+    for (int n = 5; n < kDefaultUnits; ++n) {
         net.TargetPattern[n] = 1.0;
         net.Weights[0][n] = DBL_MAX / 8;
     }

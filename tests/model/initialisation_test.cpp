@@ -82,16 +82,16 @@ TEST_F(InitialiseNetworkTest, DrawsTargetThenRowInUnitOrderIncludingTheDiagonal)
     // The expected sequence of 1,640 deviates from the same seed, in draw order.
     RandomSource reference(42);
     std::vector<double> deviates;
-    for (int k = 0; k < kUnits * (kUnits + 1); ++k)
+    for (int k = 0; k < kDefaultUnits * (kDefaultUnits + 1); ++k)
         deviates.push_back(ClampUnit(NormalDeviate(0.0, kDefaultModel.deviateSd, reference)));
 
     NetworkState net = Dirty();
     RandomSource random(42);
     InitialiseNetwork(net, kDefaultModel, random);
 
-    for (int i = 0; i < kUnits; ++i) {
+    for (int i = 0; i < kDefaultUnits; ++i) {
         EXPECT_EQ(net.TargetPattern[i], deviates[41 * i]) << "unit " << i + 1;
-        for (int j = 0; j < kUnits; ++j)
+        for (int j = 0; j < kDefaultUnits; ++j)
             EXPECT_EQ(net.Weights[i][j], i == j ? 0.0 : deviates[41 * i + 1 + j])
                 << "weight " << i + 1 << "," << j + 1;
     }
@@ -104,7 +104,7 @@ TEST_F(InitialiseNetworkTest, ZeroesActivationsKeepsNextActivationAndStaysInRang
     RandomSource random(9);
     InitialiseNetwork(net, kDefaultModel, random);
     bool sawBound = false;
-    for (int i = 0; i < kUnits; ++i) {
+    for (int i = 0; i < kDefaultUnits; ++i) {
         EXPECT_EQ(net.Activation[i], 0.0);
         EXPECT_EQ(net.NextActivation[i], 7.0);
         EXPECT_EQ(net.Weights[i][i], 0.0);

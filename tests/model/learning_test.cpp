@@ -36,8 +36,8 @@ TEST(CorrectWeights, WorkedGrowth) {
     net.Activation[0] = 0.5;
     net.Activation[1] = 0.5;
     correct_weights(net, kDefaultModel);
-    for (int i = 0; i < kUnits; ++i)
-        for (int k = 0; k < kUnits; ++k) {
+    for (int i = 0; i < kDefaultUnits; ++i)
+        for (int k = 0; k < kDefaultUnits; ++k) {
             const bool grows = (i == 0 && k == 1) || (i == 1 && k == 0);
             EXPECT_EQ(net.Weights[i][k], grows ? 0.045 * 0.5 * 0.5 : 0.0)
                 << "weight " << i + 1 << "," << k + 1;
@@ -54,7 +54,7 @@ TEST(CorrectWeights, ChangesOnlyWeightsAndKeepsTheDiagonalZero) {
     EXPECT_EQ(net.NextActivation, before.NextActivation);
     EXPECT_EQ(net.TargetPattern, before.TargetPattern);
     EXPECT_NE(net.Weights, before.Weights);
-    for (int i = 0; i < kUnits; ++i)
+    for (int i = 0; i < kDefaultUnits; ++i)
         EXPECT_EQ(net.Weights[i][i], 0.0);
 }
 
@@ -122,9 +122,9 @@ TEST(CorrectWeights, FaultWhileAddingKeepsTheWeightsAlreadyWritten) {
     h = h + -0.93 * DBL_MAX;
     EXPECT_EQ(net.Weights[1][0], (0.045 * (0.0 - h)) * 0.5);
     EXPECT_EQ(net.Weights[1][1], 0.0);
-    for (int k = 2; k < kUnits; ++k)
+    for (int k = 2; k < kDefaultUnits; ++k)
         EXPECT_EQ(net.Weights[1][k], before.Weights[1][k]) << "weight 2," << k + 1;
-    for (int i = 2; i < kUnits; ++i)
+    for (int i = 2; i < kDefaultUnits; ++i)
         EXPECT_EQ(net.Weights[i], before.Weights[i]) << "row " << i + 1;
 }
 

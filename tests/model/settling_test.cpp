@@ -84,7 +84,7 @@ TEST(Settle, OverflowLeavesTheCycleWhereItStood) {
     const double secondCycle = 0.3 + (0.3 * 1.0 * (1.0 - 0.3) - 0.3 * 0.3);
     EXPECT_EQ(net.NextActivation[0], secondCycle);
     EXPECT_EQ(net.NextActivation[1], secondCycle);
-    for (int i = 2; i < kUnits; ++i)
+    for (int i = 2; i < kDefaultUnits; ++i)
         EXPECT_EQ(net.NextActivation[i], 0.3) << "unit " << i + 1;
 }
 
@@ -118,7 +118,7 @@ TEST(StimulusExposure, RandomPresentationDrawsFortyDeviatesInUnitOrder) {
     // opposite sign; without weights each unit settles with the sign of its
     // own input, so the signs show which unit got which deviate.
     ScriptedSource random;
-    for (int i = 0; i < kUnits; ++i) {
+    for (int i = 0; i < kDefaultUnits; ++i) {
         if (i % 3 == 0)
             random.addReals({0.25, 0.875});
         else
@@ -126,8 +126,8 @@ TEST(StimulusExposure, RandomPresentationDrawsFortyDeviatesInUnitOrder) {
     }
     NetworkState net;
     stimulus_exposure(net, kDefaultModel, TargetSlots{}, 1, random);
-    EXPECT_EQ(random.realsTaken(), 2u * kUnits);
-    for (int i = 0; i < kUnits; ++i)
+    EXPECT_EQ(random.realsTaken(), 2u * kDefaultUnits);
+    for (int i = 0; i < kDefaultUnits; ++i)
         EXPECT_EQ(net.Activation[i] < 0, i % 3 == 0) << "unit " << i + 1;
     // Unclamped: the same deviate size everywhere gives the same magnitude.
     EXPECT_EQ(std::abs(net.Activation[0]), std::abs(net.Activation[1]));
@@ -136,7 +136,7 @@ TEST(StimulusExposure, RandomPresentationDrawsFortyDeviatesInUnitOrder) {
 TEST(StimulusExposure, ActivationsCarryOverBetweenPresentations) {
     NetworkState net;
     net.TargetPattern[0] = 1.0;
-    for (int j = 0; j < kUnits; ++j)
+    for (int j = 0; j < kDefaultUnits; ++j)
         if (j != 1)
             net.Weights[1][j] = 0.4;
     TargetSlots slots;

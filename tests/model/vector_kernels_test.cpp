@@ -18,6 +18,7 @@
 #include "model/kernel_paths.h"
 #include "model/learning.h"
 #include "model/settling.h"
+#include "tests/support/kernel_outcome.h"
 #include "tests/support/same_bits.h"
 #include "tests/support/default_parameters.h"
 
@@ -33,67 +34,11 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 using testing::SameBits;
 
-std::string FirstDifference(const NetworkState& a, const NetworkState& b) {
-    auto differs = [](double x, double y) {
-        return !SameBits(x, y);
-    };
-    for (int i = 0; i < kUnits; ++i) {
-        if (differs(a.Activation[i], b.Activation[i]))
-            return "Activation[" + std::to_string(i) + "]";
-        if (differs(a.NextActivation[i], b.NextActivation[i]))
-            return "NextActivation[" + std::to_string(i) + "]";
-        for (int j = 0; j < kUnits; ++j)
-            if (differs(a.Weights[i][j], b.Weights[i][j]))
-                return "Weights[" + std::to_string(i) + "][" + std::to_string(j) + "]";
-    }
-    return "TargetPattern or nothing";
-}
-
-struct Outcome {
-    NetworkState state;
-    std::optional<FaultKind> fault;
-};
-
-template <class Kernel>
-Outcome Apply(NetworkState state, Kernel kernel) {
-    Outcome out{state, std::nullopt};
-    try {
-        kernel(out.state);
-    } catch (const FloatingPointFault& fault) {
-        out.fault = fault.kind();
-    }
-    return out;
-}
-
-void ExpectSameOutcome(const Outcome& scalar, const Outcome& fast, const std::string& what) {
-    EXPECT_EQ(scalar.fault.has_value(), fast.fault.has_value()) << what;
-    if (scalar.fault && fast.fault) {
-        EXPECT_EQ(FaultName(*scalar.fault), FaultName(*fast.fault)) << what;
-    }
-    EXPECT_TRUE(SameBits(scalar.state, fast.state))
-        << what << ": first difference in " << FirstDifference(scalar.state, fast.state);
-}
-
-struct Presentation {
-    NetworkState state;
-    UnitValues input{};
-};
-
-// A random state with values of about `scale`, the diagonal left as drawn (the
-// kernels must not rely on it being zero), and NextActivation holding leftovers.
-Presentation RandomPresentation(std::mt19937_64& gen, double scale) {
-    std::normal_distribution<double> normal(0.0, scale);
-    Presentation p;
-    for (int i = 0; i < kUnits; ++i) {
-        p.state.TargetPattern[i] = normal(gen);
-        p.state.Activation[i] = normal(gen) / scale;  // activations stay of order 1
-        p.state.NextActivation[i] = normal(gen);
-        p.input[i] = normal(gen) / scale;
-        for (int j = 0; j < kUnits; ++j)
-            p.state.Weights[i][j] = normal(gen);
-    }
-    return p;
-}
+using testing::Apply;
+using testing::ExpectSameOutcome;
+using testing::Outcome;
+using testing::Presentation;
+using testing::RandomPresentation;
 
 std::string Case(double scale, int round) {
     return "scale " + std::to_string(scale) + " round " + std::to_string(round);
@@ -147,7 +92,7 @@ TEST_P(VectorKernels, LearningMatchesOnRandomStates) {
     for (double scale : scales) {
         for (int round = 0; round < 25; ++round) {
             Presentation p = RandomPresentation(gen, scale);
-            for (int i = 0; i < kUnits; ++i)
+            for (int i = 0; i < kDefaultUnits; ++i)
                 p.state.Activation[i] *= scale;  // make the changes of the same size
             ExpectSameLearning(p.state, Case(scale, round));
         }
@@ -212,12 +157,12 @@ const Corner kSettlingCorners[] = {
      }},
     {"negative zero activations",
      [](Presentation& p) {
-         for (int i = 0; i < kUnits; i += 3)
+         for (int i = 0; i < kDefaultUnits; i += 3)
              p.state.Activation[i] = -0.0;
      }},
     {"subnormal values",
      [](Presentation& p) {
-         for (int i = 0; i < kUnits; ++i) {
+         for (int i = 0; i < kDefaultUnits; ++i) {
              p.state.Activation[i] *= 1e-300;
              p.input[i] *= 1e-310;
          }
@@ -282,9 +227,9 @@ const Corner kLearningCorners[] = {
      }},
     {"negative zero weights and activations",
      [](Presentation& p) {
-         for (int i = 0; i < kUnits; ++i) {
+         for (int i = 0; i < kDefaultUnits; ++i) {
              p.state.Weights[i][i] = -0.0;
-             p.state.Weights[i][(i + 1) % kUnits] = -0.0;
+             p.state.Weights[i][(i + 1) % kDefaultUnits] = -0.0;
              if (i % 4 == 0)
                  p.state.Activation[i] = -0.0;
          }

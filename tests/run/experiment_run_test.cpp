@@ -34,7 +34,8 @@ Outcome ReferenceRun(const RunParameters& params, std::uint32_t seed) {
     const ModelParameters& model = params.model;
     const ScheduleParameters& schedule = params.schedule;
     Outcome out;
-    NetworkState net;
+    const int units = model.units;
+    NetworkState net(units);
     RandomSource random(seed);
     TargetSlots slots;
     slots.flags.assign(static_cast<std::size_t>(schedule.presentations), 0);
@@ -46,13 +47,13 @@ Outcome ReferenceRun(const RunParameters& params, std::uint32_t seed) {
                 out.end = net;
                 return out;
             }
-            for (int i = 0; i < kUnits; ++i) {
+            for (int i = 0; i < units; ++i) {
                 net.Activation[i] = 0.0;
                 if (model.targetPattern.empty())
                     net.TargetPattern[i] = ClampUnit(NormalDeviate(0.0, model.deviateSd, random));
                 else
                     net.TargetPattern[i] = model.targetPattern[i];
-                for (int j = 0; j < kUnits; ++j) {
+                for (int j = 0; j < units; ++j) {
                     net.Weights[i][j] = ClampUnit(NormalDeviate(0.0, model.deviateSd, random));
                     if (j == i)
                         net.Weights[i][i] = 0.0;
@@ -89,6 +90,9 @@ Outcome ReferenceRun(const RunParameters& params, std::uint32_t seed) {
         }
     } catch (const FloatingPointFault& fault) {
         out.fault = fault.kind();
+        // A fault before any network was accepted leaves no count of attempts.
+        if (out.scores.empty())
+            out.attempts = 0;
     }
     out.end = net;
     return out;
@@ -133,9 +137,9 @@ struct ExperimentCase {
     std::vector<std::uint32_t> seeds{1, 2, 3};
 };
 
-std::vector<double> SomeTarget() {
+std::vector<double> SomeTarget(int units = kDefaultUnits) {
     std::vector<double> target;
-    for (int i = 0; i < kUnits; ++i)
+    for (int i = 0; i < units; ++i)
         target.push_back(i % 3 == 0 ? 1.0 : (i % 3 == 1 ? -0.5 : 0.25 - i / 160.0));
     return target;
 }
@@ -173,6 +177,17 @@ std::vector<ExperimentCase> Cases() {
     add("a threshold no network meets", [](RunParameters& p) {
         p.schedule.preparationThreshold = -50.0;
         p.schedule.maxAttempts = 3;
+    });
+    add("seventeen units, four blanked, a given target", [](RunParameters& p) {
+        p.model.units = 17;
+        p.model.blankedUnits = 4;
+        p.model.targetPattern = SomeTarget(17);
+    });
+    // Two blanked units correlate perfectly, so the test faults at once.
+    add("the least network: three units", [](RunParameters& p) {
+        p.model.units = 3;
+        p.model.blankedUnits = 2;
+        p.schedule.preparationThreshold = 10.0;
     });
     add("a fast learner that overflows", [](RunParameters& p) {
         p.model.learningRate = 40.0;
@@ -225,7 +240,7 @@ TEST(ExperimentRuns, AGivenTargetIsKeptAndOnlyTheWeightsAreDrawn) {
     params.schedule.chartFrom = 1;
     params.schedule.preparationThreshold = 100.0;  // the first network is kept
     const Outcome run = EngineRun(params, 9, FastestKernelPath());
-    for (int i = 0; i < kUnits; ++i)
+    for (int i = 0; i < kDefaultUnits; ++i)
         EXPECT_EQ(run.end.TargetPattern[i], params.model.targetPattern[i]) << "unit " << i + 1;
 
     // 1,600 deviates for the weights: the drawn target's 40 are not taken.
@@ -233,7 +248,7 @@ TEST(ExperimentRuns, AGivenTargetIsKeptAndOnlyTheWeightsAreDrawn) {
     RandomSource random(9);
     InitialiseNetwork(net, params.model, random);
     RandomSource expected(9);
-    for (int k = 0; k < kUnits * kUnits; ++k)
+    for (int k = 0; k < kDefaultUnits * kDefaultUnits; ++k)
         NormalDeviate(0.0, 0.5, expected);
     EXPECT_EQ(random.nextReal(), expected.nextReal());
 }

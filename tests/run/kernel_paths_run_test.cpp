@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/floating_point_fault.h"
 #include "model/kernel_paths.h"
 #include "run/run_schedule.h"
 #include "tests/support/same_bits.h"
@@ -25,10 +26,14 @@ constexpr std::uint32_t kSeeds = 10;
 #endif
 
 struct RunRecord : RunView {
+    explicit RunRecord(int blocks) : blockScores(blocks + 1) {}
     int attempts = 0;
     double preparationScore = 0.0;
-    std::vector<double> blockScores = std::vector<double>(kDefaultRun.schedule.blocks + 1);
+    std::vector<double> blockScores;
     NetworkState end;
+    std::string fault;
+    int faultBlock = 0;
+    int faultPresentation = 0;
 
     void PreparationAccepted(std::uint32_t, int a, double score) override {
         attempts = a;
@@ -39,12 +44,19 @@ struct RunRecord : RunView {
     }
 };
 
-RunRecord RecordRun(KernelPath path, std::uint32_t seed) {
+RunRecord RecordRun(KernelPath path, std::uint32_t seed, const RunParameters& params = kDefaultRun) {
     const ScopedKernelPath scope(path);
     RunState state;
     RandomSource random;
-    RunRecord record;
-    PerformRun(state, kDefaultRun, random, seed, record);
+    RunRecord record(params.schedule.blocks);
+    try {
+        PerformRun(state, params, random, seed, record);
+    } catch (const FloatingPointFault& fault) {
+        // Larger networks overflow more often; the fault must arise at the same place.
+        record.fault = FaultName(fault.kind());
+        record.faultBlock = state.TrialBlock;
+        record.faultPresentation = state.PresentationIndex;
+    }
     record.end = state.network;
     return record;
 }
@@ -57,6 +69,41 @@ std::vector<KernelPath> AvailableVectorPaths() {
         if (path != KernelPath::Scalar && KernelPathAvailable(path))
             paths.push_back(path);
     return paths;
+}
+
+void ExpectSameRuns(const RunParameters& params, std::uint32_t seed, const std::string& what) {
+    const RunRecord scalar = RecordRun(KernelPath::Scalar, seed, params);
+    for (KernelPath path : AvailableVectorPaths()) {
+        const RunRecord fast = RecordRun(path, seed, params);
+        const std::string where = std::string(KernelPathName(path)) + ", " + what;
+        ASSERT_EQ(scalar.attempts, fast.attempts) << where;
+        ASSERT_TRUE(SameBits(scalar.preparationScore, fast.preparationScore)) << where;
+        for (int block = 1; block <= params.schedule.blocks; ++block)
+            ASSERT_TRUE(SameBits(scalar.blockScores[block], fast.blockScores[block]))
+                << where << ", block " << block << ": " << scalar.blockScores[block] << " vs "
+                << fast.blockScores[block];
+        ASSERT_EQ(scalar.fault, fast.fault) << where;
+        ASSERT_EQ(scalar.faultBlock, fast.faultBlock) << where;
+        ASSERT_EQ(scalar.faultPresentation, fast.faultPresentation) << where;
+        ASSERT_TRUE(SameBits(scalar.end, fast.end)) << where << ": the network at the end differs";
+    }
+}
+
+TEST(WholeRuns, EveryVectorPathGivesTheScalarBitsAtEverySize) {
+    // Sizes that fill no whole vector, fill them, and leave one unit over; a short
+    // schedule with both kinds of block keeps the larger sizes quick.
+    RunParameters params;
+    params.model.settlingCycles = 20;
+    params.schedule.blocks = 4;
+    params.schedule.presentations = 6;
+    params.schedule.targetPresentations = 3;
+    params.schedule.targetBlocks = {{2, 3}};
+    params.schedule.chartFrom = 1;
+    for (int units : {3, 7, 41, 64, 100, 257}) {
+        params.model.units = units;
+        for (std::uint32_t seed : {1u, 2u, 3u})
+            ExpectSameRuns(params, seed, std::to_string(units) + " units, seed " + std::to_string(seed));
+    }
 }
 
 TEST(WholeRuns, EveryVectorPathGivesTheScalarBitsForEverySeed) {

@@ -44,7 +44,7 @@ TEST(RunCourse, KeepsEveryBlocksNetworkAndScore) {
         const NetworkSnapshot& kept = course.networks[static_cast<std::size_t>(b)];
         const NetworkState& seen = blocks.after[static_cast<std::size_t>(b - 1)];
         EXPECT_TRUE(SameBits(kept.activation, seen.Activation)) << "block " << b;
-        for (int i = 0; i < kUnits; ++i)
+        for (int i = 0; i < kDefaultUnits; ++i)
             ASSERT_TRUE(SameBits(kept.weights[i], seen.Weights[i])) << "block " << b;
     }
 }

@@ -23,7 +23,7 @@ public:
     void ShowTrialBlock(int block) override {
         shownBlocks.push_back(block);
         if (faultBlock && block == *faultBlock)
-            for (UnitValues& row : state_.network.Weights)
+            for (auto& row : state_.network.Weights)
                 for (double& w : row)
                     w *= 1e300;
     }

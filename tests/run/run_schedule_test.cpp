@@ -172,3 +172,48 @@ TEST(RunSchedule, FaultEndsTheRunWhereItStands) {
 
 }  // namespace
 }  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// Says stop at its k-th question, and counts the questions and the drawings.
+class StoppingView final : public RunView {
+public:
+    explicit StoppingView(int stopAt) : stopAt_(stopAt) {}
+    bool KeepGoing() override { return ++questions < stopAt_; }
+    void ActivationFrame(const NetworkState& /*net*/) override { ++activationFrames; }
+    int questions = 0;
+    int activationFrames = 0;
+
+private:
+    int stopAt_;
+};
+
+TEST(RunSchedule, AViewStopsTheRunBeforeAPresentationAndIsAskedOncePerPresentation) {
+    // Question k comes before presentation k of the run: 20 per block.
+    const struct {
+        int stopAt;
+        int block;
+        int presentation;
+    } cases[] = {{1, 1, 1}, {2, 1, 2}, {21, 2, 1}, {45, 3, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stopAt);
+        RunState state;
+        RandomSource random;
+        StoppingView view(c.stopAt);
+        try {
+            PerformRun(state, kDefaultRun, random, 1, view);
+            ADD_FAILURE() << "the run was not stopped";
+        } catch (const RunStopped& stopped) {
+            EXPECT_EQ(stopped.block(), c.block);
+            EXPECT_EQ(stopped.presentation(), c.presentation);
+        }
+        EXPECT_EQ(view.questions, c.stopAt);
+        EXPECT_EQ(state.TrialBlock, c.block);
+        EXPECT_EQ(state.PresentationIndex, c.presentation);
+        EXPECT_EQ(view.activationFrames, c.block - 1) << "only whole blocks are drawn";
+    }
+}
+
+}  // namespace
+}  // namespace kelvane

@@ -101,7 +101,7 @@ public:
 
     void ShowTrialBlock(int block) override {
         if (faultBlock_ && block == *faultBlock_)
-            for (UnitValues& row : state_.network.Weights)
+            for (auto& row : state_.network.Weights)
                 for (double& w : row)
                     w *= 1e300;
     }

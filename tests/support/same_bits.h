@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "model/network_state.h"
 
@@ -15,7 +16,9 @@ inline bool SameBits(double a, double b) {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
-inline bool SameBits(const UnitValues& a, const UnitValues& b) {
+inline bool SameBits(std::span<const double> a, std::span<const double> b) {
+    if (a.size() != b.size())
+        return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (!SameBits(a[i], b[i]))
             return false;
@@ -23,14 +26,17 @@ inline bool SameBits(const UnitValues& a, const UnitValues& b) {
     return true;
 }
 
-// Every member below; a member added to the state must be added here too.
-static_assert(sizeof(NetworkState) == sizeof(double) * (3 * kUnits + kUnits * kUnits));
+inline bool SameBits(const UnitValues& a, const UnitValues& b) {
+    return SameBits(std::span<const double>(a), std::span<const double>(b));
+}
 
+// Every member of the state's value (the kernels' workspace is not part of it); a
+// member added to the state must be added here too.
 inline bool SameBits(const NetworkState& a, const NetworkState& b) {
-    if (!SameBits(a.TargetPattern, b.TargetPattern) || !SameBits(a.Activation, b.Activation) ||
-        !SameBits(a.NextActivation, b.NextActivation))
+    if (a.Units() != b.Units() || !SameBits(a.TargetPattern, b.TargetPattern) ||
+        !SameBits(a.Activation, b.Activation) || !SameBits(a.NextActivation, b.NextActivation))
         return false;
-    for (int i = 0; i < kUnits; ++i) {
+    for (int i = 0; i < a.Units(); ++i) {
         if (!SameBits(a.Weights[i], b.Weights[i]))
             return false;
     }

@@ -58,7 +58,15 @@ AccessibilityView::AccessibilityView(QWidget* parent)
 
 void AccessibilityView::showBlock(const RunCourse& course, int block) {
     const NetworkSnapshot& after = course.networks.at(static_cast<std::size_t>(block));
-    NetworkState net;
+    if (!course.weightsKept) {
+        completion_.reset();
+        Result->setText(tr("The test needs the weights, which are not kept for networks of "
+                           "more than %1 units.")
+                            .arg(kMaxUnitsWithWeights));
+        Save->setEnabled(false);
+        return;
+    }
+    NetworkState net(course.parameters.model.units);
     net.TargetPattern = course.target;
     net.Weights = after.weights;
     blankedUnits_ = course.parameters.model.blankedUnits;

@@ -40,12 +40,16 @@ void BlockView::showBlock(std::shared_ptr<const RunCourse> course, int block) {
     const NetworkSnapshot& now = course_->networks.at(static_cast<std::size_t>(block));
     const QString after = block == 0 ? tr("the preparation") : tr("block %1").arg(block);
     pictures_[0] = ActivationPicture(now.activation, tr("Activations after %1").arg(after));
-    pictures_[1] = WeightPicture(now.weights, tr("Weights after %1").arg(after));
+    const QString notKept =
+        tr("Weights are not kept for networks of more than %1 units").arg(kMaxUnitsWithWeights);
+    pictures_[1] = WeightPicture(
+        now.weights, course_->weightsKept ? tr("Weights after %1").arg(after) : notKept);
     const NetworkSnapshot& before =
         course_->networks.at(static_cast<std::size_t>(block == 0 ? 0 : block - 1));
     pictures_[2] = WeightChangePicture(now.weights, before.weights,
-                                       block == 0 ? tr("Change: none before the first block")
-                                                  : tr("Change over block %1").arg(block));
+                                       !course_->weightsKept ? QString()
+                                       : block == 0 ? tr("Change: none before the first block")
+                                                    : tr("Change over block %1").arg(block));
     Activation->setPixmap(QPixmap::fromImage(pictures_[0]));
     Weights->setPixmap(QPixmap::fromImage(pictures_[1]));
     Change->setPixmap(QPixmap::fromImage(pictures_[2]));

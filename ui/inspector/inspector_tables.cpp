@@ -29,16 +29,19 @@ void ValueRow(std::string& out, const char* quantity, int unit, int fromUnit, do
 std::string BlockTable(const RunCourse& course, int block) {
     const NetworkSnapshot& now = course.networks.at(static_cast<std::size_t>(block));
     std::string out = "quantity,unit,from_unit,value\n";
-    for (int i = 0; i < kUnits; ++i)
+    const int units = static_cast<int>(now.activation.size());
+    for (int i = 0; i < units; ++i)
         ValueRow(out, "activation", i + 1, 0, now.activation[i]);
-    for (int i = 0; i < kUnits; ++i)
-        for (int j = 0; j < kUnits; ++j)
+    // Large networks keep no weights (see kMaxUnitsWithWeights).
+    const int weighted = now.weights.units();
+    for (int i = 0; i < weighted; ++i)
+        for (int j = 0; j < weighted; ++j)
             ValueRow(out, "weight", i + 1, j + 1, now.weights[i][j]);
     if (block == 0)
         return out;
     const NetworkSnapshot& before = course.networks.at(static_cast<std::size_t>(block - 1));
-    for (int i = 0; i < kUnits; ++i)
-        for (int j = 0; j < kUnits; ++j)
+    for (int i = 0; i < weighted; ++i)
+        for (int j = 0; j < weighted; ++j)
             ValueRow(out, "weight_change", i + 1, j + 1, now.weights[i][j] - before.weights[i][j]);
     return out;
 }
@@ -47,7 +50,7 @@ std::vector<double> LargestChanges(const SettlingTrace& cycles) {
     std::vector<double> largest;
     for (std::size_t c = 1; c < cycles.size(); ++c) {
         double change = 0.0;
-        for (int k = 0; k < kUnits; ++k)
+        for (std::size_t k = 0; k < cycles[c].size(); ++k)
             change = std::max(change, std::fabs(cycles[c][k] - cycles[c - 1][k]));
         largest.push_back(change);
     }
@@ -56,7 +59,8 @@ std::vector<double> LargestChanges(const SettlingTrace& cycles) {
 
 std::string SettlingTable(const PresentationReplay& replay) {
     std::string out = "cycle";
-    for (int k = 1; k <= kUnits; ++k) {
+    const int units = replay.cycles.empty() ? 0 : static_cast<int>(replay.cycles.front().size());
+    for (int k = 1; k <= units; ++k) {
         out += ",unit_";
         Integer(out, k);
     }

@@ -57,15 +57,8 @@ SettlingView::SettlingView(QWidget* parent)
     auto* activationAxis = new QValueAxis;
     activationAxis->setTitleText(tr("activation"));
     activations->addAxis(activationAxis, Qt::AlignLeft);
-    for (int k = 0; k < kUnits; ++k) {
-        auto* series = new QLineSeries;
-        series->setName(tr("unit %1").arg(k + 1));
-        activations->addSeries(series);
-        series->attachAxis(activations->axes(Qt::Horizontal).first());
-        series->attachAxis(activationAxis);
-        unitSeries_.push_back(series);
-    }
     Activations = ChartView(activations, charts_);
+    ensureUnitSeries(kDefaultUnits);
 
     auto* changes = new QChart;
     changes->setTitle(
@@ -145,7 +138,9 @@ void SettlingView::replayPresentation() {
 
     double low = 0.0;
     double high = 0.0;
-    for (int k = 0; k < kUnits; ++k) {
+    const int units = static_cast<int>(cycles.front().size());
+    ensureUnitSeries(units);
+    for (int k = 0; k < units; ++k) {
         QList<QPointF> points;
         points.reserve(static_cast<qsizetype>(cycles.size()));
         for (int c = 0; c <= cycleCount; ++c) {
@@ -197,6 +192,24 @@ void SettlingView::replayPresentation() {
         tr("Replayed from seed %1. Last cycle's largest change: %2")
             .arg(course_->seed)
             .arg(largest.empty() ? QStringLiteral("-") : QString::number(largest.back(), 'g', 3)));
+}
+
+void SettlingView::ensureUnitSeries(int units) {
+    QChart* chart = Activations->chart();
+    while (static_cast<int>(unitSeries_.size()) > units) {
+        QLineSeries* series = unitSeries_.back();
+        chart->removeSeries(series);
+        delete series;
+        unitSeries_.pop_back();
+    }
+    while (static_cast<int>(unitSeries_.size()) < units) {
+        auto* series = new QLineSeries;
+        series->setName(tr("unit %1").arg(unitSeries_.size() + 1));
+        chart->addSeries(series);
+        series->attachAxis(chart->axes(Qt::Horizontal).first());
+        series->attachAxis(chart->axes(Qt::Vertical).first());
+        unitSeries_.push_back(series);
+    }
 }
 
 }  // namespace kelvane

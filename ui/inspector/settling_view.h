@@ -41,6 +41,8 @@ public:
 private:
     void replayPresentation();
     void clearCharts();
+    // One line per unit of the replayed network.
+    void ensureUnitSeries(int units);
 
     std::shared_ptr<const RunCourse> course_;
     int block_ = 0;

@@ -8,6 +8,7 @@
 #include "experiment/experiment.h"
 #include "model/random_source.h"
 #include "run/run_state.h"
+#include "ui/main_window/long_run.h"
 #include "ui/panels/weight_draw_order.h"
 
 namespace kelvane {
@@ -22,6 +23,8 @@ struct AppState {
     // clock, so a window run can be repeated (and matched with the batch tool).
     std::optional<std::uint32_t> firstSeed;
     std::uint32_t startsSoFar = 0;
+    // Runs of more work than this (RunWork) are made as long runs.
+    double longRunWork = kLongRunWork;
 };
 
 // The seed for the next Start's preparation.

@@ -1,6 +1,7 @@
 #include "ui/main_window/main_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -11,6 +12,7 @@
 #include <QScrollArea>
 
 #include <chrono>
+#include <functional>
 
 #include "model/floating_point_fault.h"
 #include "model/initialisation.h"
@@ -236,13 +238,22 @@ QString WindowCaption(const Experiment& experiment) {
 void TForm1::FormCreate() { PaintB1(); }
 
 void TForm1::DefaultValues() {
+    const ModelParameters& model = app_.experiment.parameters.model;
     app_.random.reseed(ClockSeed());
-    ShuffleWeightOrder(app_.drawOrder, app_.random);
-    InitialiseNetwork(app_.run.network, app_.experiment.parameters.model, app_.random);
+    ShuffleWeightOrder(app_.drawOrder, app_.random, model.units);
+    if (app_.run.network.Units() != model.units)
+        app_.run.network.Resize(model.units);
+    InitialiseNetwork(app_.run.network, model, app_.random);
 }
 
 void TForm1::PaintB1() {
     DefaultValues();
+    const int units = app_.experiment.parameters.model.units;
+    WeightBox->setToolTip(
+        WeightCellsPerSide(units) < units
+            ? QStringLiteral("%1 units: each pixel shows the mean of the block of weights it covers")
+                  .arg(units)
+            : QString());
     view_->AccessibilityFrame();
     view_->ActivationFrame(app_.run.network);
     view_->TestPatternFrame(app_.run.network);
@@ -250,45 +261,70 @@ void TForm1::PaintB1() {
 }
 
 void TForm1::BitBtn1Click() {
+    if (running_)
+        return;
     const auto started = std::chrono::steady_clock::now();
+    const RunParameters& params = app_.experiment.parameters;
+    // A long run turns the event loop now and then, so the window keeps
+    // painting and End can stop it; a quick run holds the loop as it always did.
+    const bool longRun = RunWork(params) > app_.longRunWork;
+    std::function<void(int)> progress;
+    if (longRun) {
+        const QString caption = WindowCaption(app_.experiment);
+        progress = [this, caption, blocks = params.schedule.blocks](int block) {
+            setWindowTitle(
+                QStringLiteral("%1 \u2014 block %2 of %3").arg(caption).arg(block).arg(blocks));
+        };
+    }
+    view_->BeginRun(longRun, std::move(progress));
+    running_ = true;
+    BitBtn1->setEnabled(!longRun);
+
+    // The window draws the run and, beside it, keeps its course for the inspector.
     auto run = std::make_shared<WindowRun>();
     run->experiment = app_.experiment;
     const std::uint32_t seed = NextRunSeed(app_);
-    RunCourseRecorder recorder(run->course, app_.experiment.parameters, seed);
+    RunCourseRecorder recorder(run->course, params, seed);
     PairedRunView views(*view_, recorder);
+    bool keep = true;
+    QString problem;
     try {
-        PerformRun(app_.run, app_.experiment.parameters, app_.random, seed, views);
-        TraceRunEnd(started);
+        PerformRun(app_.run, params, app_.random, seed, views);
+    } catch (const RunStopped&) {
+        keep = false;
     } catch (const FloatingPointFault& fault) {
-        TraceRunEnd(started);
         run->course.fault = fault.kind();
-        keepRun(std::move(run));
-        QMessageBox::critical(this, windowTitle(), QString::fromUtf8(fault.what()));
-        return;
+        problem = QString::fromUtf8(fault.what());
     } catch (const PreparationFailed& failure) {
-        TraceRunEnd(started);
         run->course.preparationFailed = true;
         run->course.attempts = failure.attempts();
-        keepRun(std::move(run));
-        QMessageBox::critical(this, windowTitle(), QString::fromUtf8(failure.what()));
-        return;
+        problem = QString::fromUtf8(failure.what());
     } catch (const std::exception& error) {
-        TraceRunEnd(started);
         // Not the model's arithmetic but a fault of the program: still no
         // reason to take the window down with it.
-        QMessageBox::critical(
-            this, windowTitle(),
-            QStringLiteral("Internal error: %1").arg(QString::fromUtf8(error.what())));
-        return;
+        keep = false;
+        problem = QStringLiteral("Internal error: %1").arg(QString::fromUtf8(error.what()));
     }
-    keepRun(std::move(run));
+    TraceRunEnd(started);
+    running_ = false;
+    view_->BeginRun(false, {});
+    if (longRun) {
+        setWindowTitle(WindowCaption(app_.experiment));
+        BitBtn1->setEnabled(true);
+    }
+    if (keep)
+        keepRun(std::move(run));
+    if (!problem.isEmpty())
+        QMessageBox::critical(this, windowTitle(), problem);
+    if (closeAfterRun_)
+        close();
 }
 
 void TForm1::keepRun(std::shared_ptr<const WindowRun> run) {
     lastRun_ = std::move(run);
     if (lastRun_->course.completed)
         lastCompletedRun_ = lastRun_;
-    emit runEnded();
+    Q_EMIT runEnded();
 }
 
 void TForm1::OpenExperiment(Experiment experiment) {
@@ -304,6 +340,18 @@ void TForm1::StartWithSeed(std::uint32_t seed) {
 }
 
 void TForm1::BitBtn2Click() { close(); }
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (running_) {
+        // The run is deeper on the stack: it stops at its next presentation and
+        // Start's handler closes the window once the run has unwound.
+        closeAfterRun_ = true;
+        view_->RequestStop();
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
 
 void TForm1::reportOuterSize() {
     // Clearing a panel reaches as far as the window's outer size.

@@ -40,10 +40,14 @@ public:
     // A fresh network and all four panels drawn from it.
     void PaintB1();
     // Start: one whole run. A floating-point fault ends it and is reported in
-    // an error box; the window stays usable.
+    // an error box; the window stays usable. A long run keeps the window
+    // responsive, shows its progress in the caption and disables Start.
     void BitBtn1Click();
-    // End: closes the window, which ends the program.
+    // End: closes the window, which ends the program. During a long run it
+    // stops the run at its next presentation and closes once the run is over.
     void BitBtn2Click();
+    // Whether a run is being made.
+    bool Running() const { return running_; }
 
     // The experiment every Start runs from now on; the panels are drawn for a
     // fresh network, as at start-up.
@@ -84,6 +88,7 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void FormCreate();
@@ -102,6 +107,8 @@ private:
     std::shared_ptr<const WindowRun> lastRun_;
     std::shared_ptr<const WindowRun> lastCompletedRun_;
     QMetaObject::Connection focusWatch_;
+    bool running_ = false;
+    bool closeAfterRun_ = false;
 };
 
 }  // namespace kelvane

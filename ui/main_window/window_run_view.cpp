@@ -1,5 +1,6 @@
 #include "ui/main_window/window_run_view.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -8,6 +9,11 @@
 #include "ui/panels/weight_frame.h"
 
 namespace kelvane {
+
+namespace {
+// Milliseconds between two turns of the event loop during a long run.
+constexpr qint64 kTurnInterval = 40;
+}  // namespace
 
 WindowRunView::WindowRunView(const WindowPanels& panels, const WeightDrawOrder& order,
                              const ScheduleParameters& schedule, QLineEdit& trialBlockBox,
@@ -56,6 +62,27 @@ void WindowRunView::DrawProcess(int trial, const ChartHistory& chart) {
 void WindowRunView::ShowTrialBlock(int block) {
     trialBlockBox_.setText(QString::number(block));
     trialBlockBox_.repaint();
+    if (progress_)
+        progress_(block);
+}
+
+void WindowRunView::BeginRun(bool takesTurns, std::function<void(int)> progress) {
+    takesTurns_ = takesTurns;
+    stopRequested_ = false;
+    progress_ = std::move(progress);
+    // The first presentation takes a turn at once: what was waiting runs first.
+    sinceTurn_.invalidate();
+}
+
+bool WindowRunView::KeepGoing() {
+    // A quick run never turns the event loop: it holds the window as it always has.
+    if (!takesTurns_)
+        return true;
+    if (!sinceTurn_.isValid() || sinceTurn_.elapsed() >= kTurnInterval) {
+        QCoreApplication::processEvents();
+        sinceTurn_.start();
+    }
+    return !stopRequested_;
 }
 
 void WindowRunView::ReportEndOfJob() { memo_.appendPlainText(QStringLiteral("Normal End of Job")); }

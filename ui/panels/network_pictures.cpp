@@ -80,16 +80,19 @@ void DivergingKey(QPainter& painter, QRect area, double scale) {
                      QStringLiteral("+") + s);
 }
 
-QImage Matrix(const std::function<QColor(int, int)>& color, const QString& title,
+// Cells of the 40-unit size shrink for larger networks, down to one pixel.
+int MatrixCell(int units) { return std::max(1, kMatrixCell * 40 / std::max(units, 1)); }
+
+QImage Matrix(int units, const std::function<QColor(int, int)>& color, const QString& title,
               const std::function<void(QPainter&, QRect)>& key) {
-    const QSize cells(kUnits * kMatrixCell, kUnits * kMatrixCell);
+    const int cell = MatrixCell(units);
+    const QSize cells(units * cell, units * cell);
     return Framed(
         cells, title,
         [&](QPainter& painter) {
-            for (int i = 0; i < kUnits; ++i)
-                for (int j = 0; j < kUnits; ++j)
-                    painter.fillRect(j * kMatrixCell, i * kMatrixCell, kMatrixCell, kMatrixCell,
-                                     color(i, j));
+            for (int i = 0; i < units; ++i)
+                for (int j = 0; j < units; ++j)
+                    painter.fillRect(j * cell, i * cell, cell, cell, color(i, j));
             painter.setPen(Qt::gray);
             painter.drawRect(0, 0, cells.width() - 1, cells.height() - 1);
         },
@@ -104,26 +107,35 @@ QColor DivergingColor(double value, double scale) {
     return value >= 0.0 ? QColor(fade, fade, 255) : QColor(255, fade, fade);
 }
 
-double LargestChange(const std::array<UnitValues, kUnits>& now,
-                     const std::array<UnitValues, kUnits>& before) {
+double LargestChange(const UnitMatrix& now,
+                     const UnitMatrix& before) {
     double largest = 0.0;
-    for (int i = 0; i < kUnits; ++i)
-        for (int j = 0; j < kUnits; ++j)
+    const int units = now.units();
+    for (int i = 0; i < units; ++i)
+        for (int j = 0; j < units; ++j)
             largest = std::max(largest, std::fabs(now[i][j] - before[i][j]));
     return largest;
 }
 
 QImage ActivationPicture(const UnitValues& activation, const QString& title) {
-    const int rows = (kUnits + kPatternColumns - 1) / kPatternColumns;
+    // 8 columns of numbered cells up to 64 units; beyond, a square of smaller
+    // cells, numbered while the numbers still fit.
+    const int units = static_cast<int>(activation.size());
+    const int columns =
+        units <= 64 ? kPatternColumns
+                    : static_cast<int>(std::ceil(std::sqrt(static_cast<double>(units))));
+    const int size = std::max(3, kPatternCell * kPatternColumns / columns);
+    const int rows = (units + columns - 1) / columns;
     return Framed(
-        QSize(kPatternColumns * kPatternCell, rows * kPatternCell), title,
+        QSize(columns * size, rows * size), title,
         [&](QPainter& painter) {
             painter.setFont(LabelFont(9));
-            for (int k = 0; k < kUnits; ++k) {
-                const QRect cell((k % kPatternColumns) * kPatternCell,
-                                 (k / kPatternColumns) * kPatternCell, kPatternCell - 2,
-                                 kPatternCell - 2);
+            for (int k = 0; k < units; ++k) {
+                const QRect cell((k % columns) * size, (k / columns) * size,
+                                 std::max(1, size - 2), std::max(1, size - 2));
                 painter.fillRect(cell, ValueColor(activation[k]));
+                if (size < 20)
+                    continue;
                 painter.setPen(activation[k] >= 0.6 ? Qt::white : Qt::black);
                 painter.drawText(cell, Qt::AlignCenter, QString::number(k + 1));
             }
@@ -131,15 +143,17 @@ QImage ActivationPicture(const UnitValues& activation, const QString& title) {
         ValueScaleKey);
 }
 
-QImage WeightPicture(const std::array<UnitValues, kUnits>& weights, const QString& title) {
-    return Matrix([&](int i, int j) { return ValueColor(weights[i][j]); }, title, ValueScaleKey);
+QImage WeightPicture(const UnitMatrix& weights, const QString& title) {
+    return Matrix(weights.units(), [&](int i, int j) { return ValueColor(weights[i][j]); }, title,
+                  ValueScaleKey);
 }
 
-QImage WeightChangePicture(const std::array<UnitValues, kUnits>& now,
-                           const std::array<UnitValues, kUnits>& before, const QString& title) {
+QImage WeightChangePicture(const UnitMatrix& now,
+                           const UnitMatrix& before, const QString& title) {
     const double scale = LargestChange(now, before);
-    return Matrix([&](int i, int j) { return DivergingColor(now[i][j] - before[i][j], scale); },
-                  title, [&](QPainter& p, QRect area) { DivergingKey(p, area, scale); });
+    return Matrix(
+        now.units(), [&](int i, int j) { return DivergingColor(now[i][j] - before[i][j], scale); },
+        title, [&](QPainter& p, QRect area) { DivergingKey(p, area, scale); });
 }
 
 }  // namespace kelvane

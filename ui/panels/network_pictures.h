@@ -12,23 +12,23 @@
 
 namespace kelvane {
 
-// The activations as 8 columns of units, 1 to 40 row by row.
+// The activations as 8 columns of units (more for large networks), row by row.
 QImage ActivationPicture(const UnitValues& activation, const QString& title);
 
 // The weights as a matrix: receiving unit i's row, sending unit j's column.
-QImage WeightPicture(const std::array<UnitValues, kUnits>& weights, const QString& title);
+QImage WeightPicture(const UnitMatrix& weights, const QString& title);
 
 // now - before as a matrix, coloured on a scale symmetric about zero that
 // reaches its full colour at `scale` (the largest change, if positive).
-QImage WeightChangePicture(const std::array<UnitValues, kUnits>& now,
-                           const std::array<UnitValues, kUnits>& before, const QString& title);
+QImage WeightChangePicture(const UnitMatrix& now,
+                           const UnitMatrix& before, const QString& title);
 
 // The diverging scale: white at zero, towards blue for positive and red for
 // negative values (the panels' sides), full at +-scale. Beyond it stays full.
 QColor DivergingColor(double value, double scale);
 
 // The largest magnitude of now - before; 0 for equal matrices.
-double LargestChange(const std::array<UnitValues, kUnits>& now,
-                     const std::array<UnitValues, kUnits>& before);
+double LargestChange(const UnitMatrix& now,
+                     const UnitMatrix& before);
 
 }  // namespace kelvane

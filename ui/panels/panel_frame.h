@@ -17,6 +17,8 @@ inline const QColor kTitleColor{0, 0, 128};
 inline const QString kTargetTitle = QStringLiteral("Target Stimulus");
 inline const QString kActivationTitle = QStringLiteral("Activation");
 inline const QString kWeightTitle = QStringLiteral("Connection Weights");
+// The weight panel of a network with more units than the panel has pixels.
+inline const QString kWeightMeansTitle = QStringLiteral("Weight Block Means");
 inline const QString kChartTitle = QStringLiteral("Accessibility Level");
 
 // Black pen, white brush, a rectangle from the panel's corner as large as the

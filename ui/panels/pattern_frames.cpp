@@ -2,29 +2,36 @@
 
 #include "ui/panels/panel_frame.h"
 #include "ui/panels/panel_sizes.h"
+#include "ui/panels/unit_grid.h"
 #include "ui/panels/value_color.h"
 
 namespace kelvane {
 
 namespace {
-constexpr int kUnitsPerRow = 8;
-constexpr int kCircleRadius = 8;
+// Circles narrower than this have no black outline.
+constexpr int kSmallestOutlined = 6;
 }  // namespace
 
-CanvasBox UnitCircle(int unit) {
-    const int column = (unit - 1) % kUnitsPerRow + 1;
-    const int row = (unit - 1) / kUnitsPerRow;
-    const int cx = 20 * column + 20;
-    const int cy = 20 * row + 50;
-    return {cx - kCircleRadius, cy - kCircleRadius, cx + kCircleRadius, cy + kCircleRadius};
-}
+CanvasBox UnitCircle(int unit) { return GridCircle(GridFor(kDefaultUnits), unit); }
 
 void UnitPatternFrame(PanelCanvas& canvas, const QString& title, std::span<const double> values) {
     PanelFrame(canvas, title, kPatternPanelSize / 2 - 50);
-    // The outline keeps the black pen that the frame set.
-    for (int unit = 1; unit <= kUnits; ++unit) {
-        const CanvasBox box = UnitCircle(unit);
-        canvas.setBrushColor(ValueColor(values[unit - 1]));
+    const UnitGrid grid = GridFor(static_cast<int>(values.size()));
+    if (!grid.showsAll()) {
+        // Under the title: which units the circles are.
+        canvas.setFontSize(kShownUnitsPointSize);
+        canvas.textOut(kShownUnitsX, kShownUnitsY,
+                       QStringLiteral("units 1-%1 of %2").arg(grid.shown).arg(grid.units));
+    }
+    // The outline keeps the black pen that the frame set, except on circles too
+    // small to show a colour inside one: those are drawn in their colour alone.
+    const bool outlined = GridCircle(grid, 1).x2 - GridCircle(grid, 1).x1 >= kSmallestOutlined;
+    for (int unit = 1; unit <= grid.shown; ++unit) {
+        const CanvasBox box = GridCircle(grid, unit);
+        const QColor color = ValueColor(values[unit - 1]);
+        canvas.setBrushColor(color);
+        if (!outlined)
+            canvas.setPenColor(color);
         canvas.ellipse(box.x1, box.y1, box.x2, box.y2);
     }
 }

@@ -1,6 +1,9 @@
 #pragma once
-// The target and activation panels: one circle per unit in an 8 x 5 grid, filled
-// with the colour of the unit's value.
+// The target and activation panels: one circle per unit in a grid (8 x 5 for the
+// classic 40 units; unit_grid.h for other sizes), filled with the colour of the
+// unit's value.
+
+#include <span>
 
 #include <span>
 
@@ -13,6 +16,12 @@ namespace kelvane {
 // each row of eight units and y = 50, 70, ..., 130 down the five rows, 16 pixels
 // across, which leaves 4 pixels between neighbours.
 CanvasBox UnitCircle(int unit);
+
+// Where a panel too small for all its units says which it shows: a line under the
+// title, in a smaller size of the title's font.
+inline constexpr int kShownUnitsX = 10;
+inline constexpr int kShownUnitsY = 21;
+inline constexpr int kShownUnitsPointSize = 8;
 
 // Draws `values` as the grid of circles under `title`; the whole panel anew.
 void UnitPatternFrame(PanelCanvas& canvas, const QString& title, std::span<const double> values);

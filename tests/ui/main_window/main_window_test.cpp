@@ -206,6 +206,77 @@ TEST_F(MainWindowTest, FaultInBlockOneLeavesThePanelsAsDrawn) {
     EXPECT_EQ(Shown(window->WeightBox), weights);
 }
 
+// A short run of a small network, seeded: the same run in either way of making it.
+void UseShortRun(AppState& app) {
+    RunParameters& params = app.experiment.parameters;
+    params.model.units = 17;
+    params.schedule.blocks = 12;
+    params.schedule.targetBlocks = {{6, 8}};
+    params.schedule.chartFrom = 2;
+    app.firstSeed = 21;
+}
+
+TEST_F(MainWindowTest, ALongRunTakesTurnsAndEndsWithThePanelsOfTheQuickRun) {
+    UseShortRun(app);
+    window->PaintB1();
+    int blockAtTurn = -1;
+    const auto watchTurn = [&] {
+        QTimer::singleShot(0, window.get(), [&] { blockAtTurn = app.run.TrialBlock; });
+    };
+
+    watchTurn();
+    window->BitBtn1->click();  // the quick way: no turn of the event loop until it ends
+    EXPECT_EQ(blockAtTurn, -1);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->Memo1->toPlainText(), QStringLiteral("Normal End of Job"));
+    const QImage quick[] = {Shown(window->TestPatternBox), Shown(window->ActivationBox),
+                            Shown(window->WeightBox), Shown(window->AccessibilityBox)};
+
+    app.startsSoFar = 0;  // the same seed again
+    app.longRunWork = 0;  // every run is long
+    watchTurn();
+    window->BitBtn1->click();
+    EXPECT_EQ(blockAtTurn, 1) << "the event loop turned during the run";
+    EXPECT_EQ(window->Memo1->toPlainText(),
+              QStringLiteral("Normal End of Job\nNormal End of Job"));
+    EXPECT_EQ(window->windowTitle(), WindowCaption(app.experiment));
+    EXPECT_TRUE(window->BitBtn1->isEnabled());
+    const QImage longRun[] = {Shown(window->TestPatternBox), Shown(window->ActivationBox),
+                              Shown(window->WeightBox), Shown(window->AccessibilityBox)};
+    for (int panel = 0; panel < 4; ++panel)
+        EXPECT_EQ(quick[panel], longRun[panel]) << "panel " << panel;
+}
+
+TEST_F(MainWindowTest, EndOrTheCloseBoxStopsALongRunAndClosesTheWindow) {
+    const std::pair<const char*, void (*)(TForm1&)> ways[] = {
+        {"End", [](TForm1& w) { w.BitBtn2->click(); }},
+        {"close box", [](TForm1& w) { w.close(); }},
+    };
+    for (const auto& [name, stop] : ways) {
+        SCOPED_TRACE(name);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->Memo1->clear();
+        UseShortRun(app);
+        app.longRunWork = 0;
+        bool stillRunningWhenStopped = false;
+        QTimer::singleShot(0, window.get(), [&, stop = stop] {
+            stillRunningWhenStopped = window->Running();
+            stop(*window);
+            EXPECT_TRUE(window->isVisible()) << "closed under the running run";
+        });
+        window->BitBtn1->click();
+        EXPECT_TRUE(stillRunningWhenStopped);
+        EXPECT_FALSE(window->Running());
+        EXPECT_FALSE(window->isVisible());
+        // Stopped at the turn before its first presentation, with nothing drawn
+        // after the preparation.
+        EXPECT_EQ(app.run.TrialBlock, 1);
+        EXPECT_EQ(app.run.PresentationIndex, 1);
+        EXPECT_TRUE(window->Memo1->toPlainText().isEmpty());
+    }
+}
+
 TEST_F(MainWindowTest, EnterInAnEditBoxEndsEscapeDoesNot) {
     QTest::keyClick(window->Edit2, Qt::Key_Escape);
     EXPECT_TRUE(window->isVisible());

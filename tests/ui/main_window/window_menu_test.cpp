@@ -179,10 +179,10 @@ std::vector<UnitValues> ReadSettlingTable(const QByteArray& text) {
     const QList<QByteArray> lines = text.split('\n');
     for (qsizetype n = 1; n < lines.size(); ++n) {
         const QList<QByteArray> fields = lines[n].split(',');
-        if (fields.size() < kUnits + 1)
+        if (fields.size() < kDefaultUnits + 1)
             continue;
         UnitValues row{};
-        for (int k = 0; k < kUnits; ++k) {
+        for (int k = 0; k < kDefaultUnits; ++k) {
             const QByteArray& f = fields[k + 1];
             std::from_chars(f.constData(), f.constData() + f.size(), row[k]);
         }
@@ -224,7 +224,7 @@ TEST_F(WindowMenuTest, InspectorSliderChangesThePicturesAndItsSettlingIsTheEngin
     const std::vector<UnitValues> engine = testing::EngineSettling(kDefaultRun, 3, 56, 3);
     ASSERT_EQ(saved.size(), engine.size());
     for (std::size_t c = 0; c < engine.size(); ++c)
-        for (int k = 0; k < kUnits; ++k)
+        for (int k = 0; k < kDefaultUnits; ++k)
             ASSERT_EQ(std::bit_cast<std::uint64_t>(saved[c][k]),
                       std::bit_cast<std::uint64_t>(engine[c][k]))
                 << "cycle " << c << ", unit " << k + 1;

@@ -27,7 +27,7 @@ TEST(UnitCircle, BoxesFollowTheEightByFiveGrid) {
 UnitValues Spread(double shift) {
     const double bandValues[] = {0.95, 0.75, 0.45, 0.0, -0.45, -0.75, -0.95};
     UnitValues values{};
-    for (int i = 0; i < kUnits; ++i)
+    for (int i = 0; i < kDefaultUnits; ++i)
         values[i] = bandValues[(i + static_cast<int>(shift)) % 7];
     return values;
 }
@@ -37,7 +37,7 @@ UnitValues Spread(double shift) {
 // title.
 void ExpectCircles(const QImage& image, const UnitValues& values) {
     testing::PixelSet allowed;
-    for (int unit = 1; unit <= kUnits; ++unit) {
+    for (int unit = 1; unit <= kDefaultUnits; ++unit) {
         SCOPED_TRACE(unit);
         const CanvasBox b = UnitCircle(unit);
         const int cx = (b.x1 + b.x2) / 2;

@@ -32,8 +32,8 @@ private:
     std::vector<std::uint32_t> draws_;
 };
 
-std::array<int, kWeightCells> Ascending() {
-    std::array<int, kWeightCells> a{};
+std::vector<int> Ascending() {
+    std::vector<int> a(kWeightCells);
     std::iota(a.begin(), a.end(), 1);
     return a;
 }
@@ -66,7 +66,7 @@ TEST(ShuffleWeightOrder, AppliesTheSwapsInTurnFromAscendingOrder) {
     // Swap positions 1 and 2, then 2 and 3, then 1 and 1600 (draws are 0-based).
     SwapScript script({0, 1, 1, 2, 0, 1599});
     WeightDrawOrder order;
-    order.order.fill(7);  // whatever was there before is replaced
+    std::ranges::fill(order.order, 7);  // whatever was there before is replaced
     ShuffleWeightOrder(order, script);
     auto expected = Ascending();
     expected[0] = 1600;

@@ -30,8 +30,8 @@ protected:
     WeightFrameTest() {
         // Every band, arranged so that a transposed or shifted matrix would show.
         const double bandValues[] = {0.95, 0.75, 0.45, 0.1, -0.45, -0.75, -0.95};
-        for (int r = 0; r < kUnits; ++r)
-            for (int s = 0; s < kUnits; ++s)
+        for (int r = 0; r < kDefaultUnits; ++r)
+            for (int s = 0; s < kDefaultUnits; ++s)
                 net.Weights[r][s] = r == s ? 0.0 : bandValues[(3 * r + s) % 7];
         for (int k = 0; k < kWeightCells; ++k)
             ascending.order[k] = k + 1;
@@ -52,8 +52,8 @@ protected:
 
 TEST_F(WeightFrameTest, EverySquareIsSolidInItsWeightsColour) {
     const QImage image = Draw(shuffled);
-    for (int s = 1; s <= kUnits; ++s)
-        for (int r = 1; r <= kUnits; ++r) {
+    for (int s = 1; s <= kDefaultUnits; ++s)
+        for (int r = 1; r <= kDefaultUnits; ++r) {
             const CanvasBox b = WeightSquare(s, r);
             const QRgb color = AsRgb(ValueRgb(net.Weights[r - 1][s - 1]));
             ASSERT_TRUE(PixelsNotOf(image, color, QRect(b.x1, b.y1, 5, 5)).empty())
@@ -77,7 +77,7 @@ TEST(WeightFrame, SelfWeightsOfAStartedNetworkAreSilver) {
     InitialiseNetwork(net, kDefaultModel, random);
     PanelCanvas canvas(kPatternPanelSize, kPatternPanelSize);
     WeightFrame(canvas, net, order);
-    for (int u = 1; u <= kUnits; ++u) {
+    for (int u = 1; u <= kDefaultUnits; ++u) {
         const CanvasBox b = WeightSquare(u, u);
         EXPECT_TRUE(PixelsNotOf(canvas.image(), AsRgb(kSilver), QRect(b.x1, b.y1, 5, 5)).empty())
             << u;
