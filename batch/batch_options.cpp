@@ -208,6 +208,19 @@ void TakeBatchFromManifest(BatchOptions& options, const std::string& outDir) {
     }
     options.manifest = (folder / fs::path(options.repeatFile).filename()).string();
     options.repeatOf = manifest;
+    // The files the manifest describes are the evidence the repeat is checked
+    // against; they are never written over.
+    const fs::path recordedFolder = fs::path(options.repeatFile).parent_path();
+    auto same = [](const fs::path& a, const fs::path& b) {
+        std::error_code error;
+        return fs::weakly_canonical(a, error) == fs::weakly_canonical(b, error);
+    };
+    bool overwrites = same(options.manifest, options.repeatFile);
+    for (const ManifestOutput& output : manifest.outputs)
+        overwrites = overwrites || same(place(output.file), recordedFolder / output.file);
+    if (overwrites)
+        throw ExperimentError("--repeat: would write over the files " + options.repeatFile +
+                              " describes; give --out-dir with another folder");
     std::error_code ignored;
     for (const std::string* file : {&options.out, &options.summary, &options.chart})
         if (!file->empty())

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include "batch/number_text.h"
 #include "batch/ordered_runs.h"
 #include "batch/progress_bar.h"
+#include "batch/sha256.h"
 #include "batch/stop_signals.h"
 #include "batch/tool_support.h"
 #include "model/random_source.h"
@@ -112,6 +114,19 @@ int CompareWithRecord(const Manifest& recorded, const std::string& recordFile,
             recordFile + " (SHA-256 " + output.sha256 + " recorded, " +
             (now != repeated.outputs.end() ? now->sha256 : std::string("none")) + " now)");
         status = 3;
+    }
+    // The recorded files themselves, where they still stand beside their manifest.
+    for (const ManifestOutput& output : recorded.outputs) {
+        const std::filesystem::path file =
+            std::filesystem::path(recordFile).parent_path() / output.file;
+        std::error_code error;
+        if (!std::filesystem::exists(file, error))
+            continue;
+        if (Sha256OfFile(file) != output.sha256) {
+            Say("--repeat: " + file.string() + " has changed since " + recordFile +
+                " recorded it: its SHA-256 is not the recorded one");
+            status = 3;
+        }
     }
     if (status == 0)
         Say("--repeat: every byte is the same as recorded in " + recordFile + " (" + same + ")");
