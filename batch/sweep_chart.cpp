@@ -164,7 +164,12 @@ void DrawLegend(QPainter& painter, const SweepChartLayout& layout,
                                           width - 30));
     }
     const double y = layout.legendEntryY(series.size()) + 6;
-    painter.fillRect(QRectF(left + 5, y - 5, 12, 10), kTargetBlue);
+    // The swatch shows the bars as the plot draws them: one blue bar, or a
+    // thin bar in each condition's colour.
+    const double share = layout.targetsAgree() ? 10.0 : 10.0 / static_cast<double>(series.size());
+    for (std::size_t i = 0; i < (layout.targetsAgree() ? 1 : series.size()); ++i)
+        painter.fillRect(QRectF(left + 5, y - 5 + share * static_cast<double>(i), 12, share),
+                         layout.targetsAgree() ? kTargetBlue : layout.lineColour(i));
     painter.drawText(QRectF(left + 30, y - kLegendStep / 2, width - 30, kLegendStep),
                      Qt::AlignLeft | Qt::AlignVCenter,
                      layout.targetsAgree() ? QStringLiteral("target blocks")
