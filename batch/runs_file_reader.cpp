@@ -64,7 +64,6 @@ RunsFileReader::RunsFileReader(const std::string& path, const std::string& heade
     if (first + '\n' != header)
         fail("the header is not '" + header.substr(0, header.size() - 1) + "'");
     keys_ = static_cast<std::size_t>(std::count(header.begin(), header.end(), ',')) + 1 - kRunFields;
-    readRow();
 }
 
 void RunsFileReader::fail(const std::string& problem) const {
@@ -101,6 +100,10 @@ RunsFileReader::Row RunsFileReader::parse(const std::string& line) const {
 }
 
 std::optional<RunsFileReader::Run> RunsFileReader::next() {
+    if (!started_) {
+        started_ = true;
+        readRow();
+    }
     if (!pending_)
         return std::nullopt;
     Run run;

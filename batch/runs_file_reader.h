@@ -52,6 +52,7 @@ private:
     std::ifstream in_;
     std::size_t keys_ = 0;
     std::size_t line_ = 1;
+    bool started_ = false;
     std::optional<Row> pending_;
 };
 
