@@ -84,10 +84,28 @@ constexpr const char* kFooter =
     "\n"
     "--chart: the mean score per block with its 95% interval, as PNG or SVG by the name.\n"
     "\n"
+    "--sweep KEY=V1,V2,...: runs every combination of the swept values (the first --sweep\n"
+    "varying slowest) over the experiment and its --set values; run k of every condition\n"
+    "has the seed S + k - 1. Each swept key becomes a column, named by the key, before 'run'\n"
+    "in --out and before 'block' in --summary (one row per condition and block); the chart\n"
+    "draws a line per condition (up to 8 in one plot, more as a grid of small plots).\n"
+    "\n"
+    "Every batch that writes a file writes a manifest beside it (--manifest, by default\n"
+    "RUNS.manifest.toml beside the first output): the version, the whole experiment, every\n"
+    "--set and --sweep, the first seed, the runs and the SHA-256 of each output.\n"
+    "--repeat MANIFEST [--out-dir DIR] performs that batch again, writes its files into DIR\n"
+    "(default: the current folder, never over the recorded files) and says whether every\n"
+    "byte is the same as recorded.\n"
+    "\n"
+    "--shard K/N performs the K-th of N equal slices of the runs of every condition; once\n"
+    "all shards are done, 'kelvane-batch merge MANIFEST... [--out F] [--summary F] [--chart F]'\n"
+    "writes the files of the whole batch, byte for byte (kelvane-batch merge --help).\n"
+    "\n"
     "Numbers are written with 17 significant digits, so each reads back to the same double.\n"
     "Every file appears only when complete; an interrupted batch leaves the old file as it\n"
     "was. Exit status: 0 done (runs stopped by a fault included), 1 a file could not be\n"
-    "written, 2 bad command line.\n";
+    "written, 2 bad command line (or a manifest that cannot be repeated or merged), 3 a\n"
+    "repeat whose bytes differ from the recorded ones.\n";
 
 // What each option takes, for the messages about a missing value.
 const std::map<std::string, std::string>& AllowedValues() {
