@@ -152,27 +152,13 @@ std::string ExtraArgumentLine(const std::string& argument) {
            "': unexpected argument; each value follows its option, as in --runs 100";
 }
 
-// "K/N" with 1 <= K <= N: nothing else is a shard.
-std::optional<ShardSlice> ParseShard(std::string_view text) {
-    ShardSlice shard;
-    const std::size_t slash = text.find('/');
-    if (slash == std::string_view::npos)
-        return std::nullopt;
-    const char* end = text.data() + text.size();
-    const auto [indexEnd, indexError] = std::from_chars(text.data(), text.data() + slash, shard.index);
-    const auto [countEnd, countError] = std::from_chars(text.data() + slash + 1, end, shard.count);
-    if (indexError != std::errc() || indexEnd != text.data() + slash || countError != std::errc() ||
-        countEnd != end || shard.index < 1 || shard.index > shard.count)
-        return std::nullopt;
-    return shard;
-}
-
 CLI::Validator ShardForm() {
     return CLI::Validator(
         [](const std::string& text) -> std::string {
             if (ParseShard(text))
                 return {};
-            return "'" + text + "' is not allowed; give K/N, the K-th of N shards with 1 <= K <= N, "
+            return "'" + text +
+                   "' is not allowed; give K/N, the K-th of N shards with 1 <= K <= N, "
                    "as in --shard 2/3";
         },
         "");
@@ -254,7 +240,8 @@ void CompleteOptions(BatchOptions& options, const CLI::App& app, const std::stri
                                    "--shard", "--out", "--summary", "--chart", "--manifest"}) {
             if (app.count(option) > 0)
                 throw ExperimentError(std::string("--repeat: takes the batch from its manifest; ") +
-                                      option + " cannot go with it (only --out-dir, --threads "
+                                      option +
+                                      " cannot go with it (only --out-dir, --threads "
                                       "and --quiet can)");
         }
         TakeBatchFromManifest(options, outDir);
@@ -269,8 +256,9 @@ void CompleteOptions(BatchOptions& options, const CLI::App& app, const std::stri
     }
     if (options.shard) {
         if (options.out.empty())
-            throw ExperimentError("--shard: needs --out; the merge makes the batch's files from "
-                                  "the runs files of its shards");
+            throw ExperimentError(
+                "--shard: needs --out; the merge makes the batch's files from "
+                "the runs files of its shards");
         if (!options.seed)
             throw ExperimentError("--shard: needs --seed, the same for every shard of the batch");
         if (options.shard->count > options.runs)
@@ -279,8 +267,9 @@ void CompleteOptions(BatchOptions& options, const CLI::App& app, const std::stri
                                   " runs; give at most one shard per run");
     }
     if (!options.manifest.empty() && !options.writesFiles())
-        throw ExperimentError("--manifest: says how files were made, and this batch writes none; "
-                              "give --out, --summary or --chart");
+        throw ExperimentError(
+            "--manifest: says how files were made, and this batch writes none; "
+            "give --out, --summary or --chart");
     if (options.manifest.empty() && options.writesFiles())
         options.manifest = ManifestPathFor(!options.out.empty()       ? options.out
                                            : !options.summary.empty() ? options.summary
@@ -290,9 +279,7 @@ void CompleteOptions(BatchOptions& options, const CLI::App& app, const std::stri
 
 }  // namespace
 
-std::uint64_t BatchOptions::firstRun() const {
-    return shard ? RunsOfShard(*shard, runs).first : 1;
-}
+std::uint64_t BatchOptions::firstRun() const { return shard ? RunsOfShard(*shard, runs).first : 1; }
 
 std::uint64_t BatchOptions::runsHere() const {
     return shard ? RunsOfShard(*shard, runs).count : runs;

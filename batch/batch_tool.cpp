@@ -104,8 +104,9 @@ int CompareWithRecord(const Manifest& recorded, const std::string& recordFile,
     int status = 0;
     std::string same;
     for (const ManifestOutput& output : recorded.outputs) {
-        const auto now = std::find_if(repeated.outputs.begin(), repeated.outputs.end(),
-                                      [&](const ManifestOutput& o) { return o.kind == output.kind; });
+        const auto now =
+            std::find_if(repeated.outputs.begin(), repeated.outputs.end(),
+                         [&](const ManifestOutput& o) { return o.kind == output.kind; });
         if (now != repeated.outputs.end() && now->sha256 == output.sha256) {
             same += (same.empty() ? "" : ", ") + output.file;
             continue;

@@ -15,7 +15,10 @@ namespace {
 std::string NameFromManifest(const std::string& output, const std::string& manifest) {
     namespace fs = std::filesystem;
     const fs::path folder = fs::absolute(fs::path(manifest)).parent_path().lexically_normal();
-    return fs::absolute(fs::path(output)).lexically_normal().lexically_relative(folder).generic_string();
+    return fs::absolute(fs::path(output))
+        .lexically_normal()
+        .lexically_relative(folder)
+        .generic_string();
 }
 
 }  // namespace
@@ -115,13 +118,14 @@ std::string BatchWriter::complete() {
     }
     if (files_->manifest) {
         manifest_.outputs.clear();
-        const std::pair<OutputFile*, std::string_view> kinds[] = {
-            {files_->out, kRunsOutput}, {files_->summary, kSummaryOutput}, {files_->chart, kChartOutput}};
+        const std::pair<OutputFile*, std::string_view> kinds[] = {{files_->out, kRunsOutput},
+                                                                  {files_->summary, kSummaryOutput},
+                                                                  {files_->chart, kChartOutput}};
         for (const auto& [file, kind] : kinds) {
             if (file)
-                manifest_.outputs.push_back({std::string(kind),
-                                             NameFromManifest(file->path(), files_->manifest->path()),
-                                             file->sha256()});
+                manifest_.outputs.push_back(
+                    {std::string(kind), NameFromManifest(file->path(), files_->manifest->path()),
+                     file->sha256()});
         }
         if (!files_->write(files_->manifest, ManifestToToml(manifest_)))
             return error();

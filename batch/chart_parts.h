@@ -28,8 +28,7 @@ QFont ChartFont(int pixelSize, bool bold);
 QString ChartTitle(const ChartCaption& caption);
 
 // The white panel of `width` x `height` with the window's edge lines, and the title.
-void DrawPanelAndTitle(QPainter& painter, double width, double height,
-                       const ChartCaption& caption);
+void DrawPanelAndTitle(QPainter& painter, double width, double height, const ChartCaption& caption);
 
 // The guides, the ticks and the axes of a plot, with the numbers of the
 // scores and of the blocks where asked (small multiples label their outer

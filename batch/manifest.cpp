@@ -38,7 +38,8 @@ std::string MultiLineString(const std::string& text) {
 // Reads the manifest's tables, naming the place of each fault.
 class ManifestReader {
 public:
-    ManifestReader(const toml::table& root, std::string name) : root_(root), name_(std::move(name)) {}
+    ManifestReader(const toml::table& root, std::string name)
+        : root_(root), name_(std::move(name)) {}
 
     Manifest read() {
         const std::int64_t format = integer(root_, "format", "");
@@ -50,7 +51,8 @@ public:
         manifest.program = text(root_, "program", "");
         manifest.version = text(root_, "version", "");
         const toml::table& batch = table(root_, "batch");
-        manifest.firstSeed = static_cast<std::uint32_t>(integer(batch, "first_seed", "batch.", 4294967295));
+        manifest.firstSeed =
+            static_cast<std::uint32_t>(integer(batch, "first_seed", "batch.", 4294967295));
         manifest.runs = static_cast<std::uint64_t>(integer(batch, "runs", "batch."));
         manifest.settings = texts(batch, "set", "batch.");
         if (batch.contains("shard"))
@@ -107,7 +109,8 @@ private:
         return *value;
     }
 
-    std::string text(const toml::table& table, std::string_view key, std::string_view prefix) const {
+    std::string text(const toml::table& table, std::string_view key,
+                     std::string_view prefix) const {
         const toml::node& node = required(table, key, prefix);
         const std::optional<std::string> value = node.value_exact<std::string>();
         if (!value)
@@ -127,21 +130,18 @@ private:
             }
         }
         if (!array || values.size() != array->size())
-            fail(table.get(key), std::string(prefix) + std::string(key) + " must be a list of strings");
+            fail(table.get(key),
+                 std::string(prefix) + std::string(key) + " must be a list of strings");
         return values;
     }
 
     ShardSlice shard(const toml::table& batch) const {
         const std::string value = text(batch, "shard", "batch.");
-        ShardSlice slice;
-        const auto slash = value.find('/');
-        const char* end = value.data() + value.size();
-        const auto [afterIndex, indexError] = std::from_chars(value.data(), value.data() + (slash == std::string::npos ? 0 : slash), slice.index);
-        const auto [afterCount, countError] = slash == std::string::npos ? std::from_chars_result{nullptr, std::errc::invalid_argument} : std::from_chars(value.data() + slash + 1, end, slice.count);
-        if (indexError != std::errc() || countError != std::errc() || afterCount != end ||
-            afterIndex != value.data() + slash || slice.index < 1 || slice.index > slice.count)
-            fail(batch.get("shard"), "batch.shard must be K/N with 1 <= K <= N; found " + TomlQuoted(value));
-        return slice;
+        const std::optional<ShardSlice> slice = ParseShard(value);
+        if (!slice)
+            fail(batch.get("shard"),
+                 "batch.shard must be K/N with 1 <= K <= N; found " + TomlQuoted(value));
+        return *slice;
     }
 
     SweepAxis sweep(const toml::node& node) const {
@@ -157,9 +157,11 @@ private:
             fail(&node, "every [[output]] must be a table");
         ManifestOutput output{text(*table, "kind", "output."), text(*table, "file", "output."),
                               text(*table, "sha256", "output.")};
-        if (output.kind != kRunsOutput && output.kind != kSummaryOutput && output.kind != kChartOutput)
-            fail(table->get("kind"), "output.kind must be \"runs\", \"summary\" or \"chart\"; found " +
-                                         TomlQuoted(output.kind));
+        if (output.kind != kRunsOutput && output.kind != kSummaryOutput &&
+            output.kind != kChartOutput)
+            fail(table->get("kind"),
+                 "output.kind must be \"runs\", \"summary\" or \"chart\"; found " +
+                     TomlQuoted(output.kind));
         if (output.sha256.size() != 64 ||
             output.sha256.find_first_not_of("0123456789abcdef") != std::string::npos)
             fail(table->get("sha256"), "output.sha256 must be 64 hexadecimal digits");
@@ -187,7 +189,9 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> MajorMinor(std::string_vi
 }  // namespace
 
 std::optional<std::string> BatchDifference(const Manifest& a, const Manifest& b) {
-    auto shards = [](const Manifest& m) { return m.shard ? m.shard->count : 1; };
+    auto shards = [](const Manifest& m) {
+        return m.shard ? m.shard->count : 1;
+    };
     if (a.program != b.program || a.version != b.version)
         return "the program's version";
     if (a.experiment != b.experiment)
@@ -205,6 +209,21 @@ std::optional<std::string> BatchDifference(const Manifest& a, const Manifest& b)
     return std::nullopt;
 }
 
+std::optional<ShardSlice> ParseShard(std::string_view text) {
+    ShardSlice shard;
+    const std::size_t slash = text.find('/');
+    if (slash == std::string_view::npos)
+        return std::nullopt;
+    const char* end = text.data() + text.size();
+    const auto [indexEnd, indexError] =
+        std::from_chars(text.data(), text.data() + slash, shard.index);
+    const auto [countEnd, countError] = std::from_chars(text.data() + slash + 1, end, shard.count);
+    if (indexError != std::errc() || indexEnd != text.data() + slash || countError != std::errc() ||
+        countEnd != end || shard.index < 1 || shard.index > shard.count)
+        return std::nullopt;
+    return shard;
+}
+
 std::string ShardText(const ShardSlice& shard) {
     return std::to_string(shard.index) + "/" + std::to_string(shard.count);
 }
@@ -220,24 +239,41 @@ std::string ManifestToToml(const Manifest& manifest) {
     std::string text =
         "# How the files below were made, and the SHA-256 of each. To make them again:\n"
         "#   kelvane-batch --repeat THIS-FILE --out-dir FOLDER\n"
-        "format = " + IntegerText(kManifestFormat) + "\n"
-        "program = " + TomlQuoted(manifest.program) + "\n"
-        "version = " + TomlQuoted(manifest.version) + "\n"
+        "format = " +
+        IntegerText(kManifestFormat) +
+        "\n"
+        "program = " +
+        TomlQuoted(manifest.program) +
+        "\n"
+        "version = " +
+        TomlQuoted(manifest.version) +
+        "\n"
         "\n[batch]\n"
-        "first_seed = " + IntegerText(manifest.firstSeed) + "\n"
-        "runs = " + IntegerText(static_cast<std::int64_t>(manifest.runs)) + "  # of every condition\n"
-        "set = " + QuotedList(manifest.settings) + "\n";
+        "first_seed = " +
+        IntegerText(manifest.firstSeed) +
+        "\n"
+        "runs = " +
+        IntegerText(static_cast<std::int64_t>(manifest.runs)) +
+        "  # of every condition\n"
+        "set = " +
+        QuotedList(manifest.settings) + "\n";
     if (manifest.shard)
         text += "shard = " + TomlQuoted(ShardText(*manifest.shard)) + "\n";
     for (const SweepAxis& axis : manifest.sweeps)
-        text += "\n[[sweep]]\nkey = " + TomlQuoted(axis.key) + "\nvalues = " + QuotedList(axis.values) + "\n";
+        text += "\n[[sweep]]\nkey = " + TomlQuoted(axis.key) +
+                "\nvalues = " + QuotedList(axis.values) + "\n";
     for (const ManifestOutput& output : manifest.outputs)
-        text += "\n[[output]]\nkind = " + TomlQuoted(output.kind) + "\nfile = " +
-                TomlQuoted(output.file) + "\nsha256 = " + TomlQuoted(output.sha256) + "\n";
-    text += "\n[experiment]\n"
-            "file = " + TomlQuoted(manifest.experimentFile) + "\n"
-            "# Every key of the experiment that ran, the --set values included.\n"
-            "toml = " + MultiLineString(ExperimentToToml(manifest.experiment)) + "\n";
+        text += "\n[[output]]\nkind = " + TomlQuoted(output.kind) +
+                "\nfile = " + TomlQuoted(output.file) + "\nsha256 = " + TomlQuoted(output.sha256) +
+                "\n";
+    text +=
+        "\n[experiment]\n"
+        "file = " +
+        TomlQuoted(manifest.experimentFile) +
+        "\n"
+        "# Every key of the experiment that ran, the --set values included.\n"
+        "toml = " +
+        MultiLineString(ExperimentToToml(manifest.experiment)) + "\n";
     return text;
 }
 
@@ -285,7 +321,9 @@ Manifest ReadManifest(const std::filesystem::path& file) {
 std::optional<std::string> VersionProblem(const Manifest& manifest,
                                           std::string_view programVersion) {
     const auto theirs = MajorMinor(manifest.version);
-    if (manifest.program == "kelvane-batch" && theirs && theirs == MajorMinor(programVersion))
+    // Any program of the project may have written it (the window too): they
+    // share one version and one engine.
+    if (theirs && theirs == MajorMinor(programVersion))
         return std::nullopt;
     return "was written by " + manifest.program + " " + manifest.version + ", whose results " +
            "this kelvane-batch " + std::string(programVersion) +

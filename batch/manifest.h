@@ -100,6 +100,9 @@ std::optional<std::string> VersionProblem(const Manifest& manifest,
 // "2/3".
 std::string ShardText(const ShardSlice& shard);
 
+// "K/N" in plain digits with 1 <= K <= N; nothing for any other text.
+std::optional<ShardSlice> ParseShard(std::string_view text);
+
 // The runs of a shard: `count` runs from run `first` on, the slices of all the
 // shards of `runs` runs following one another without a gap.
 struct ShardRuns {

@@ -61,8 +61,9 @@ Shard ReadShard(const std::string& argument) {
         throw MergeRefused("'" + shard.manifestFile + "' " + *problem);
     for (const ManifestOutput& output : shard.manifest.outputs) {
         if (output.kind == kRunsOutput)
-            shard.runsFile =
-                (fs::path(shard.manifestFile).parent_path() / output.file).lexically_normal().string();
+            shard.runsFile = (fs::path(shard.manifestFile).parent_path() / output.file)
+                                 .lexically_normal()
+                                 .string();
     }
     if (shard.runsFile.empty())
         throw MergeRefused("'" + shard.manifestFile + "' names no runs file");
@@ -96,9 +97,9 @@ std::vector<Shard> CheckedShards(const std::vector<std::string>& arguments) {
             missing += (missing.empty() ? "" : ", ") + ShardText({index, count});
     }
     if (!missing.empty())
-        throw MergeRefused(std::string(missing.find(',') == std::string::npos ? "shard " : "shards ") +
-                           missing + (missing.find(',') == std::string::npos ? " is" : " are") +
-                           " missing");
+        throw MergeRefused(
+            std::string(missing.find(',') == std::string::npos ? "shard " : "shards ") + missing +
+            (missing.find(',') == std::string::npos ? " is" : " are") + " missing");
     std::vector<Shard> shards;
     for (auto& [index, shard] : byIndex) {
         // A runs file that is not what its shard wrote would merge into
@@ -110,8 +111,9 @@ std::vector<Shard> CheckedShards(const std::vector<std::string>& arguments) {
             throw MergeRefused(std::string(error.what()) + ", the runs file of '" +
                                shard.manifestFile + "'");
         }
-        const auto recorded = std::find_if(shard.manifest.outputs.begin(), shard.manifest.outputs.end(),
-                                           [](const ManifestOutput& o) { return o.kind == kRunsOutput; });
+        const auto recorded =
+            std::find_if(shard.manifest.outputs.begin(), shard.manifest.outputs.end(),
+                         [](const ManifestOutput& o) { return o.kind == kRunsOutput; });
         if (digest != recorded->sha256)
             throw MergeRefused("'" + shard.runsFile + "' is damaged: its SHA-256 is not the one '" +
                                shard.manifestFile + "' recorded");
@@ -129,16 +131,19 @@ struct MergeOptions {
 
 MergeOptions ParseMergeOptions(int argc, char** argv) {
     MergeOptions options;
-    CLI::App app("Joins the shards of a batch (kelvane-batch --shard K/N) into the files the "
-                 "whole batch writes on one machine, byte for byte, with its manifest. Each "
-                 "shard's runs file is checked against the SHA-256 its manifest recorded.",
-                 "kelvane-batch merge");
+    CLI::App app(
+        "Joins the shards of a batch (kelvane-batch --shard K/N) into the files the "
+        "whole batch writes on one machine, byte for byte, with its manifest. Each "
+        "shard's runs file is checked against the SHA-256 its manifest recorded.",
+        "kelvane-batch merge");
     app.add_option("shards", options.shards,
                    "The manifests of the shards (or their runs files, with the manifests beside "
                    "them by their default names)")
         ->type_name("MANIFEST");
-    app.add_option("--out", options.names.out, "Scores of every run and block (CSV)")->type_name("FILE.csv");
-    app.add_option("--summary", options.names.summary, "Statistics per block (CSV)")->type_name("FILE.csv");
+    app.add_option("--out", options.names.out, "Scores of every run and block (CSV)")
+        ->type_name("FILE.csv");
+    app.add_option("--summary", options.names.summary, "Statistics per block (CSV)")
+        ->type_name("FILE.csv");
     app.add_option("--chart", options.names.chart, "Chart (.png or .svg)")->type_name("FILE");
     app.add_option("--manifest", options.names.manifest,
                    "Default: beside the first output, as RUNS.manifest.toml")
@@ -157,21 +162,24 @@ MergeOptions ParseMergeOptions(int argc, char** argv) {
     const bool writes = !n.out.empty() || !n.summary.empty() || !n.chart.empty();
     std::string problem;
     if (options.shards.empty())
-        problem = "give the manifests of the shards to merge, as in kelvane-batch merge "
-                  "runs-1.manifest.toml runs-2.manifest.toml";
+        problem =
+            "give the manifests of the shards to merge, as in kelvane-batch merge "
+            "runs-1.manifest.toml runs-2.manifest.toml";
     else if (!n.chart.empty() && !ChartFormatOf(n.chart))
         problem = "--chart: '" + n.chart + "' is not allowed; the name must end in .png or .svg";
     else if (!n.manifest.empty() && !writes)
-        problem = "--manifest: says how files were made, and this merge writes none; give --out, "
-                  "--summary or --chart";
+        problem =
+            "--manifest: says how files were made, and this merge writes none; give --out, "
+            "--summary or --chart";
     if (!problem.empty()) {
         Say("merge: " + problem);
         options.exitStatus = 2;
         return options;
     }
     if (n.manifest.empty() && writes)
-        options.names.manifest =
-            ManifestPathFor(!n.out.empty() ? n.out : !n.summary.empty() ? n.summary : n.chart);
+        options.names.manifest = ManifestPathFor(!n.out.empty()       ? n.out
+                                                 : !n.summary.empty() ? n.summary
+                                                                      : n.chart);
     options.parsed = true;
     return options;
 }
@@ -190,7 +198,8 @@ void MergeRuns(std::vector<Shard>& shards, const std::vector<SweepCondition>& co
                 auto run = readers[s]->next();
                 if (!run || run->record.run != k || run->values != conditions[c].values)
                     throw RunsFileError("'" + shards[s].runsFile + "' lacks run " +
-                                        std::to_string(k) + " of a condition, or has it out of order");
+                                        std::to_string(k) +
+                                        " of a condition, or has it out of order");
                 run->record.condition = c;
                 if (!writer.add(run->record))
                     throw MergeRefused(writer.error());

@@ -6,8 +6,7 @@ namespace kelvane {
 
 namespace {
 
-void AppendRowStart(std::string& out, std::string_view prefix, const RunRecord& record,
-                    int block) {
+void AppendRowStart(std::string& out, std::string_view prefix, const RunRecord& record, int block) {
     out += prefix;
     AppendInteger(out, record.run);
     out += ',';

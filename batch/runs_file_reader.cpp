@@ -63,7 +63,8 @@ RunsFileReader::RunsFileReader(const std::string& path, const std::string& heade
         throw RunsFileError("'" + path + "' cannot be read");
     if (first + '\n' != header)
         fail("the header is not '" + header.substr(0, header.size() - 1) + "'");
-    keys_ = static_cast<std::size_t>(std::count(header.begin(), header.end(), ',')) + 1 - kRunFields;
+    keys_ =
+        static_cast<std::size_t>(std::count(header.begin(), header.end(), ',')) + 1 - kRunFields;
 }
 
 void RunsFileReader::fail(const std::string& problem) const {

@@ -121,7 +121,8 @@ std::vector<SweepCondition> SweepConditions(const Experiment& base,
             condition.values.push_back(shown[a][digits[a]]);
         }
         if (!axes.empty())
-            ValidateExperiment(condition.experiment, "--sweep " + ConditionText(keys, condition.values));
+            ValidateExperiment(condition.experiment,
+                               "--sweep " + ConditionText(keys, condition.values));
         conditions.push_back(std::move(condition));
     }
     return conditions;

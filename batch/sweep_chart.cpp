@@ -16,8 +16,8 @@ namespace {
 // Colours told apart by most people whose colour vision differs (Okabe and
 // Ito's palette), without its yellow, which fades on white.
 const QColor kPalette[kMaxSeriesInOneChart] = {
-    QColor(0, 114, 178), QColor(213, 94, 0),   QColor(0, 158, 115),  QColor(204, 121, 167),
-    QColor(230, 159, 0), QColor(86, 180, 233), QColor(0, 0, 0),      QColor(128, 128, 128)};
+    QColor(0, 114, 178), QColor(213, 94, 0),   QColor(0, 158, 115), QColor(204, 121, 167),
+    QColor(230, 159, 0), QColor(86, 180, 233), QColor(0, 0, 0),     QColor(128, 128, 128)};
 // A small plot's own line and band: the single chart's red and pink.
 const QColor kRed(255, 0, 0);
 const QColor kBand(255, 208, 208);
@@ -100,8 +100,8 @@ double SweepChartLayout::barTop(std::size_t series) const {
     const ChartGeometry& g = geometry(series);
     if (targetsAgree_ || smallMultiples_)
         return g.barTop();
-    return g.barTop() + (g.barBottom() - g.barTop()) * static_cast<double>(series) /
-                            static_cast<double>(count_);
+    return g.barTop() +
+           (g.barBottom() - g.barTop()) * static_cast<double>(series) / static_cast<double>(count_);
 }
 
 double SweepChartLayout::barBottom(std::size_t series) const {
@@ -158,10 +158,10 @@ void DrawLegend(QPainter& painter, const SweepChartLayout& layout,
         painter.setPen(QPen(layout.lineColour(i), 3.0, Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(QPointF(left + 3, y), QPointF(left + 19, y));
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(left + 30, y - kLegendStep / 2, width - 30, kLegendStep),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         plain.elidedText(ValuesText(series[i].values), Qt::ElideRight,
-                                          width - 30));
+        painter.drawText(
+            QRectF(left + 30, y - kLegendStep / 2, width - 30, kLegendStep),
+            Qt::AlignLeft | Qt::AlignVCenter,
+            plain.elidedText(ValuesText(series[i].values), Qt::ElideRight, width - 30));
     }
     const double y = layout.legendEntryY(series.size()) + 6;
     // The swatch shows the bars as the plot draws them: one blue bar, or a
@@ -185,8 +185,8 @@ void PaintOneChart(QPainter& painter, const SweepChartLayout& layout,
     DrawTopKey(painter, geometry.plotRight(), caption);
     DrawLegend(painter, layout, series, keys);
     painter.save();
-    painter.setClipRect(QRectF(geometry.plotLeft() + 1, 0, geometry.plotRight() + 24 - geometry.plotLeft(),
-                               geometry.axisY()));
+    painter.setClipRect(QRectF(geometry.plotLeft() + 1, 0,
+                               geometry.plotRight() + 24 - geometry.plotLeft(), geometry.axisY()));
     for (std::size_t i = 0; i < series.size(); ++i) {
         if (i == 0 || !layout.targetsAgree())
             DrawTargetBars(painter, geometry, series[i].rows,
@@ -216,13 +216,14 @@ void PaintSmallMultiples(QPainter& painter, const SweepChartLayout& layout,
         painter.setPen(kNavy);
         const QFontMetricsF metrics(painter.font());
         const double width = geometry.plotRight() - geometry.plotLeft();
-        painter.drawText(QRectF(geometry.plotLeft(), origin.y() + 6, width, 18),
-                         Qt::AlignHCenter | Qt::AlignVCenter,
-                         metrics.elidedText(QString::fromStdString(ConditionText(keys, series[i].values)),
-                                            Qt::ElideRight, width));
+        painter.drawText(
+            QRectF(geometry.plotLeft(), origin.y() + 6, width, 18),
+            Qt::AlignHCenter | Qt::AlignVCenter,
+            metrics.elidedText(QString::fromStdString(ConditionText(keys, series[i].values)),
+                               Qt::ElideRight, width));
         painter.save();
-        painter.setClipRect(QRectF(geometry.plotLeft() + 1, origin.y(), width + 8,
-                                   geometry.axisY() - origin.y()));
+        painter.setClipRect(
+            QRectF(geometry.plotLeft() + 1, origin.y(), width + 8, geometry.axisY() - origin.y()));
         DrawTargetBars(painter, geometry, series[i].rows, kTargetBlue, layout.barTop(i),
                        layout.barBottom(i));
         DrawInterval(painter, geometry, series[i].rows, layout.bandColour(i));

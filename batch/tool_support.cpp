@@ -53,7 +53,8 @@ void ReportFailedRuns(const BatchWriter& writer) {
                     "found no network below the preparation threshold",
                     "found no network below the preparation threshold");
         ReportSeeds(label, summary.faultedSeeds(), summary.runs(),
-                    "was stopped by a floating-point fault", "were stopped by a floating-point fault");
+                    "was stopped by a floating-point fault",
+                    "were stopped by a floating-point fault");
     }
 }
 

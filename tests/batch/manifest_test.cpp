@@ -95,17 +95,18 @@ TEST_P(DamagedManifest, IsRefusedWithItsPlace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DamagedManifest,
-    ::testing::Values(
-        Damage{"Format", "format = 1", "format = 2", "format 2"},
-        Damage{"NoRuns", "runs = 1000", "", "batch.runs is missing"},
-        Damage{"NegativeRuns", "runs = 1000", "runs = -1", "batch.runs must be an integer"},
-        Damage{"SeedTooBig", "first_seed = 4294967295", "first_seed = 4294967296", "0 to 4294967295"},
-        Damage{"Shard", "shard = \"2/7\"", "shard = \"8/7\"", "K/N"},
-        Damage{"Hash", "sha256 = \"aaaa", "sha256 = \"xaaa", "64 hexadecimal digits"},
-        Damage{"Kind", "kind = \"chart\"", "kind = \"table\"", "output.kind"},
-        Damage{"SetList", "set = [", "set = [1, ", "list of strings"},
-        Damage{"Experiment", "cycles = 50", "cycles = 0", "settling.cycles"},
-        Damage{"NotToml", "[batch]", "[batch", "not a manifest"}));
+    ::testing::Values(Damage{"Format", "format = 1", "format = 2", "format 2"},
+                      Damage{"NoRuns", "runs = 1000", "", "batch.runs is missing"},
+                      Damage{"NegativeRuns", "runs = 1000", "runs = -1",
+                             "batch.runs must be an integer"},
+                      Damage{"SeedTooBig", "first_seed = 4294967295", "first_seed = 4294967296",
+                             "0 to 4294967295"},
+                      Damage{"Shard", "shard = \"2/7\"", "shard = \"8/7\"", "K/N"},
+                      Damage{"Hash", "sha256 = \"aaaa", "sha256 = \"xaaa", "64 hexadecimal digits"},
+                      Damage{"Kind", "kind = \"chart\"", "kind = \"table\"", "output.kind"},
+                      Damage{"SetList", "set = [", "set = [1, ", "list of strings"},
+                      Damage{"Experiment", "cycles = 50", "cycles = 0", "settling.cycles"},
+                      Damage{"NotToml", "[batch]", "[batch", "not a manifest"}));
 
 TEST(Manifest, VersionsSharingMajorAndMinorRepeatEachOther) {
     Manifest manifest = Sample();
@@ -135,8 +136,11 @@ TEST(Manifest, ShardsOfOneBatchDifferOnlyInIndexAndOutputs) {
 
 // The slices of all shards cover runs 1..R once each, in order, as evenly as can be.
 TEST(Manifest, ShardSlicesCoverEveryRunOnce) {
-    for (const auto [runs, count] : {std::pair<std::uint64_t, std::uint64_t>{6, 3}, {7, 3}, {5, 5},
-                                     {1'000'000, 7}, {100'000, 64}}) {
+    for (const auto [runs, count] : {std::pair<std::uint64_t, std::uint64_t>{6, 3},
+                                     {7, 3},
+                                     {5, 5},
+                                     {1'000'000, 7},
+                                     {100'000, 64}}) {
         std::uint64_t next = 1;
         for (std::uint64_t index = 1; index <= count; ++index) {
             const ShardRuns slice = RunsOfShard({index, count}, runs);

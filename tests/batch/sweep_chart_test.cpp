@@ -70,7 +70,8 @@ TEST_F(SweepChart, TargetBlocksThatDifferGetAThinBarEach) {
         const double y = (layout.barTop(i) + layout.barBottom(i)) / 2;
         EXPECT_LT(layout.barBottom(i) - layout.barTop(i), (g.barBottom() - g.barTop()) / 2);
         for (int block = 1; block <= 12; ++block)
-            EXPECT_EQ(At(image, g.x(block), y) == layout.lineColour(i), series[i].rows[block].target)
+            EXPECT_EQ(At(image, g.x(block), y) == layout.lineColour(i),
+                      series[i].rows[block].target)
                 << i << " " << block;
     }
 }
@@ -85,7 +86,8 @@ TEST_F(SweepChart, MoreThanEightConditionsMakeAGridOnOneScale) {
         const ChartGeometry& g = layout.geometry(i);
         EXPECT_EQ(g.lowScore(), layout.geometry(0).lowScore());
         EXPECT_EQ(g.highScore(), layout.geometry(0).highScore());
-        EXPECT_EQ(g.plotRight() - g.plotLeft(), layout.geometry(0).plotRight() - layout.geometry(0).plotLeft());
+        EXPECT_EQ(g.plotRight() - g.plotLeft(),
+                  layout.geometry(0).plotRight() - layout.geometry(0).plotLeft());
         EXPECT_EQ(At(image, g.x(3), g.y(*series[i].rows[3].mean)), QColor(255, 0, 0)) << i;
         EXPECT_TRUE(IsBlue(At(image, g.x(7), (g.barTop() + g.barBottom()) / 2))) << i;
         // The plots do not overlap.

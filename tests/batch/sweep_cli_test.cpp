@@ -16,21 +16,23 @@ namespace {
 using testing::BatchResult;
 using testing::FolderEntries;
 using ::testing::HasSubstr;
+using testing::Lines;
 using testing::ReadFile;
 using testing::RunBatch;
 using testing::WriteFile;
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 // A short schedule, so that a batch of a few conditions takes a moment.
-const QStringList kShort{"--quiet", "--seed", "7", "--runs", "6", "--set", "schedule.blocks=12",
-                         "--set", "display.chart_from=3", "--set", "schedule.target_blocks=6-8"};
+const QStringList kShort{"--quiet",
+                         "--seed",
+                         "7",
+                         "--runs",
+                         "6",
+                         "--set",
+                         "schedule.blocks=12",
+                         "--set",
+                         "display.chart_from=3",
+                         "--set",
+                         "schedule.target_blocks=6-8"};
 const QStringList kSweep{"--sweep", "learning.rate=0.03,0.06", "--sweep", "settling.cycles=20,40"};
 
 class SweepCli : public ::testing::Test {
@@ -60,7 +62,8 @@ protected:
 TEST_F(SweepCli, EqualsTheSeparateBatchesRowForRow) {
     const BatchResult sweep = batch("sweep", kSweep);
     ASSERT_TRUE(sweep.endedNormallyWith(0)) << sweep.err;
-    std::vector<std::string> runs{"learning.rate,settling.cycles,run,seed,attempts,block,score,status"};
+    std::vector<std::string> runs{
+        "learning.rate,settling.cycles,run,seed,attempts,block,score,status"};
     std::vector<std::string> summary{
         "learning.rate,settling.cycles,block,target,n,mean,sd,sem,ci95_low,ci95_high"};
     for (const char* rate : {"0.03", "0.06"}) {
@@ -100,7 +103,8 @@ TEST_F(SweepCli, EveryThreadCountWritesTheSameBytes) {
 // Without --sweep the files keep their columns; the manifest comes beside the
 // first output with the hash of each, and not at all when nothing is written.
 TEST_F(SweepCli, EveryBatchWritesAManifestBesideItsFiles) {
-    const BatchResult result = RunBatch(kShort + QStringList{"--summary", path("s.csv"), "--chart", path("c.png")});
+    const BatchResult result =
+        RunBatch(kShort + QStringList{"--summary", path("s.csv"), "--chart", path("c.png")});
     ASSERT_TRUE(result.endedNormallyWith(0)) << result.err;
     EXPECT_EQ(Lines(ReadFile(path("s.csv")))[0], "block,target,n,mean,sd,sem,ci95_low,ci95_high");
     const std::string manifest = ReadFile(path("s.manifest.toml"));
@@ -116,7 +120,8 @@ TEST_F(SweepCli, EveryBatchWritesAManifestBesideItsFiles) {
     ASSERT_TRUE(toStdout.endedNormallyWith(0)) << toStdout.err;
     EXPECT_EQ(FolderEntries(quiet.path()), QStringList{});
 
-    const BatchResult named = RunBatch(kShort + QStringList{"--out", path("r.csv"), "--manifest", path("how.toml")});
+    const BatchResult named =
+        RunBatch(kShort + QStringList{"--out", path("r.csv"), "--manifest", path("how.toml")});
     ASSERT_TRUE(named.endedNormallyWith(0)) << named.err;
     EXPECT_THAT(ReadFile(path("how.toml")), HasSubstr("file = \"r.csv\""));
     EXPECT_FALSE(QFile::exists(path("r.manifest.toml")));
@@ -164,7 +169,8 @@ class RepeatRefuses : public ::testing::TestWithParam<RepeatRefusal> {};
 
 TEST_P(RepeatRefuses, AManifestItCannotRepeat) {
     QTemporaryDir dir;
-    ASSERT_TRUE(RunBatch(kShort + QStringList{"--summary", dir.filePath("s.csv")}).endedNormallyWith(0));
+    ASSERT_TRUE(
+        RunBatch(kShort + QStringList{"--summary", dir.filePath("s.csv")}).endedNormallyWith(0));
     std::string manifest = ReadFile(dir.filePath("s.manifest.toml"));
     const auto at = manifest.find(GetParam().line);
     ASSERT_NE(at, std::string::npos);
@@ -181,7 +187,9 @@ TEST_P(RepeatRefuses, AManifestItCannotRepeat) {
 INSTANTIATE_TEST_SUITE_P(
     Table, RepeatRefuses,
     ::testing::Values(
-        RepeatRefusal{"OtherVersion", "version = \"", "version = \"9.9.9\" #\"",
+        RepeatRefusal{"OtherVersion",
+                      "version = \"",
+                      "version = \"9.9.9\" #\"",
                       {"9.9.9", "does not promise to repeat", "version 9.9.x"}},
         RepeatRefusal{"OtherFormat", "format = 1", "format = 2", {"m.toml:3", "format 2"}},
         RepeatRefusal{"NoSeed", "first_seed = 7", "", {"batch.first_seed is missing"}},
@@ -226,7 +234,8 @@ protected:
     BatchResult merge(const QStringList& shards) const {
         return RunBatch(QStringList{"merge"} + shards +
                         QStringList{"--out", path("merged/runs.csv"), "--summary",
-                                    path("merged/summary.csv"), "--chart", path("merged/chart.svg")});
+                                    path("merged/summary.csv"), "--chart",
+                                    path("merged/chart.svg")});
     }
 };
 
@@ -270,8 +279,7 @@ TEST_F(Shards, MergeRefusesWhatIsNotOneWholeBatch) {
         {{manifest(1), manifest(2), manifest(2), manifest(3)}, {"shard 2/3 is given twice"}},
         {{manifest(1), manifest(2), path("other-3.manifest.toml")},
          {"shards of different batches", "the first seed"}},
-        {{path("damaged/shard-1.manifest.toml"), manifest(2), manifest(3)},
-         {"damaged", "SHA-256"}},
+        {{path("damaged/shard-1.manifest.toml"), manifest(2), manifest(3)}, {"damaged", "SHA-256"}},
         {{path("whole/runs.manifest.toml")}, {"a whole batch, not of a shard"}},
         {{path("nothing.csv")}, {"no manifest beside it"}},
     };

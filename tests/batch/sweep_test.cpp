@@ -17,8 +17,9 @@ namespace kelvane {
 namespace {
 
 TEST(Sweep, ConditionsVaryTheFirstAxisSlowestInTheFilesForm) {
-    const std::vector<SweepAxis> axes{ParseSweepOption("learning.rate=0.030, 1e-2"),
-                                      ParseSweepOption("schedule.target_blocks=26-30, 56-57;5;1-3")};
+    const std::vector<SweepAxis> axes{
+        ParseSweepOption("learning.rate=0.030, 1e-2"),
+        ParseSweepOption("schedule.target_blocks=26-30, 56-57;5;1-3")};
     const auto conditions = SweepConditions(Experiment{}, axes, {"settling.cycles=20"});
     ASSERT_EQ(conditions.size(), 6u);
     const std::vector<std::vector<std::string>> expected{
@@ -27,7 +28,8 @@ TEST(Sweep, ConditionsVaryTheFirstAxisSlowestInTheFilesForm) {
     for (std::size_t i = 0; i < conditions.size(); ++i) {
         EXPECT_EQ(conditions[i].values, expected[i]);
         EXPECT_EQ(ParameterText(conditions[i].experiment, "learning.rate"), expected[i][0]);
-        EXPECT_EQ(ParameterText(conditions[i].experiment, "schedule.target_blocks"), expected[i][1]);
+        EXPECT_EQ(ParameterText(conditions[i].experiment, "schedule.target_blocks"),
+                  expected[i][1]);
     }
     EXPECT_EQ(ConditionText(SweptKeys(axes), conditions[1].values),
               "learning.rate=0.03, schedule.target_blocks=5");
