@@ -56,7 +56,10 @@ BatchPlan MakePlan(const BatchOptions& options, std::uint32_t firstSeed) {
 Manifest BatchManifest(const BatchOptions& options, std::uint32_t firstSeed) {
     Manifest manifest;
     manifest.version = KELVANE_VERSION;
-    manifest.experiment = options.experiment;
+    // With a sweep, its first condition: every condition sets all the swept
+    // keys anyway, and the experiment alone may be incomplete without them
+    // (a chart_from beyond its blocks when the sweep sets more blocks).
+    manifest.experiment = options.conditions.front().experiment;
     manifest.experimentFile = options.experimentFile;
     manifest.settings = options.settings;
     manifest.sweeps = options.sweeps;

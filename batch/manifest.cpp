@@ -271,7 +271,8 @@ std::string ManifestToToml(const Manifest& manifest) {
         "file = " +
         TomlQuoted(manifest.experimentFile) +
         "\n"
-        "# Every key of the experiment that ran, the --set values included.\n"
+        "# Every key of the experiment that ran, the --set values included; with a sweep,\n"
+        "# its first condition (the sweeps set their keys for each condition in turn).\n"
         "toml = " +
         MultiLineString(ExperimentToToml(manifest.experiment)) + "\n";
     return text;

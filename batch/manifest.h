@@ -51,7 +51,8 @@ struct ManifestOutput {
 struct Manifest {
     std::string program = "kelvane-batch";
     std::string version;
-    // Every key of the experiment that ran, --set values included.
+    // Every key of the experiment that ran, --set values included; with a
+    // sweep, that of its first condition, which the sweeps then vary.
     Experiment experiment;
     // The experiment file as it was named, for the reader; "" for none.
     std::string experimentFile;

@@ -91,9 +91,10 @@ TEST_F(SweepChart, MoreThanEightConditionsMakeAGridOnOneScale) {
         EXPECT_EQ(At(image, g.x(3), g.y(*series[i].rows[3].mean)), QColor(255, 0, 0)) << i;
         EXPECT_TRUE(IsBlue(At(image, g.x(7), (g.barTop() + g.barBottom()) / 2))) << i;
         // The plots do not overlap.
-        if (i > 0)
+        if (i > 0) {
             EXPECT_TRUE(g.plotLeft() > layout.geometry(i - 1).plotRight() ||
                         g.plotTop() > layout.geometry(i - 1).axisY());
+        }
     }
 }
 

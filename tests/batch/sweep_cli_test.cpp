@@ -155,6 +155,20 @@ TEST_F(SweepCli, RepeatWritesTheSameBytesAndReportsAChangedFile) {
     EXPECT_THAT(differs.err, HasSubstr("the runs file differs from runs.csv"));
 }
 
+// An experiment complete only with its sweep: chart_from lies beyond the
+// blocks until the sweep sets more of them.
+TEST_F(SweepCli, RepeatsASweepThatCompletesTheExperiment) {
+    const BatchResult first =
+        RunBatch({"--quiet", "--seed", "3", "--runs", "2", "--set", "schedule.target_blocks=2",
+                  "--set", "display.chart_from=60", "--sweep", "schedule.blocks=60,61",
+                  "--summary", path("s.csv")});
+    ASSERT_TRUE(first.endedNormallyWith(0)) << first.err;
+    const BatchResult again =
+        RunBatch({"--repeat", path("s.manifest.toml"), "--out-dir", path("again"), "--quiet"});
+    EXPECT_TRUE(again.endedNormallyWith(0)) << again.err;
+    EXPECT_EQ(ReadFile(path("again/s.csv")), ReadFile(path("s.csv")));
+}
+
 struct RepeatRefusal {
     const char* name;
     // Replaces a line of a good manifest.

@@ -39,8 +39,11 @@ TEST(Sweep, ConditionsVaryTheFirstAxisSlowestInTheFilesForm) {
 
 TEST(Sweep, SoManyConditionsAreRefused) {
     std::string values;
-    for (int i = 1; i <= 101; ++i)
-        values += (i > 1 ? "," : "") + std::to_string(i);
+    for (int i = 1; i <= 101; ++i) {
+        if (i > 1)
+            values += ',';
+        values += std::to_string(i);
+    }
     const std::vector<SweepAxis> axes{ParseSweepOption("settling.cycles=" + values),
                                       ParseSweepOption("preparation.max_attempts=" + values)};
     EXPECT_THROW(SweepConditions(Experiment{}, axes, {}), ExperimentError);
