@@ -148,9 +148,10 @@ int RunBatchTool(int argc, char** argv) {
     const BatchOptions& options = *parsed.options;
 
     CatchStopSignals();
-    std::unique_ptr<QGuiApplication> application;
-    if (!options.chart.empty())
-        application = MakeChartApplication(argv[0]);
+    // Lives until the chart is drawn: Qt draws text only while it exists.
+    // cppcheck-suppress unreadVariable
+    const std::unique_ptr<QGuiApplication> application =
+        options.chart.empty() ? nullptr : MakeChartApplication(argv[0]);
 
     // Without the seed a batch could never be repeated, so it is always told.
     const std::uint32_t firstSeed = options.seed.value_or(ClockSeed());

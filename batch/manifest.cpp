@@ -145,27 +145,27 @@ private:
     }
 
     SweepAxis sweep(const toml::node& node) const {
-        const toml::table* table = node.as_table();
-        if (!table)
+        const toml::table* entry = node.as_table();
+        if (!entry)
             fail(&node, "every [[sweep]] must be a table");
-        return {text(*table, "key", "sweep."), texts(*table, "values", "sweep.")};
+        return {text(*entry, "key", "sweep."), texts(*entry, "values", "sweep.")};
     }
 
     ManifestOutput output(const toml::node& node) const {
-        const toml::table* table = node.as_table();
-        if (!table)
+        const toml::table* entry = node.as_table();
+        if (!entry)
             fail(&node, "every [[output]] must be a table");
-        ManifestOutput output{text(*table, "kind", "output."), text(*table, "file", "output."),
-                              text(*table, "sha256", "output.")};
-        if (output.kind != kRunsOutput && output.kind != kSummaryOutput &&
-            output.kind != kChartOutput)
-            fail(table->get("kind"),
+        ManifestOutput result{text(*entry, "kind", "output."), text(*entry, "file", "output."),
+                              text(*entry, "sha256", "output.")};
+        if (result.kind != kRunsOutput && result.kind != kSummaryOutput &&
+            result.kind != kChartOutput)
+            fail(entry->get("kind"),
                  "output.kind must be \"runs\", \"summary\" or \"chart\"; found " +
-                     TomlQuoted(output.kind));
-        if (output.sha256.size() != 64 ||
-            output.sha256.find_first_not_of("0123456789abcdef") != std::string::npos)
-            fail(table->get("sha256"), "output.sha256 must be 64 hexadecimal digits");
-        return output;
+                     TomlQuoted(result.kind));
+        if (result.sha256.size() != 64 ||
+            result.sha256.find_first_not_of("0123456789abcdef") != std::string::npos)
+            fail(entry->get("sha256"), "output.sha256 must be 64 hexadecimal digits");
+        return result;
     }
 
     const toml::table& root_;

@@ -39,7 +39,7 @@ struct Shard {
 std::string ManifestOf(const std::string& argument) {
     if (fs::path(argument).extension() == ".toml")
         return argument;
-    const std::string beside = ManifestPathFor(argument);
+    std::string beside = ManifestPathFor(argument);
     if (!fs::exists(beside))
         throw MergeRefused("'" + argument + "' has no manifest beside it ('" + beside +
                            "'); give the shard's manifest");
@@ -186,9 +186,10 @@ MergeOptions ParseMergeOptions(int argc, char** argv) {
 
 // Hands the records of every shard to the writer in the order of the whole
 // batch: condition by condition, and within each the shards' runs in turn.
-void MergeRuns(std::vector<Shard>& shards, const std::vector<SweepCondition>& conditions,
+void MergeRuns(const std::vector<Shard>& shards, const std::vector<SweepCondition>& conditions,
                const std::string& header, BatchWriter& writer) {
     std::vector<std::unique_ptr<RunsFileReader>> readers;
+    readers.reserve(shards.size());
     for (const Shard& shard : shards)
         readers.push_back(std::make_unique<RunsFileReader>(shard.runsFile, header));
     for (std::size_t c = 0; c < conditions.size(); ++c) {
@@ -234,9 +235,9 @@ int RunMergeTool(int argc, char** argv, char* program) {
     batch.shard.reset();
     batch.outputs.clear();
 
-    std::unique_ptr<QGuiApplication> application;
-    if (!options.names.chart.empty())
-        application = MakeChartApplication(program);
+    // Lives until the chart is drawn.
+    const std::unique_ptr<QGuiApplication> application =
+        options.names.chart.empty() ? nullptr : MakeChartApplication(program);
     BatchWriter writer(options.names, batch, conditions);
     if (std::string problem = writer.open(); !problem.empty()) {
         Say("merge: " + problem);

@@ -130,6 +130,7 @@ std::vector<SweepCondition> SweepConditions(const Experiment& base,
 
 std::vector<std::string> SweptKeys(const std::vector<SweepAxis>& axes) {
     std::vector<std::string> keys;
+    keys.reserve(axes.size());
     for (const SweepAxis& axis : axes)
         keys.push_back(axis.key);
     return keys;

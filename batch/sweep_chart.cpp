@@ -79,8 +79,10 @@ const ChartGeometry& SweepChartLayout::geometry(std::size_t series) const {
 }
 
 QPointF SweepChartLayout::cellOrigin(std::size_t series) const {
-    return {kGridLeft + static_cast<double>(series % columns_) * kCellWidth,
-            kGridTop + static_cast<double>(series / columns_) * kCellHeight};
+    const std::size_t column = series % columns_;
+    const std::size_t row = series / columns_;
+    return {kGridLeft + static_cast<double>(column) * kCellWidth,
+            kGridTop + static_cast<double>(row) * kCellHeight};
 }
 
 QColor SweepChartLayout::lineColour(std::size_t series) const {

@@ -137,10 +137,10 @@ TEST(Manifest, ShardsOfOneBatchDifferOnlyInIndexAndOutputs) {
 // The slices of all shards cover runs 1..R once each, in order, as evenly as can be.
 TEST(Manifest, ShardSlicesCoverEveryRunOnce) {
     for (const auto& [runs, count] : {std::pair<std::uint64_t, std::uint64_t>{6, 3},
-                                     {7, 3},
-                                     {5, 5},
-                                     {1'000'000, 7},
-                                     {100'000, 64}}) {
+                                      {7, 3},
+                                      {5, 5},
+                                      {1'000'000, 7},
+                                      {100'000, 64}}) {
         std::uint64_t next = 1;
         for (std::uint64_t index = 1; index <= count; ++index) {
             const ShardRuns slice = RunsOfShard({index, count}, runs);

@@ -158,10 +158,9 @@ TEST_F(SweepCli, RepeatWritesTheSameBytesAndReportsAChangedFile) {
 // An experiment complete only with its sweep: chart_from lies beyond the
 // blocks until the sweep sets more of them.
 TEST_F(SweepCli, RepeatsASweepThatCompletesTheExperiment) {
-    const BatchResult first =
-        RunBatch({"--quiet", "--seed", "3", "--runs", "2", "--set", "schedule.target_blocks=2",
-                  "--set", "display.chart_from=60", "--sweep", "schedule.blocks=60,61",
-                  "--summary", path("s.csv")});
+    const BatchResult first = RunBatch(
+        {"--quiet", "--seed", "3", "--runs", "2", "--set", "schedule.target_blocks=2", "--set",
+         "display.chart_from=60", "--sweep", "schedule.blocks=60,61", "--summary", path("s.csv")});
     ASSERT_TRUE(first.endedNormallyWith(0)) << first.err;
     const BatchResult again =
         RunBatch({"--repeat", path("s.manifest.toml"), "--out-dir", path("again"), "--quiet"});
