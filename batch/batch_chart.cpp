@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include <QBuffer>
 #include <QFont>
@@ -10,26 +11,24 @@
 #include <QPainterPath>
 #include <QSvgGenerator>
 
+#include "batch/chart_parts.h"
+
 namespace kelvane::batch {
 
-namespace {
-
-// The window's colours.
-const QColor kNavy(0, 0, 128);
-const QColor kRed(255, 0, 0);
-const QColor kBlue(0, 0, 255);
-// The interval: a pale shade of the mean's red, so the line stays the eye's first stop.
-const QColor kBand(255, 208, 208);
-const QColor kGrid(232, 232, 232);
-
-// The window's chart font; the substitute is set up by the tool where the
-// system lacks it.
 QFont ChartFont(int pixelSize, bool bold) {
     QFont font(QStringLiteral("Times New Roman"));
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
 }
+
+namespace {
+
+const QColor kNavy(0, 0, 128);
+const QColor kRed(255, 0, 0);
+// The interval: a pale shade of the mean's red, so the line stays the eye's first stop.
+const QColor kBand(255, 208, 208);
+const QColor kGrid(232, 232, 232);
 
 // A step of 1, 2, 2.5 or 5 times a power of ten that cuts [low, high] into at
 // most `maxTicks` pieces.
@@ -58,16 +57,26 @@ QString TickText(double value, double step) {
 
 }  // namespace
 
-ChartGeometry::ChartGeometry(const std::vector<BlockStatistics>& rows) {
+ChartGeometry::ChartGeometry(const std::vector<BlockStatistics>& rows)
+    : ChartGeometry(std::vector<const std::vector<BlockStatistics>*>{&rows}, PlotFrame{}) {}
+
+ChartGeometry::ChartGeometry(const std::vector<const std::vector<BlockStatistics>*>& series,
+                             const PlotFrame& frame)
+    : frame_(frame) {
     double low = 0.0;
     double high = 0.0;
     bool any = false;
-    for (const BlockStatistics& row : rows) {
-        if (!row.mean)
-            continue;
-        low = std::min(low, row.ciLow.value_or(*row.mean));
-        high = std::max(high, row.ciHigh.value_or(*row.mean));
-        any = true;
+    lastBlock_ = 0;
+    for (const std::vector<BlockStatistics>* rows : series) {
+        for (const BlockStatistics& row : *rows) {
+            if (!row.mean)
+                continue;
+            low = std::min(low, row.ciLow.value_or(*row.mean));
+            high = std::max(high, row.ciHigh.value_or(*row.mean));
+            any = true;
+        }
+        if (!rows->empty())
+            lastBlock_ = std::max(lastBlock_, rows->back().block);
     }
     if (!any || high - low < 1e-9) {
         low = std::min(low, -0.5);
@@ -77,42 +86,41 @@ ChartGeometry::ChartGeometry(const std::vector<BlockStatistics>& rows) {
     low_ = std::floor(low / step_) * step_;
     high_ = std::ceil(high / step_) * step_;
     // Every 5 blocks for the default 57; coarser for longer schedules.
-    lastBlock_ = rows.empty() ? 0 : rows.back().block;
     blockStep_ = std::max(1.0, TickStep(0.0, std::max(lastBlock_, 1), 12));
     lastBlockOnAxis_ = lastBlock_ + std::max(3.0, std::round(lastBlock_ / 19.0));
 }
 
 double ChartGeometry::x(double block) const {
-    return kLeft + block * (kRight - kLeft) / lastBlockOnAxis_;
+    return frame_.left + block * (frame_.right - frame_.left) / lastBlockOnAxis_;
 }
 
 double ChartGeometry::y(double score) const {
-    const double lowestY = kAxisY - kBarStrip;
-    return kTop + (high_ - score) / (high_ - low_) * (lowestY - kTop);
+    const double lowestY = frame_.axisY - kBarStrip;
+    return frame_.top + (high_ - score) / (high_ - low_) * (lowestY - frame_.top);
 }
 
-namespace {
-
-QString Title(const ChartCaption& caption) {
+QString ChartTitle(const ChartCaption& caption) {
     QString title = QStringLiteral("Accessibility Level");
     if (!caption.experimentName.empty())
         title += QStringLiteral(" \u2014 ") + QString::fromStdString(caption.experimentName);
     return title;
 }
 
-void DrawFrameAndAxes(QPainter& painter, const ChartGeometry& geometry,
-                      const ChartCaption& caption) {
+void DrawPanelAndTitle(QPainter& painter, double width, double height,
+                       const ChartCaption& caption) {
     // The window's panel: white, with a black line along its top and left edges.
-    painter.fillRect(QRectF(0, 0, kChartWidth, kChartHeight), Qt::white);
+    painter.fillRect(QRectF(0, 0, width, height), Qt::white);
     painter.setPen(QPen(Qt::black, 1.0));
-    painter.drawLine(QPointF(0.5, 0.5), QPointF(kChartWidth, 0.5));
-    painter.drawLine(QPointF(0.5, 0.5), QPointF(0.5, kChartHeight));
+    painter.drawLine(QPointF(0.5, 0.5), QPointF(width, 0.5));
+    painter.drawLine(QPointF(0.5, 0.5), QPointF(0.5, height));
 
     painter.setFont(ChartFont(20, true));
     painter.setPen(kNavy);
-    painter.drawText(QRectF(0, 6, kChartWidth, 26), Qt::AlignHCenter | Qt::AlignTop,
-                     Title(caption));
+    painter.drawText(QRectF(0, 6, width, 26), Qt::AlignHCenter | Qt::AlignTop, ChartTitle(caption));
+}
 
+void DrawScale(QPainter& painter, const ChartGeometry& geometry, bool scoreLabels,
+               bool blockLabels) {
     const double left = geometry.plotLeft();
     const double right = geometry.plotRight();
     const double axisY = geometry.axisY();
@@ -129,29 +137,43 @@ void DrawFrameAndAxes(QPainter& painter, const ChartGeometry& geometry,
         painter.drawLine(QPointF(left + 1, y), QPointF(right, y));
         painter.setPen(QPen(Qt::black, 1.0));
         painter.drawLine(QPointF(left - 5, y), QPointF(left, y));
-        painter.drawText(QRectF(0, y - 10, left - 9, 20), Qt::AlignRight | Qt::AlignVCenter,
-                         TickText(score, step));
+        if (scoreLabels)
+            painter.drawText(QRectF(left - 62, y - 10, 53, 20), Qt::AlignRight | Qt::AlignVCenter,
+                             TickText(score, step));
     }
     for (int block = 0; block <= geometry.lastBlock(); block += geometry.blockTickStep()) {
         const double x = geometry.x(block);
         painter.drawLine(QPointF(x, axisY), QPointF(x, axisY + 5));
-        painter.drawText(QRectF(x - 20, axisY + 6, 40, 18), Qt::AlignHCenter | Qt::AlignTop,
-                         QString::number(block));
+        if (blockLabels)
+            painter.drawText(QRectF(x - 20, axisY + 6, 40, 18), Qt::AlignHCenter | Qt::AlignTop,
+                             QString::number(block));
     }
     painter.setPen(QPen(Qt::black, 1.5));
     painter.drawLine(QPointF(left, geometry.y(geometry.highScore()) - 6), QPointF(left, axisY));
     painter.drawLine(QPointF(left, axisY), QPointF(right, axisY));
+}
 
+void DrawAxisNames(QPainter& painter, double trialY, double width) {
     // The window's axis labels keep the title's bold serif, in black.
     painter.setFont(ChartFont(16, true));
     painter.setPen(Qt::black);
     // "accessibility" stands above the top of the vertical axis, as in the window.
     painter.drawText(QRectF(14, 26, 200, 22), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("accessibility"));
-    painter.drawText(QRectF(0, axisY + 26, kChartWidth, 22), Qt::AlignHCenter | Qt::AlignTop,
+    painter.drawText(QRectF(0, trialY, width, 22), Qt::AlignHCenter | Qt::AlignTop,
                      QStringLiteral("trial"));
+}
+
+namespace {
+
+void DrawFrameAndAxes(QPainter& painter, const ChartGeometry& geometry,
+                      const ChartCaption& caption) {
+    DrawPanelAndTitle(painter, kChartWidth, kChartHeight, caption);
+    DrawScale(painter, geometry, true, true);
+    DrawAxisNames(painter, geometry.axisY() + 26, kChartWidth);
 
     // What the marks mean, on the right above the plot.
+    const double right = geometry.plotRight();
     painter.setFont(ChartFont(14, false));
     const QFontMetricsF metrics(painter.font());
     const QString meanText = QStringLiteral("mean of %1 runs").arg(caption.runs);
@@ -161,7 +183,7 @@ void DrawFrameAndAxes(QPainter& painter, const ChartGeometry& geometry,
     double x = right - metrics.horizontalAdvance(targetText);
     painter.drawText(QPointF(x, keyY + 5), targetText);
     x -= 18;
-    painter.fillRect(QRectF(x, keyY - 5, 12, 10), kBlue);
+    painter.fillRect(QRectF(x, keyY - 5, 12, 10), kTargetBlue);
     x -= 18 + metrics.horizontalAdvance(bandText);
     painter.drawText(QPointF(x, keyY + 5), bandText);
     x -= 18;
@@ -170,25 +192,6 @@ void DrawFrameAndAxes(QPainter& painter, const ChartGeometry& geometry,
     painter.drawText(QPointF(x, keyY + 5), meanText);
     painter.setPen(QPen(kRed, 3.0, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(QPointF(x - 22, keyY), QPointF(x - 6, keyY));
-}
-
-void DrawTargetBars(QPainter& painter, const ChartGeometry& geometry,
-                    const std::vector<BlockStatistics>& rows) {
-    // A bar a block wide under each target block; neighbours make one bar, as
-    // in the window. Each run of target blocks is filled at once, on whole
-    // pixels, so no seam shows between the blocks.
-    const int lastBlock = static_cast<int>(rows.size()) - 1;
-    for (int first = 1; first <= lastBlock; ++first) {
-        if (!rows[first].target)
-            continue;
-        int last = first;
-        while (last < lastBlock && rows[last + 1].target)
-            ++last;
-        const QRectF bar(QPointF(std::round(geometry.x(first - 0.5)), geometry.barTop()),
-                         QPointF(std::round(geometry.x(last + 0.5)), geometry.barBottom()));
-        painter.fillRect(bar, kBlue);
-        first = last;
-    }
 }
 
 // Consecutive blocks that both have a value make one stretch; a block that no
@@ -212,10 +215,32 @@ void ForEachStretch(const std::vector<BlockStatistics>& rows, bool needsInterval
     }
 }
 
+}  // namespace
+
+void DrawTargetBars(QPainter& painter, const ChartGeometry& geometry,
+                    const std::vector<BlockStatistics>& rows, const QColor& colour, double top,
+                    double bottom) {
+    // A bar a block wide under each target block; neighbours make one bar, as
+    // in the window. Each run of target blocks is filled at once, on whole
+    // pixels, so no seam shows between the blocks.
+    const int lastBlock = static_cast<int>(rows.size()) - 1;
+    for (int first = 1; first <= lastBlock; ++first) {
+        if (!rows[first].target)
+            continue;
+        int last = first;
+        while (last < lastBlock && rows[last + 1].target)
+            ++last;
+        const QRectF bar(QPointF(std::round(geometry.x(first - 0.5)), top),
+                         QPointF(std::round(geometry.x(last + 0.5)), bottom));
+        painter.fillRect(bar, colour);
+        first = last;
+    }
+}
+
 void DrawInterval(QPainter& painter, const ChartGeometry& geometry,
-                  const std::vector<BlockStatistics>& rows) {
+                  const std::vector<BlockStatistics>& rows, const QColor& colour) {
     painter.setPen(Qt::NoPen);
-    painter.setBrush(kBand);
+    painter.setBrush(colour);
     ForEachStretch(rows, true, [&](std::size_t first, std::size_t last) {
         QPolygonF band;
         for (std::size_t k = first; k <= last; ++k)
@@ -224,7 +249,7 @@ void DrawInterval(QPainter& painter, const ChartGeometry& geometry,
             band << QPointF(geometry.x(rows[k].block), geometry.y(*rows[k].ciLow));
         if (first == last) {
             // A lone block with an interval: a short upright bar.
-            painter.setPen(QPen(kBand, 3.0));
+            painter.setPen(QPen(colour, 3.0));
             painter.drawLine(band[0], band[1]);
             painter.setPen(Qt::NoPen);
         } else {
@@ -235,8 +260,8 @@ void DrawInterval(QPainter& painter, const ChartGeometry& geometry,
 }
 
 void DrawMeanLine(QPainter& painter, const ChartGeometry& geometry,
-                  const std::vector<BlockStatistics>& rows) {
-    painter.setPen(QPen(kRed, 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                  const std::vector<BlockStatistics>& rows, const QColor& colour, double width) {
+    painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     ForEachStretch(rows, false, [&](std::size_t first, std::size_t last) {
         QPolygonF line;
         for (std::size_t k = first; k <= last; ++k)
@@ -248,8 +273,6 @@ void DrawMeanLine(QPainter& painter, const ChartGeometry& geometry,
     });
 }
 
-}  // namespace
-
 void PaintBatchChart(QPainter& painter, const std::vector<BlockStatistics>& rows,
                      const ChartCaption& caption) {
     const ChartGeometry geometry(rows);
@@ -258,46 +281,58 @@ void PaintBatchChart(QPainter& painter, const std::vector<BlockStatistics>& rows
     DrawFrameAndAxes(painter, geometry, caption);
     painter.save();
     painter.setClipRect(QRectF(geometry.plotLeft() + 1, 0, kChartWidth, geometry.axisY()));
-    DrawTargetBars(painter, geometry, rows);
-    DrawInterval(painter, geometry, rows);
-    DrawMeanLine(painter, geometry, rows);
+    DrawTargetBars(painter, geometry, rows, kTargetBlue, geometry.barTop(), geometry.barBottom());
+    DrawInterval(painter, geometry, rows, kBand);
+    DrawMeanLine(painter, geometry, rows, kRed, 3.0);
     painter.restore();
 }
 
-QImage RenderBatchChart(const std::vector<BlockStatistics>& rows, const ChartCaption& caption) {
-    QImage image(static_cast<int>(kChartWidth * kPngPixelRatio),
-                 static_cast<int>(kChartHeight * kPngPixelRatio), QImage::Format_RGB32);
+QImage RenderChart(QSize size, const std::function<void(QPainter&)>& paint) {
+    QImage image(static_cast<int>(size.width() * kPngPixelRatio),
+                 static_cast<int>(size.height() * kPngPixelRatio), QImage::Format_RGB32);
     image.setDevicePixelRatio(kPngPixelRatio);
     image.fill(Qt::white);
     QPainter painter(&image);
-    PaintBatchChart(painter, rows, caption);
+    paint(painter);
     painter.end();
     return image;
 }
 
-QByteArray EncodeBatchChart(ChartFormat format, const std::vector<BlockStatistics>& rows,
-                            const ChartCaption& caption) {
+QByteArray EncodeChart(ChartFormat format, QSize size, const QString& title,
+                       const QString& description, const std::function<void(QPainter&)>& paint) {
     // Encoded in memory, so that writing the file is one plain write whose
     // failure the caller reports like any other.
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     if (format == ChartFormat::Png) {
-        RenderBatchChart(rows, caption).save(&buffer, "PNG");
+        RenderChart(size, paint).save(&buffer, "PNG");
         return buffer.data();
     }
     QSvgGenerator svg;
     svg.setOutputDevice(&buffer);
-    svg.setSize(QSize(kChartWidth, kChartHeight));
-    svg.setViewBox(QRect(0, 0, kChartWidth, kChartHeight));
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
     svg.setResolution(96);
-    svg.setTitle(Title(caption));
-    svg.setDescription(QStringLiteral("Mean accessibility score per trial block of %1 runs, "
-                                      "with its 95% interval")
-                           .arg(caption.runs));
+    svg.setTitle(title);
+    svg.setDescription(description);
     QPainter painter(&svg);
-    PaintBatchChart(painter, rows, caption);
+    paint(painter);
     painter.end();
     return buffer.data();
+}
+
+QImage RenderBatchChart(const std::vector<BlockStatistics>& rows, const ChartCaption& caption) {
+    return RenderChart(QSize(kChartWidth, kChartHeight),
+                       [&](QPainter& painter) { PaintBatchChart(painter, rows, caption); });
+}
+
+QByteArray EncodeBatchChart(ChartFormat format, const std::vector<BlockStatistics>& rows,
+                            const ChartCaption& caption) {
+    return EncodeChart(format, QSize(kChartWidth, kChartHeight), ChartTitle(caption),
+                       QStringLiteral("Mean accessibility score per trial block of %1 runs, "
+                                      "with its 95% interval")
+                           .arg(caption.runs),
+                       [&](QPainter& painter) { PaintBatchChart(painter, rows, caption); });
 }
 
 }  // namespace kelvane::batch

@@ -27,17 +27,30 @@ struct ChartCaption {
     std::string experimentName;
 };
 
+// Where a plot stands on the picture: its left and right ends, its top and
+// its horizontal axis.
+struct PlotFrame {
+    double left = 62.0;
+    double right = kChartWidth - 24.0;
+    double top = 58.0;
+    double axisY = kChartHeight - 52.0;
+};
+
 // Where the chart puts blocks and scores, for drawing and for checking a drawing.
 class ChartGeometry {
 public:
     explicit ChartGeometry(const std::vector<BlockStatistics>& rows);
+    // One scale that takes in every series (the conditions of a sweep), in `frame`.
+    ChartGeometry(const std::vector<const std::vector<BlockStatistics>*>& series,
+                  const PlotFrame& frame);
 
     double x(double block) const;
     double y(double score) const;
 
-    double plotLeft() const { return kLeft; }
-    double plotRight() const { return kRight; }
-    double axisY() const { return kAxisY; }
+    double plotLeft() const { return frame_.left; }
+    double plotRight() const { return frame_.right; }
+    double plotTop() const { return frame_.top; }
+    double axisY() const { return frame_.axisY; }
     double lowScore() const { return low_; }
     double highScore() const { return high_; }
     double tickStep() const { return step_; }
@@ -46,14 +59,11 @@ public:
     int lastBlock() const { return lastBlock_; }
 
     // Bars stand in a strip just above the horizontal axis, below every score.
-    double barTop() const { return kAxisY - 20.0; }
-    double barBottom() const { return kAxisY - 4.0; }
+    double barTop() const { return frame_.axisY - 20.0; }
+    double barBottom() const { return frame_.axisY - 4.0; }
 
 private:
-    static constexpr double kLeft = 62.0;
-    static constexpr double kRight = kChartWidth - 24.0;
-    static constexpr double kTop = 58.0;
-    static constexpr double kAxisY = kChartHeight - 52.0;
+    PlotFrame frame_;
     // The lowest score sits this far above the axis, clear of the bars.
     static constexpr double kBarStrip = 26.0;
     // Blocks 0..B and a little room after the last, as in the window: 60 for 57 blocks.

@@ -1,6 +1,7 @@
 #include "batch/batch_options.h"
 
 #include <charconv>
+#include <filesystem>
 #include <map>
 
 #include <CLI/CLI.hpp>
@@ -83,10 +84,28 @@ constexpr const char* kFooter =
     "\n"
     "--chart: the mean score per block with its 95% interval, as PNG or SVG by the name.\n"
     "\n"
+    "--sweep KEY=V1,V2,...: runs every combination of the swept values (the first --sweep\n"
+    "varying slowest) over the experiment and its --set values; run k of every condition\n"
+    "has the seed S + k - 1. Each swept key becomes a column, named by the key, before 'run'\n"
+    "in --out and before 'block' in --summary (one row per condition and block); the chart\n"
+    "draws a line per condition (up to 8 in one plot, more as a grid of small plots).\n"
+    "\n"
+    "Every batch that writes a file writes a manifest beside it (--manifest, by default\n"
+    "RUNS.manifest.toml beside the first output): the version, the whole experiment, every\n"
+    "--set and --sweep, the first seed, the runs and the SHA-256 of each output.\n"
+    "--repeat MANIFEST [--out-dir DIR] performs that batch again, writes its files into DIR\n"
+    "(default: the current folder, never over the recorded files) and says whether every\n"
+    "byte is the same as recorded.\n"
+    "\n"
+    "--shard K/N performs the K-th of N equal slices of the runs of every condition; once\n"
+    "all shards are done, 'kelvane-batch merge MANIFEST... [--out F] [--summary F] [--chart F]'\n"
+    "writes the files of the whole batch, byte for byte (kelvane-batch merge --help).\n"
+    "\n"
     "Numbers are written with 17 significant digits, so each reads back to the same double.\n"
     "Every file appears only when complete; an interrupted batch leaves the old file as it\n"
     "was. Exit status: 0 done (runs stopped by a fault included), 1 a file could not be\n"
-    "written, 2 bad command line.\n";
+    "written, 2 bad command line (or a manifest that cannot be repeated or merged), 3 a\n"
+    "repeat whose bytes differ from the recorded ones.\n";
 
 // What each option takes, for the messages about a missing value.
 const std::map<std::string, std::string>& AllowedValues() {
@@ -99,6 +118,11 @@ const std::map<std::string, std::string>& AllowedValues() {
         {"--chart", "a file name ending in .png or .svg"},
         {"--experiment", "an experiment file (TOML)"},
         {"--set", "KEY=VALUE, a key of the experiment (see --help)"},
+        {"--sweep", "KEY=V1,V2,..., a key of the experiment and its values"},
+        {"--shard", "K/N, the K-th of N slices of the runs"},
+        {"--manifest", "a file name"},
+        {"--repeat", "a manifest file"},
+        {"--out-dir", "a folder"},
     };
     return allowed;
 }
@@ -121,10 +145,23 @@ std::string MismatchLine(const CLI::ArgumentMismatch& error) {
 std::string ExtraArgumentLine(const std::string& argument) {
     if (argument.size() > 1 && argument.front() == '-')
         return argument.substr(0, argument.find('=')) +
-               ": unknown option; the options are --experiment, --set, --runs, --seed, "
-               "--threads, --out, --summary, --chart, --quiet, --help and --version";
+               ": unknown option; the options are --experiment, --set, --sweep, --runs, --seed, "
+               "--threads, --shard, --out, --summary, --chart, --manifest, --repeat, --out-dir, "
+               "--quiet, --help and --version, and the command merge";
     return "'" + argument +
            "': unexpected argument; each value follows its option, as in --runs 100";
+}
+
+CLI::Validator ShardForm() {
+    return CLI::Validator(
+        [](const std::string& text) -> std::string {
+            if (ParseShard(text))
+                return {};
+            return "'" + text +
+                   "' is not allowed; give K/N, the K-th of N shards with 1 <= K <= N, "
+                   "as in --shard 2/3";
+        },
+        "");
 }
 
 // The experiment file, then every --set in order, then the checks across keys.
@@ -139,11 +176,119 @@ Experiment BuildExperiment(const BatchOptions& options) {
         SetParameter(experiment, std::string_view(setting).substr(0, equals),
                      std::string_view(setting).substr(equals + 1));
     }
-    ValidateExperiment(experiment, options.settings.empty() ? options.experimentFile : "--set");
+    // A sweep may set what the experiment alone lacks (more blocks for a later
+    // chart_from); each of its conditions is checked instead.
+    if (options.sweeps.empty())
+        ValidateExperiment(experiment, options.settings.empty() ? options.experimentFile : "--set");
     return experiment;
 }
 
+// The batch a manifest describes, written again under `outDir` with the
+// recorded names (a name that climbs out of the manifest's folder by its file
+// name alone).
+void TakeBatchFromManifest(BatchOptions& options, const std::string& outDir) {
+    namespace fs = std::filesystem;
+    const Manifest manifest = ReadManifest(options.repeatFile);
+    if (const auto problem = VersionProblem(manifest, KELVANE_VERSION))
+        throw ExperimentError("--repeat: " + options.repeatFile + " " + *problem);
+    const fs::path folder = outDir.empty() ? fs::path(".") : fs::path(outDir);
+    auto place = [&](const std::string& recorded) {
+        const fs::path name = fs::path(recorded).lexically_normal();
+        const bool climbs = name.is_absolute() || (!name.empty() && *name.begin() == "..");
+        return (folder / (climbs ? name.filename() : name)).string();
+    };
+    options.experiment = manifest.experiment;
+    options.experimentFile = manifest.experimentFile;
+    options.settings = manifest.settings;
+    options.sweeps = manifest.sweeps;
+    options.seed = manifest.firstSeed;
+    options.runs = manifest.runs;
+    options.shard = manifest.shard;
+    for (const ManifestOutput& output : manifest.outputs) {
+        std::string& name = output.kind == kRunsOutput      ? options.out
+                            : output.kind == kSummaryOutput ? options.summary
+                                                            : options.chart;
+        name = place(output.file);
+    }
+    options.manifest = (folder / fs::path(options.repeatFile).filename()).string();
+    options.repeatOf = manifest;
+    // The files the manifest describes are the evidence the repeat is checked
+    // against; they are never written over.
+    const fs::path recordedFolder = fs::path(options.repeatFile).parent_path();
+    auto same = [](const fs::path& a, const fs::path& b) {
+        std::error_code error;
+        return fs::weakly_canonical(a, error) == fs::weakly_canonical(b, error);
+    };
+    bool overwrites = same(options.manifest, options.repeatFile);
+    for (const ManifestOutput& output : manifest.outputs)
+        overwrites = overwrites || same(place(output.file), recordedFolder / output.file);
+    if (overwrites)
+        throw ExperimentError("--repeat: would write over the files " + options.repeatFile +
+                              " describes; give --out-dir with another folder");
+    std::error_code ignored;
+    for (const std::string* file : {&options.out, &options.summary, &options.chart})
+        if (!file->empty())
+            fs::create_directories(fs::path(*file).parent_path(), ignored);
+}
+
+// What the options say that a single option cannot: the options that go
+// together, and the conditions of the sweep. Throws ExperimentError.
+void CompleteOptions(BatchOptions& options, const CLI::App& app, const std::string& outDir,
+                     const std::vector<std::string>& sweepTexts, const std::string& shardText) {
+    if (!options.repeatFile.empty()) {
+        for (const char* option : {"--experiment", "--set", "--sweep", "--runs", "--seed",
+                                   "--shard", "--out", "--summary", "--chart", "--manifest"}) {
+            if (app.count(option) > 0)
+                throw ExperimentError(std::string("--repeat: takes the batch from its manifest; ") +
+                                      option +
+                                      " cannot go with it (only --out-dir, --threads "
+                                      "and --quiet can)");
+        }
+        TakeBatchFromManifest(options, outDir);
+    } else {
+        if (!outDir.empty())
+            throw ExperimentError("--out-dir: goes with --repeat only; name each output instead");
+        for (const std::string& text : sweepTexts)
+            options.sweeps.push_back(ParseSweepOption(text));
+        if (!shardText.empty())
+            options.shard = ParseShard(shardText);
+        options.experiment = BuildExperiment(options);
+    }
+    if (options.shard) {
+        if (options.out.empty())
+            throw ExperimentError(
+                "--shard: needs --out; the merge makes the batch's files from "
+                "the runs files of its shards");
+        if (!options.seed)
+            throw ExperimentError("--shard: needs --seed, the same for every shard of the batch");
+        if (options.shard->count > options.runs)
+            throw ExperimentError("--shard: " + std::to_string(options.shard->count) +
+                                  " shards of " + std::to_string(options.runs) +
+                                  " runs; give at most one shard per run");
+    }
+    if (!options.manifest.empty() && !options.writesFiles())
+        throw ExperimentError(
+            "--manifest: says how files were made, and this batch writes none; "
+            "give --out, --summary or --chart");
+    if (options.manifest.empty() && options.writesFiles())
+        options.manifest = ManifestPathFor(!options.out.empty()       ? options.out
+                                           : !options.summary.empty() ? options.summary
+                                                                      : options.chart);
+    options.conditions = SweepConditions(options.experiment, options.sweeps, options.settings);
+}
+
 }  // namespace
+
+std::uint64_t BatchOptions::firstRun() const { return shard ? RunsOfShard(*shard, runs).first : 1; }
+
+std::uint64_t BatchOptions::runsHere() const {
+    return shard ? RunsOfShard(*shard, runs).count : runs;
+}
+
+std::string ManifestPathFor(const std::string& firstOutput) {
+    std::filesystem::path path(firstOutput);
+    return (path.parent_path() / path.stem()).string() + ".manifest.toml";
+}
 
 ParsedOptions ParseBatchOptions(int argc, const char* const* argv, std::ostream& out,
                                 std::ostream& err) {
@@ -165,6 +310,14 @@ ParsedOptions ParseBatchOptions(int argc, const char* const* argv, std::ostream&
         ->type_name("KEY=VALUE")
         ->take_all()
         ->allow_extra_args(false);
+    std::vector<std::string> sweepTexts;
+    app.add_option("--sweep", sweepTexts,
+                   "Run every combination of the values of the swept keys, the first --sweep "
+                   "varying slowest; repeatable (e.g. --sweep learning.rate=0.03,0.045; values "
+                   "holding commas are separated by ';')")
+        ->type_name("KEY=V1,V2,...")
+        ->take_all()
+        ->allow_extra_args(false);
     app.add_option("--runs", options.runs,
                    "Number of runs, " + Range(1, kMaxRuns) + " (default 100)")
         ->type_name("N")
@@ -177,6 +330,12 @@ ParsedOptions ParseBatchOptions(int argc, const char* const* argv, std::ostream&
                    "Worker threads, " + Range(1, kMaxThreads) + " (default: one per core)")
         ->type_name("T")
         ->check(WholeNumber(1, kMaxThreads));
+    std::string shardText;
+    app.add_option("--shard", shardText,
+                   "Perform only the K-th of N equal slices of the runs of every condition, "
+                   "for `kelvane-batch merge` to join (needs --seed and --out)")
+        ->type_name("K/N")
+        ->check(ShardForm());
     app.add_option("--out", options.out, "Scores of every run and block (CSV)")
         ->type_name("FILE.csv")
         ->check(FileName());
@@ -186,6 +345,20 @@ ParsedOptions ParseBatchOptions(int argc, const char* const* argv, std::ostream&
     app.add_option("--chart", options.chart, "Chart of the mean per block (.png or .svg)")
         ->type_name("FILE")
         ->check(FileName() & ChartName());
+    app.add_option("--manifest", options.manifest,
+                   "How the files were made and their SHA-256 (TOML); default: beside the "
+                   "first output, as RUNS.manifest.toml")
+        ->type_name("FILE.toml")
+        ->check(FileName());
+    app.add_option("--repeat", options.repeatFile,
+                   "Perform the batch of a manifest again and say whether every byte is the same")
+        ->type_name("MANIFEST")
+        ->check(FileName());
+    std::string outDir;
+    app.add_option("--out-dir", outDir,
+                   "With --repeat: the folder for the new files (default: the current folder)")
+        ->type_name("DIR")
+        ->check(FileName());
     app.add_flag("--quiet", options.quiet, "No progress bar")->disable_flag_override();
 
     std::string problem;
@@ -206,9 +379,11 @@ ParsedOptions ParseBatchOptions(int argc, const char* const* argv, std::ostream&
     }
     if (problem.empty()) {
         try {
-            options.experiment = BuildExperiment(options);
+            CompleteOptions(options, app, outDir, sweepTexts, shardText);
         } catch (const ExperimentError& error) {
             problem = error.what();
+        } catch (const ManifestError& error) {
+            problem = std::string("--repeat: ") + error.what();
         }
     }
     if (!problem.empty()) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "batch/manifest.h"
+#include "batch/sweep.h"
 #include "experiment/experiment.h"
 
 namespace kelvane {
@@ -26,14 +28,31 @@ struct BatchOptions {
     // The experiment file and the --set KEY=VALUE texts it was built from, in order.
     std::string experimentFile;
     std::vector<std::string> settings;
+    // The --sweep axes in order, and the conditions they make (one without --sweep).
+    std::vector<SweepAxis> sweeps;
+    std::vector<SweepCondition> conditions;
+    // Absent: the whole batch.
+    std::optional<ShardSlice> shard;
     // Empty when not asked for.
     std::string out;
     std::string summary;
     std::string chart;
+    // Empty: beside the first output (ManifestPathFor).
+    std::string manifest;
     bool quiet = false;
+    // With --repeat: the manifest whose batch this one repeats, and its name.
+    std::optional<Manifest> repeatOf;
+    std::string repeatFile;
 
     bool writesFiles() const { return !out.empty() || !summary.empty() || !chart.empty(); }
+    // The runs of every condition this process performs: all, or its shard's slice.
+    std::uint64_t firstRun() const;
+    std::uint64_t runsHere() const;
 };
+
+// The manifest's default name: the first output's folder and stem, with
+// ".manifest.toml" ("out/runs.csv" -> "out/runs.manifest.toml").
+std::string ManifestPathFor(const std::string& firstOutput);
 
 // Either options to run with, or the exit status to end with at once: 0 after
 // --help or --version (printed to `out`), 2 after a bad option, explained in

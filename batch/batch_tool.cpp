@@ -2,243 +2,186 @@
 
 #include <unistd.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <string_view>
+#include <thread>
 #include <vector>
 
-#include <QFont>
 #include <QGuiApplication>
 
-#include "batch/batch_chart.h"
 #include "batch/batch_options.h"
-#include "batch/block_summary.h"
+#include "batch/batch_writer.h"
 #include "batch/default_threads.h"
+#include "batch/merge_tool.h"
 #include "batch/number_text.h"
 #include "batch/ordered_runs.h"
-#include "batch/output_files.h"
 #include "batch/progress_bar.h"
-#include "batch/run_rows.h"
+#include "batch/sha256.h"
 #include "batch/stop_signals.h"
+#include "batch/tool_support.h"
 #include "model/random_source.h"
 
 namespace kelvane {
 
 namespace {
 
-constexpr const char* kPrefix = "kelvane-batch: ";
-
-void Say(const std::string& line) { std::cerr << kPrefix << line << '\n' << std::flush; }
-
-// Qt's notes about its platform (no runtime folder and the like) mean nothing
-// to the user of a command-line tool; only its errors are passed on.
-void QtErrorsOnly(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::cerr << kPrefix << message.toStdString() << '\n';
-}
-
-// Qt draws text only with an application object; the chart needs no display, so
-// the offscreen platform is forced whatever the environment says.
-std::unique_ptr<QGuiApplication> MakeChartApplication(char* program) {
-    qInstallMessageHandler(QtErrorsOnly);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char* argv[] = {program, nullptr};
-    auto application = std::make_unique<QGuiApplication>(argc, argv);
-    // The window's chart font, where the system lacks it.
-    QFont::insertSubstitution(QStringLiteral("Times New Roman"),
-                              QStringLiteral("Liberation Serif"));
-    return application;
-}
-
-void ReportFailedPreparations(const BlockSummary& summary) {
-    const auto& seeds = summary.failedPreparationSeeds();
-    if (seeds.empty())
-        return;
-    std::string line;
-    AppendInteger(line, seeds.size());
-    line += " of ";
-    AppendInteger(line, summary.runs());
-    line += summary.runs() == 1 ? " run " : " runs ";
-    line += "found no network below the preparation threshold; seeds:";
-    for (const std::uint32_t seed : seeds) {
-        line += ' ';
-        AppendInteger(line, seed);
-    }
-    Say(line);
-}
-
-void ReportFaultedRuns(const BlockSummary& summary) {
-    ReportFailedPreparations(summary);
-    const auto& seeds = summary.faultedSeeds();
-    if (seeds.empty())
-        return;
-    std::string line;
-    AppendInteger(line, seeds.size());
-    line += " of ";
-    AppendInteger(line, summary.runs());
-    line += summary.runs() == 1 ? " run " : " runs ";
-    line += seeds.size() == 1 ? "was" : "were";
-    line += " stopped by a floating-point fault; seeds:";
-    for (const std::uint32_t seed : seeds) {
-        line += ' ';
-        AppendInteger(line, seed);
-    }
-    Say(line);
-}
-
-struct Outputs {
-    std::vector<std::unique_ptr<OutputFile>> files;
-    OutputFile* out = nullptr;
-    OutputFile* summary = nullptr;
-    OutputFile* chart = nullptr;
-
-    explicit Outputs(const BatchOptions& options) {
-        auto add = [&](const char* option, const std::string& path) -> OutputFile* {
-            if (path.empty())
-                return nullptr;
-            files.push_back(std::make_unique<OutputFile>(option, path));
-            return files.back().get();
-        };
-        out = add("--out", options.out);
-        summary = add("--summary", options.summary);
-        chart = add("--chart", options.chart);
-    }
-};
-
-BatchPlan MakePlan(const BatchOptions& options) {
+BatchPlan MakePlan(const BatchOptions& options, std::uint32_t firstSeed) {
     BatchPlan plan;
-    plan.parameters = options.experiment.parameters;
-    plan.runs = options.runs;
+    plan.firstSeed = firstSeed;
+    plan.runs = options.runsHere();
+    plan.firstRun = options.firstRun();
     plan.threads = options.threads.value_or(DefaultBatchThreads());
-    if (options.seed) {
-        plan.firstSeed = *options.seed;
+    if (options.sweeps.empty()) {
+        plan.parameters = options.experiment.parameters;
     } else {
-        // Without the seed a batch could never be repeated, so it is always told.
-        plan.firstSeed = ClockSeed();
-        std::string line = "seed ";
-        AppendInteger(line, plan.firstSeed);
-        line += " (repeat this batch with --seed ";
-        AppendInteger(line, plan.firstSeed);
-        line += ')';
-        Say(line);
+        for (const SweepCondition& condition : options.conditions)
+            plan.conditions.push_back(condition.experiment.parameters);
     }
     return plan;
 }
 
-// A stop signal discards every file in progress, keeping the old files as they
-// were, and ends the process by that signal.
-void EndIfStopped(Outputs& outputs, const BlockSummary& summary, std::uint64_t runs) {
-    const int signal = StopSignal();
-    if (signal == 0)
-        return;
-    outputs.files.clear();
-    Say("interrupted after " + std::to_string(summary.runs()) + " of " + std::to_string(runs) +
-        " runs; no file was written");
-    EndBySignal(signal);
+// What the manifest says of the batch, its outputs aside.
+Manifest BatchManifest(const BatchOptions& options, std::uint32_t firstSeed) {
+    Manifest manifest;
+    manifest.version = KELVANE_VERSION;
+    // With a sweep, its first condition: every condition sets all the swept
+    // keys anyway, and the experiment alone may be incomplete without them
+    // (a chart_from beyond its blocks when the sweep sets more blocks).
+    manifest.experiment = options.conditions.front().experiment;
+    manifest.experimentFile = options.experimentFile;
+    manifest.settings = options.settings;
+    manifest.sweeps = options.sweeps;
+    manifest.firstSeed = firstSeed;
+    manifest.runs = options.runs;
+    manifest.shard = options.shard;
+    return manifest;
 }
 
-// Performs the runs, streaming the rows of --out in run order and collecting
-// the summary. Returns 0, or 1 when --out could not be written.
-int PerformRuns(const BatchPlan& plan, bool quiet, Outputs& outputs, BlockSummary& summary) {
-    if (outputs.out && !outputs.out->write(kRunRowsHeader)) {
-        Say(outputs.out->error());
+// Performs the runs, streaming the rows of --out in order and collecting the
+// statistics. Returns 0, or 1 when --out could not be written.
+int PerformRuns(const BatchPlan& plan, bool quiet, BatchWriter& writer) {
+    const std::uint64_t total = plan.runs * plan.conditionCount();
+    if (!writer.begin()) {
+        Say(writer.error());
         return 1;
     }
     bool writeFailed = false;
-    std::string rows;
-    ProgressBar progress(plan.runs, !quiet && isatty(STDERR_FILENO));
+    std::uint64_t done = 0;
+    ProgressBar progress(total, !quiet && isatty(STDERR_FILENO));
     RunInOrder(
         plan,
         [&](const RunRecord& record) {
-            summary.add(record);
-            if (outputs.out && !writeFailed) {
-                rows.clear();
-                AppendRunRows(rows, record);
-                writeFailed = !outputs.out->write(rows);
-            }
-            progress.setDone(record.run);
+            writeFailed = !writer.add(record) || writeFailed;
+            progress.setDone(++done);
         },
         [&] {
             progress.refresh();
             return StopSignal() == 0 && !writeFailed;
         });
     progress.finish();
-    EndIfStopped(outputs, summary, plan.runs);
+    EndIfStopped(writer, total);
     if (writeFailed) {
         // A full disk is found at once rather than after hours of runs.
-        Say(outputs.out->error());
+        Say(writer.error());
         return 1;
     }
     return 0;
 }
 
-// Writes the summary and the chart, then puts every file in place; without
-// files, prints the summary. Returns 0 or 1.
-int WriteResults(const BatchOptions& options, Outputs& outputs, const BlockSummary& summary,
-                 std::uint64_t runs) {
-    const std::vector<BlockStatistics> table = summary.rows();
-    if (outputs.summary && !outputs.summary->write(SummaryCsv(table))) {
-        Say(outputs.summary->error());
-        return 1;
+// After --repeat: whether each file has the bytes the manifest recorded.
+// Returns 0 when all do, 3 when any differs.
+int CompareWithRecord(const Manifest& recorded, const std::string& recordFile,
+                      const Manifest& repeated) {
+    int status = 0;
+    std::string same;
+    for (const ManifestOutput& output : recorded.outputs) {
+        const auto now =
+            std::find_if(repeated.outputs.begin(), repeated.outputs.end(),
+                         [&](const ManifestOutput& o) { return o.kind == output.kind; });
+        if (now != repeated.outputs.end() && now->sha256 == output.sha256) {
+            same += (same.empty() ? "" : ", ") + output.file;
+            continue;
+        }
+        Say("--repeat: the " + output.kind + " file differs from " + output.file + " of " +
+            recordFile + " (SHA-256 " + output.sha256 + " recorded, " +
+            (now != repeated.outputs.end() ? now->sha256 : std::string("none")) + " now)");
+        status = 3;
     }
-    if (outputs.chart) {
-        batch::ChartCaption caption;
-        caption.runs = summary.runs();
-        if (options.experiment.name != kDefaultExperimentName)
-            caption.experimentName = options.experiment.name;
-        const QByteArray chart = batch::EncodeBatchChart(*ChartFormatOf(options.chart), table, caption);
-        if (!outputs.chart->write(std::string_view(chart.constData(), chart.size()))) {
-            Say(outputs.chart->error());
-            return 1;
+    // The recorded files themselves, where they still stand beside their manifest.
+    for (const ManifestOutput& output : recorded.outputs) {
+        const std::filesystem::path file =
+            std::filesystem::path(recordFile).parent_path() / output.file;
+        std::error_code error;
+        if (!std::filesystem::exists(file, error))
+            continue;
+        if (Sha256OfFile(file) != output.sha256) {
+            Say("--repeat: " + file.string() + " has changed since " + recordFile +
+                " recorded it: its SHA-256 is not the recorded one");
+            status = 3;
         }
     }
-    // Each file is put in place only once all of them are complete.
-    EndIfStopped(outputs, summary, runs);
-    for (const auto& file : outputs.files) {
-        if (std::string problem = file->commit(); !problem.empty()) {
-            Say(problem);
-            return 1;
-        }
-    }
-    if (!options.writesFiles()) {
-        const std::string text = SummaryCsv(table);
-        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
-            std::fflush(stdout) != 0) {
-            Say("writing the summary to standard output failed");
-            return 1;
-        }
-    }
-    return 0;
+    if (status == 0)
+        Say("--repeat: every byte is the same as recorded in " + recordFile + " (" + same + ")");
+    return status;
 }
 
 }  // namespace
 
 int RunBatchTool(int argc, char** argv) {
+    if (argc >= 2 && std::string_view(argv[1]) == "merge")
+        return RunMergeTool(argc - 1, argv + 1, argv[0]);
     const ParsedOptions parsed = ParseBatchOptions(argc, argv, std::cout, std::cerr);
     if (!parsed.options)
         return parsed.exitStatus;
     const BatchOptions& options = *parsed.options;
 
     CatchStopSignals();
-    std::unique_ptr<QGuiApplication> application;
-    if (!options.chart.empty())
-        application = MakeChartApplication(argv[0]);
+    // Lives until the chart is drawn: Qt draws text only while it exists.
+    // cppcheck-suppress unreadVariable
+    const std::unique_ptr<QGuiApplication> application =
+        options.chart.empty() ? nullptr : MakeChartApplication(argv[0]);
 
+    // Without the seed a batch could never be repeated, so it is always told.
+    const std::uint32_t firstSeed = options.seed.value_or(ClockSeed());
     // Every file is checked and opened before the first run, so that a bad
     // name is refused at once and not after hours of work.
-    Outputs outputs(options);
-    if (std::string problem = OpenOutputFiles(outputs.files); !problem.empty()) {
+    BatchWriter writer({options.out, options.summary, options.chart, options.manifest},
+                       BatchManifest(options, firstSeed), options.conditions);
+    if (std::string problem = writer.open(); !problem.empty()) {
         Say(problem);
         return 2;
     }
+    if (!options.seed) {
+        std::string line = "seed ";
+        AppendInteger(line, firstSeed);
+        line += " (repeat this batch with --seed ";
+        AppendInteger(line, firstSeed);
+        line += ')';
+        Say(line);
+    }
 
-    const BatchPlan plan = MakePlan(options);
-    BlockSummary summary(plan.parameters.schedule);
-    if (const int status = PerformRuns(plan, options.quiet, outputs, summary); status != 0)
+    const BatchPlan plan = MakePlan(options, firstSeed);
+    if (const int status = PerformRuns(plan, options.quiet, writer); status != 0)
         return status;
-    const int status = WriteResults(options, outputs, summary, plan.runs);
-    ReportFaultedRuns(summary);
+    int status = 0;
+    std::string problem = writer.complete();
+    // Each file is put in place only once all of them are complete.
+    EndIfStopped(writer, plan.runs * plan.conditionCount());
+    if (problem.empty())
+        problem = writer.commit();
+    if (!problem.empty()) {
+        Say(problem);
+        status = 1;
+    } else if (!options.writesFiles() && !PrintSummary(writer.summaryText())) {
+        Say("writing the summary to standard output failed");
+        status = 1;
+    }
+    ReportFailedRuns(writer);
+    if (status == 0 && options.repeatOf)
+        status = CompareWithRecord(*options.repeatOf, options.repeatFile, writer.manifest());
     return status;
 }
 

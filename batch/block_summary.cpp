@@ -62,7 +62,21 @@ void AppendOptional(std::string& out, const std::optional<double>& value) {
 
 std::string SummaryCsv(const std::vector<BlockStatistics>& rows) {
     std::string out(kSummaryHeader);
+    AppendSummaryRows(out, rows, {});
+    return out;
+}
+
+std::string SummaryHeader(const std::vector<std::string>& sweptKeys) {
+    std::string header;
+    for (const std::string& key : sweptKeys)
+        header += key + ',';
+    return header += kSummaryHeader;
+}
+
+void AppendSummaryRows(std::string& out, const std::vector<BlockStatistics>& rows,
+                       std::string_view prefix) {
     for (const BlockStatistics& row : rows) {
+        out += prefix;
         AppendInteger(out, static_cast<std::uint64_t>(row.block));
         out += row.target ? ",1," : ",0,";
         AppendInteger(out, row.n);
@@ -73,7 +87,6 @@ std::string SummaryCsv(const std::vector<BlockStatistics>& rows) {
         AppendOptional(out, row.ciHigh);
         out += '\n';
     }
-    return out;
 }
 
 }  // namespace kelvane

@@ -80,4 +80,12 @@ inline constexpr std::string_view kSummaryHeader =
 // The summary file: the header and one row per block, nothing else.
 std::string SummaryCsv(const std::vector<BlockStatistics>& rows);
 
+// The header of a sweep's summary: a column for each swept key, then kSummaryHeader.
+std::string SummaryHeader(const std::vector<std::string>& sweptKeys);
+
+// Appends one row per block, each starting with `prefix` (a sweep's values of
+// the condition, each followed by a comma).
+void AppendSummaryRows(std::string& out, const std::vector<BlockStatistics>& rows,
+                       std::string_view prefix);
+
 }  // namespace kelvane

@@ -83,18 +83,26 @@ private:
 }  // namespace
 
 bool RunInOrder(const BatchPlan& plan, const RecordSink& sink, const KeepGoing& keepGoing) {
+    // One queue of jobs over every condition and run, so that all the cores
+    // are busy whether a sweep has many conditions of few runs or the reverse.
+    const std::uint64_t jobs = plan.runs * plan.conditionCount();
     const auto workers =
-        static_cast<unsigned>(std::clamp<std::uint64_t>(plan.runs, 1, std::max(plan.threads, 1u)));
+        static_cast<unsigned>(std::clamp<std::uint64_t>(jobs, 1, std::max(plan.threads, 1u)));
     ReorderWindow window(64 * static_cast<std::size_t>(workers));
     std::atomic<std::uint64_t> nextRun{0};
 
     auto work = [&] {
         for (;;) {
             const std::uint64_t k = nextRun.fetch_add(1, std::memory_order_relaxed);
-            if (k >= plan.runs || !window.waitForRoom(k))
+            if (k >= jobs || !window.waitForRoom(k))
                 return;
             try {
-                window.put(k, RecordRun(k + 1, RunSeed(plan.firstSeed, k + 1), plan.parameters));
+                const std::size_t condition = k / plan.runs;
+                const std::uint64_t run = plan.firstRun + k % plan.runs;
+                RunRecord record = RecordRun(run, RunSeed(plan.firstSeed, run),
+                                             plan.conditionParameters(condition));
+                record.condition = condition;
+                window.put(k, record);
             } catch (...) {
                 window.stop(std::current_exception());
                 return;
@@ -116,7 +124,7 @@ bool RunInOrder(const BatchPlan& plan, const RecordSink& sink, const KeepGoing& 
         for (unsigned i = 0; i < workers; ++i)
             threads.emplace_back(work);
 
-        for (std::uint64_t delivered = 0; delivered < plan.runs && completed;) {
+        for (std::uint64_t delivered = 0; delivered < jobs && completed;) {
             if (std::optional<RunRecord> record = window.takeNext(200ms)) {
                 sink(*record);
                 ++delivered;

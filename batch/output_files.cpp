@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "batch/sha256.h"
+
 namespace kelvane {
 
 namespace {
@@ -32,7 +34,8 @@ QString Identity(const QString& path) {
 OutputFile::OutputFile(std::string option, std::string path)
     : option_(std::move(option)),
       path_(std::move(path)),
-      file_(std::make_unique<QSaveFile>(Native(path_))) {}
+      file_(std::make_unique<QSaveFile>(Native(path_))),
+      digest_(std::make_unique<Sha256>()) {}
 
 OutputFile::~OutputFile() = default;
 
@@ -62,8 +65,10 @@ std::string OutputFile::open() {
 bool OutputFile::write(std::string_view bytes) {
     const auto size = static_cast<qint64>(bytes.size());
     errno = 0;
-    if (file_->write(bytes.data(), size) == size)
+    if (file_->write(bytes.data(), size) == size) {
+        digest_->update(bytes);
         return true;
+    }
     // Qt does not always keep the system's reason for a failed write (a full
     // disk, a file size limit); errno still has it.
     if (errno != 0)
@@ -85,6 +90,8 @@ std::string OutputFile::error() const {
         writeError_.empty() ? file_->errorString().toStdString() : writeError_;
     return option_ + ": writing " + Quoted(Native(path_)) + " failed (" + reason + ")";
 }
+
+std::string OutputFile::sha256() const { return digest_->hex(); }
 
 std::string OpenOutputFiles(std::vector<std::unique_ptr<OutputFile>>& files) {
     for (std::size_t i = 0; i < files.size(); ++i) {

@@ -13,6 +13,8 @@ class QSaveFile;
 
 namespace kelvane {
 
+class Sha256;
+
 class OutputFile {
 public:
     OutputFile(std::string option, std::string path);
@@ -29,11 +31,14 @@ public:
     // Puts the complete file in place. Returns an empty string or the error line.
     std::string commit();
     std::string error() const;
+    // The SHA-256 of every byte written, for the manifest.
+    std::string sha256() const;
 
 private:
     std::string option_;
     std::string path_;
     std::unique_ptr<QSaveFile> file_;
+    std::unique_ptr<Sha256> digest_;
     std::string writeError_;
 };
 

@@ -2,6 +2,7 @@
 // What one run of a batch produced: the preparation's attempts and score and
 // every block's score, up to the block where a floating-point fault stopped it.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -16,6 +17,8 @@ namespace kelvane {
 struct RunRecord {
     // 1-based position of the run in its batch.
     std::uint64_t run = 0;
+    // 0-based position of the run's condition in a sweep.
+    std::size_t condition = 0;
     // The seed the preparation gave to the random stream.
     std::uint32_t seed = 0;
     // Networks drawn by the preparation; 0 when a fault stopped the preparation itself.

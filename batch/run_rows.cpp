@@ -6,7 +6,8 @@ namespace kelvane {
 
 namespace {
 
-void AppendRowStart(std::string& out, const RunRecord& record, int block) {
+void AppendRowStart(std::string& out, std::string_view prefix, const RunRecord& record, int block) {
+    out += prefix;
     AppendInteger(out, record.run);
     out += ',';
     AppendInteger(out, record.seed);
@@ -20,14 +21,21 @@ void AppendRowStart(std::string& out, const RunRecord& record, int block) {
 
 }  // namespace
 
-void AppendRunRows(std::string& out, const RunRecord& record) {
+std::string RunRowsHeader(const std::vector<std::string>& sweptKeys) {
+    std::string header;
+    for (const std::string& key : sweptKeys)
+        header += key + ',';
+    return header += kRunRowsHeader;
+}
+
+void AppendRunRows(std::string& out, const RunRecord& record, std::string_view prefix) {
     for (int block = 0; block < record.scoredBlocks; ++block) {
-        AppendRowStart(out, record, block);
+        AppendRowStart(out, prefix, record, block);
         AppendDouble(out, record.scores[block]);
         out += ",ok\n";
     }
     if (!record.completed()) {
-        AppendRowStart(out, record, record.scoredBlocks);
+        AppendRowStart(out, prefix, record, record.scoredBlocks);
         out += ',';
         out += record.status();
         out += '\n';

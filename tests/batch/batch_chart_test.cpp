@@ -13,28 +13,15 @@
 #include <QSvgRenderer>
 
 #include "batch/batch_chart.h"
+#include "tests/batch/chart_test_support.h"
 
 namespace kelvane::batch {
 namespace {
 
 const ScheduleParameters kSchedule;
 
-class BatchChart : public ::testing::Test {
+class BatchChart : public ChartTest {
 protected:
-    static void SetUpTestSuite() {
-        if (QGuiApplication::instance())
-            return;
-        static int argc = 1;
-        static char name[] = "batch_tests";
-        static char* argv[] = {name, nullptr};
-        application = std::make_unique<QGuiApplication>(argc, argv);
-        QFont::insertSubstitution("Times New Roman", "Liberation Serif");
-    }
-    // Only the application's end hands the font system's caches back.
-    static void TearDownTestSuite() { application.reset(); }
-
-    static inline std::unique_ptr<QGuiApplication> application;
-
     // Ten runs per block; the mean is 0.5 before the first target block and 1
     // from it on, with an interval of +/- 0.2. `missing` blocks had no run.
     static std::vector<BlockStatistics> Rows(int missingFrom = -1, int missingTo = -1) {
@@ -56,14 +43,7 @@ protected:
         return rows;
     }
 
-    // The colour at a logical point of the chart drawn into `image`.
-    static QColor At(const QImage& image, double x, double y) {
-        const double ratio = image.devicePixelRatio();
-        return image.pixelColor(static_cast<int>(x * ratio), static_cast<int>(y * ratio));
-    }
-
     static bool IsRed(const QColor& c) { return c.red() > 220 && c.green() < 60 && c.blue() < 60; }
-    static bool IsBlue(const QColor& c) { return c == QColor(0, 0, 255); }
     static bool IsBand(const QColor& c) {
         return c.red() == 255 && c.green() > 190 && c.green() < 225 && c.green() == c.blue();
     }

@@ -27,17 +27,10 @@ namespace {
 using testing::BatchResult;
 using testing::FolderEntries;
 using ::testing::HasSubstr;
+using testing::Lines;
 using testing::ReadFile;
 using testing::RunBatch;
 using testing::WriteFile;
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 class BatchCli : public ::testing::Test {
 protected:
@@ -206,30 +199,56 @@ TEST_P(BatchBadInput, IsRefusedInOneLineAndLeavesNoFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BatchBadInput,
-    ::testing::Values(BadInput{{"--runs", "0"}, {"--runs", "1 to 1000000"}},
-                      BadInput{{"--runs", "-3"}, {"--runs", "'-3'", "1 to 1000000"}},
-                      BadInput{{"--runs", "abc"}, {"--runs", "'abc'", "1 to 1000000"}},
-                      BadInput{{"--runs", "1000001"}, {"--runs", "1 to 1000000"}},
-                      BadInput{{"--runs", "0x10"}, {"--runs", "1 to 1000000"}},
-                      BadInput{{"--seed", "4294967296"}, {"--seed", "0 to 4294967295"}},
-                      BadInput{{"--seed", "-1"}, {"--seed", "0 to 4294967295"}},
-                      BadInput{{"--threads", "0"}, {"--threads", "1 to 256"}},
-                      BadInput{{"--runs"}, {"--runs", "needs a value", "1 to 1000000"}},
-                      BadInput{{"--seed", "1", "--seed", "2"}, {"--seed", "more than once"}},
-                      BadInput{{"--bogus"}, {"--bogus", "unknown option", "--runs"}},
-                      BadInput{{"stray"}, {"'stray'", "unexpected argument"}},
-                      BadInput{{"--quiet=yes"}, {"--quiet", "takes no value"}},
-                      BadInput{{"--out", "keep.csv", "--summary", "missing/summary.csv"},
-                               {"--summary", "'", "missing'", "does not exist"}},
-                      BadInput{{"--out", "keep.csv", "--chart", "/proc/kelvane-chart.png"},
-                               {"--chart", "'/proc'", "not writable"}},
-                      BadInput{{"--out", "."}, {"--out", "not a regular file"}},
-                      BadInput{{"--out", ""}, {"--out", "file name is empty"}},
-                      BadInput{{"--out", "keep.csv", "--chart", "chart.jpg"},
-                               {"--chart", ".png or .svg"}},
-                      BadInput{{"--chart", "chart"}, {"--chart", ".png or .svg"}},
-                      BadInput{{"--out", "keep.csv", "--summary", "./keep.csv"},
-                               {"--summary", "same file as --out"}}));
+    ::testing::Values(
+        BadInput{{"--runs", "0"}, {"--runs", "1 to 1000000"}},
+        BadInput{{"--runs", "-3"}, {"--runs", "'-3'", "1 to 1000000"}},
+        BadInput{{"--runs", "abc"}, {"--runs", "'abc'", "1 to 1000000"}},
+        BadInput{{"--runs", "1000001"}, {"--runs", "1 to 1000000"}},
+        BadInput{{"--runs", "0x10"}, {"--runs", "1 to 1000000"}},
+        BadInput{{"--seed", "4294967296"}, {"--seed", "0 to 4294967295"}},
+        BadInput{{"--seed", "-1"}, {"--seed", "0 to 4294967295"}},
+        BadInput{{"--threads", "0"}, {"--threads", "1 to 256"}},
+        BadInput{{"--runs"}, {"--runs", "needs a value", "1 to 1000000"}},
+        BadInput{{"--seed", "1", "--seed", "2"}, {"--seed", "more than once"}},
+        BadInput{{"--bogus"}, {"--bogus", "unknown option", "--runs"}},
+        BadInput{{"stray"}, {"'stray'", "unexpected argument"}},
+        BadInput{{"--quiet=yes"}, {"--quiet", "takes no value"}},
+        BadInput{{"--out", "keep.csv", "--summary", "missing/summary.csv"},
+                 {"--summary", "'", "missing'", "does not exist"}},
+        BadInput{{"--out", "keep.csv", "--chart", "/proc/kelvane-chart.png"},
+                 {"--chart", "'/proc'", "not writable"}},
+        BadInput{{"--out", "."}, {"--out", "not a regular file"}},
+        BadInput{{"--out", ""}, {"--out", "file name is empty"}},
+        BadInput{{"--out", "keep.csv", "--chart", "chart.jpg"}, {"--chart", ".png or .svg"}},
+        BadInput{{"--chart", "chart"}, {"--chart", ".png or .svg"}},
+        BadInput{{"--out", "keep.csv", "--summary", "./keep.csv"},
+                 {"--summary", "same file as --out"}},
+        BadInput{{"--sweep", "learning.rate="}, {"--sweep learning.rate", "no values"}},
+        BadInput{{"--sweep", "learning.rate=0.03,,0.05"},
+                 {"--sweep learning.rate", "value 2", "is empty"}},
+        BadInput{{"--set", "learning.rate=0.03", "--sweep", "learning.rate=0.04,0.05"},
+                 {"--sweep learning.rate", "also given by --set"}},
+        BadInput{{"--sweep", "learning.rat=0.03,0.05"},
+                 {"--sweep", "unknown key learning.rat", "learning.rate?"}},
+        BadInput{{"--sweep", "settling.cycles=50,0"},
+                 {"--sweep settling.cycles", "1 to 100000", "found 0"}},
+        BadInput{{"--sweep", "learning.rate=0.03", "--sweep", "learning.rate=0.05"},
+                 {"--sweep learning.rate", "swept twice"}},
+        BadInput{{"--set", "schedule.target_blocks=5", "--sweep", "schedule.blocks=30,20"},
+                 {"--sweep schedule.blocks=20", "display.chart_from"}},
+        BadInput{{"--shard", "0/3", "--seed", "1", "--out", "r.csv"},
+                 {"--shard", "'0/3'", "1 <= K <= N"}},
+        BadInput{{"--shard", "4/3", "--seed", "1", "--out", "r.csv"},
+                 {"--shard", "'4/3'", "1 <= K <= N"}},
+        BadInput{{"--shard", "1/0", "--seed", "1", "--out", "r.csv"},
+                 {"--shard", "'1/0'", "1 <= K <= N"}},
+        BadInput{{"--shard", "1/3", "--out", "r.csv"}, {"--shard", "needs --seed"}},
+        BadInput{{"--shard", "1/3", "--seed", "1"}, {"--shard", "needs --out"}},
+        BadInput{{"--shard", "3/3", "--seed", "1", "--out", "r.csv"},
+                 {"--shard", "3 shards of 2 runs"}},
+        BadInput{{"--manifest", "m.toml"}, {"--manifest", "writes none"}},
+        BadInput{{"--out-dir", "x"}, {"--out-dir", "with --repeat only"}},
+        BadInput{{"--repeat", "m.toml"}, {"--repeat", "--runs cannot go with it"}}));
 
 struct WriteFailure {
     const char* option;

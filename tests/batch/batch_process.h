@@ -6,7 +6,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace kelvane::testing {
 
@@ -48,6 +50,15 @@ inline void WriteFile(const QString& path, const std::string& content) {
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
         file.write(content.data(), static_cast<qint64>(content.size()));
+}
+
+// The lines of a text, without their line ends.
+inline std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
 }
 
 // Every name in a folder, hidden ones included.

@@ -1,0 +1,73 @@
+#pragma once
+// The chart of a sweep: a mean line with its 95% band for each condition, in
+// colours a legend names, over one scale; up to kMaxSeriesInOneChart conditions
+// in one plot, more as a grid of small plots that share their axes. The bars
+// under the target blocks are the window's blue where the conditions agree on
+// them, else thin bars of each condition's colour.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <QColor>
+#include <QPointF>
+#include <QSizeF>
+
+#include "batch/batch_chart.h"
+
+namespace kelvane::batch {
+
+inline constexpr std::size_t kMaxSeriesInOneChart = 8;
+
+struct ChartSeries {
+    // The condition's value of each swept key.
+    std::vector<std::string> values;
+    std::vector<BlockStatistics> rows;
+};
+
+// Where everything of a sweep's chart stands, for drawing and for checking a drawing.
+class SweepChartLayout {
+public:
+    explicit SweepChartLayout(const std::vector<ChartSeries>& series);
+
+    bool smallMultiples() const { return smallMultiples_; }
+    // The picture's size in logical pixels.
+    QSizeF size() const { return size_; }
+    // The plot that draws series i: one for all in one chart, one each in a grid.
+    const ChartGeometry& geometry(std::size_t series) const;
+    // The top left corner of series i's small plot, for its label.
+    QPointF cellOrigin(std::size_t series) const;
+    QColor lineColour(std::size_t series) const;
+    QColor bandColour(std::size_t series) const;
+    // Whether every condition has the same target blocks.
+    bool targetsAgree() const { return targetsAgree_; }
+    // The strip of series i's target bars.
+    double barTop(std::size_t series) const;
+    double barBottom(std::size_t series) const;
+    // The legend's left edge in one chart, and the middle of entry i.
+    double legendLeft() const { return legendLeft_; }
+    double legendEntryY(std::size_t entry) const;
+    std::size_t columns() const { return columns_; }
+
+private:
+    std::size_t count_ = 0;
+    bool smallMultiples_ = false;
+    bool targetsAgree_ = true;
+    QSizeF size_;
+    std::size_t columns_ = 1;
+    double legendLeft_ = 0.0;
+    std::vector<ChartGeometry> geometries_;
+};
+
+// Draws the chart on a painter of the layout's logical size.
+void PaintSweepChart(QPainter& painter, const std::vector<ChartSeries>& series,
+                     const std::vector<std::string>& keys, const ChartCaption& caption);
+
+QImage RenderSweepChart(const std::vector<ChartSeries>& series,
+                        const std::vector<std::string>& keys, const ChartCaption& caption);
+
+// The chart as the bytes of a PNG or SVG file.
+QByteArray EncodeSweepChart(ChartFormat format, const std::vector<ChartSeries>& series,
+                            const std::vector<std::string>& keys, const ChartCaption& caption);
+
+}  // namespace kelvane::batch

@@ -1,0 +1,90 @@
+#include "batch/tool_support.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include <QFont>
+#include <QGuiApplication>
+
+#include "batch/batch_writer.h"
+#include "batch/number_text.h"
+#include "batch/stop_signals.h"
+
+namespace kelvane {
+
+namespace {
+
+constexpr const char* kPrefix = "kelvane-batch: ";
+
+// Qt's notes about its platform (no runtime folder and the like) mean nothing
+// to the user of a command-line tool; only its errors are passed on.
+void QtErrorsOnly(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::cerr << kPrefix << message.toStdString() << '\n';
+}
+
+// "N of M runs ...; seeds: a b c", or nothing when there are no seeds.
+void ReportSeeds(const std::string& label, const std::vector<std::uint32_t>& seeds,
+                 std::uint64_t runs, const char* one, const char* many) {
+    if (seeds.empty())
+        return;
+    std::string line = label.empty() ? std::string() : label + ": ";
+    AppendInteger(line, seeds.size());
+    line += " of ";
+    AppendInteger(line, runs);
+    line += runs == 1 ? " run " : " runs ";
+    line += seeds.size() == 1 ? one : many;
+    line += "; seeds:";
+    for (const std::uint32_t seed : seeds) {
+        line += ' ';
+        AppendInteger(line, seed);
+    }
+    Say(line);
+}
+
+}  // namespace
+
+void ReportFailedRuns(const BatchWriter& writer) {
+    const auto& summaries = writer.summaries();
+    for (std::size_t c = 0; c < summaries.size(); ++c) {
+        const BlockSummary& summary = summaries[c];
+        const std::string& label = writer.conditionLabel(c);
+        ReportSeeds(label, summary.failedPreparationSeeds(), summary.runs(),
+                    "found no network below the preparation threshold",
+                    "found no network below the preparation threshold");
+        ReportSeeds(label, summary.faultedSeeds(), summary.runs(),
+                    "was stopped by a floating-point fault",
+                    "were stopped by a floating-point fault");
+    }
+}
+
+void EndIfStopped(BatchWriter& writer, std::uint64_t totalRuns) {
+    const int signal = StopSignal();
+    if (signal == 0)
+        return;
+    writer.discard();
+    Say("interrupted after " + std::to_string(writer.runs()) + " of " + std::to_string(totalRuns) +
+        " runs; no file was written");
+    EndBySignal(signal);
+}
+
+void Say(const std::string& line) { std::cerr << kPrefix << line << '\n' << std::flush; }
+
+std::unique_ptr<QGuiApplication> MakeChartApplication(char* program) {
+    qInstallMessageHandler(QtErrorsOnly);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char* argv[] = {program, nullptr};
+    auto application = std::make_unique<QGuiApplication>(argc, argv);
+    // The window's chart font, where the system lacks it.
+    QFont::insertSubstitution(QStringLiteral("Times New Roman"),
+                              QStringLiteral("Liberation Serif"));
+    return application;
+}
+
+bool PrintSummary(const std::string& text) {
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+           std::fflush(stdout) == 0;
+}
+
+}  // namespace kelvane

@@ -1,0 +1,118 @@
+// What a person sees in a sweep's chart: each condition's mean in the colour
+// its legend entry shows, on one scale; the target bars blue where the
+// conditions agree and thin bars of each colour where they do not; a grid of
+// small plots on one scale beyond eight conditions.
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include "batch/sweep_chart.h"
+#include "tests/batch/chart_test_support.h"
+
+namespace kelvane::batch {
+namespace {
+
+class SweepChart : public ChartTest {
+protected:
+    // Twelve blocks; condition i has the mean 0.5 * i in every block, +/- 0.1,
+    // and its target blocks from block `targetFrom(i)` to 8.
+    static std::vector<ChartSeries> Series(std::size_t count, bool sameTargets = true) {
+        std::vector<ChartSeries> series;
+        for (std::size_t i = 0; i < count; ++i) {
+            ChartSeries s;
+            s.values = {std::to_string(i), "x"};
+            for (int block = 0; block <= 12; ++block) {
+                BlockStatistics row;
+                row.block = block;
+                row.target = block >= (sameTargets ? 6 : 2 + 2 * static_cast<int>(i)) && block <= 8;
+                row.n = 5;
+                row.mean = 0.5 * static_cast<double>(i);
+                row.ciLow = *row.mean - 0.1;
+                row.ciHigh = *row.mean + 0.1;
+                s.rows.push_back(row);
+            }
+            series.push_back(s);
+        }
+        return series;
+    }
+    static const inline std::vector<std::string> kKeys{"learning.rate", "name"};
+};
+
+TEST_F(SweepChart, EachMeanInTheColourOfItsLegendEntry) {
+    const auto series = Series(4);
+    const SweepChartLayout layout(series);
+    ASSERT_FALSE(layout.smallMultiples());
+    const QImage image = RenderSweepChart(series, kKeys, {5, ""});
+    ASSERT_EQ(image.size(), (layout.size() * 2).toSize());
+    const ChartGeometry& g = layout.geometry(0);
+    for (std::size_t i = 0; i < series.size(); ++i) {
+        const QColor line = layout.lineColour(i);
+        EXPECT_EQ(At(image, g.x(3), g.y(*series[i].rows[3].mean)), line) << i;
+        EXPECT_EQ(At(image, layout.legendLeft() + 11, layout.legendEntryY(i)), line) << i;
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_NE(layout.lineColour(j), line);
+    }
+    // The conditions agree on their target blocks: one blue bar under 6-8.
+    const double barY = (g.barTop() + g.barBottom()) / 2;
+    for (int block = 1; block <= 12; ++block)
+        EXPECT_EQ(IsBlue(At(image, g.x(block), barY)), block >= 6 && block <= 8) << block;
+}
+
+TEST_F(SweepChart, TargetBlocksThatDifferGetAThinBarEach) {
+    const auto series = Series(3, false);
+    const SweepChartLayout layout(series);
+    ASSERT_FALSE(layout.targetsAgree());
+    const QImage image = RenderSweepChart(series, kKeys, {5, ""});
+    const ChartGeometry& g = layout.geometry(0);
+    for (std::size_t i = 0; i < series.size(); ++i) {
+        const double y = (layout.barTop(i) + layout.barBottom(i)) / 2;
+        EXPECT_LT(layout.barBottom(i) - layout.barTop(i), (g.barBottom() - g.barTop()) / 2);
+        for (int block = 1; block <= 12; ++block)
+            EXPECT_EQ(At(image, g.x(block), y) == layout.lineColour(i),
+                      series[i].rows[block].target)
+                << i << " " << block;
+    }
+}
+
+TEST_F(SweepChart, MoreThanEightConditionsMakeAGridOnOneScale) {
+    const auto series = Series(9);
+    const SweepChartLayout layout(series);
+    ASSERT_TRUE(layout.smallMultiples());
+    EXPECT_EQ(layout.columns(), 3u);
+    const QImage image = RenderSweepChart(series, kKeys, {5, ""});
+    for (std::size_t i = 0; i < series.size(); ++i) {
+        const ChartGeometry& g = layout.geometry(i);
+        EXPECT_EQ(g.lowScore(), layout.geometry(0).lowScore());
+        EXPECT_EQ(g.highScore(), layout.geometry(0).highScore());
+        EXPECT_EQ(g.plotRight() - g.plotLeft(),
+                  layout.geometry(0).plotRight() - layout.geometry(0).plotLeft());
+        EXPECT_EQ(At(image, g.x(3), g.y(*series[i].rows[3].mean)), QColor(255, 0, 0)) << i;
+        EXPECT_TRUE(IsBlue(At(image, g.x(7), (g.barTop() + g.barBottom()) / 2))) << i;
+        // The plots do not overlap.
+        if (i > 0) {
+            EXPECT_TRUE(g.plotLeft() > layout.geometry(i - 1).plotRight() ||
+                        g.plotTop() > layout.geometry(i - 1).axisY());
+        }
+    }
+}
+
+TEST_F(SweepChart, SvgNamesTheConditionsAndDrawsTheSameLines) {
+    const auto series = Series(2);
+    const QByteArray svg = EncodeSweepChart(ChartFormat::Svg, series, kKeys, {5, ""});
+    EXPECT_TRUE(svg.contains("learning.rate, name"));
+    EXPECT_TRUE(svg.contains(">1, x</text>"));
+    QSvgRenderer renderer(svg);
+    ASSERT_TRUE(renderer.isValid());
+    const SweepChartLayout layout(series);
+    QImage image(layout.size().toSize(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    const ChartGeometry& g = layout.geometry(0);
+    EXPECT_EQ(At(image, g.x(3), g.y(0.5)), layout.lineColour(1));
+}
+
+}  // namespace
+}  // namespace kelvane::batch
