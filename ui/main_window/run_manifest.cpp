@@ -1,12 +1,7 @@
 #include "ui/main_window/run_manifest.h"
 
-#include <QString>
-
-#include <string>
-
-#include "batch/number_text.h"
-#include "experiment/experiment_file.h"
-#include "ui/panels/picture_files.h"
+#include "batch/manifest.h"
+#include "batch/sha256.h"
 
 namespace kelvane {
 
@@ -18,15 +13,21 @@ std::filesystem::path RunManifestPath(const std::filesystem::path& dataFile) {
 
 void WriteRunManifest(const std::filesystem::path& dataFile, const Experiment& experiment,
                       std::uint32_t seed) {
-    // One run whose preparation drew `seed`: run 1 of a batch with this seed.
-    std::string text = "# The run saved in " + dataFile.filename().string() +
-                       ": run 1 of kelvane-batch --seed SEED --runs 1 with this experiment.\n";
-    text += "seed = ";
-    AppendInteger(text, seed);
-    text += "\nruns = 1\n\n";
-    text += ExperimentToToml(experiment);
-
-    WriteWholeFile(QString::fromStdString(RunManifestPath(dataFile).string()), text);
+    // The saved rows are run 1 of `kelvane-batch --seed SEED --runs 1 --out FILE`,
+    // so the batch tool's own manifest of that batch is the one to write:
+    // `kelvane-batch --repeat` then computes the file again and checks its bytes.
+    Manifest manifest;
+    manifest.version = KELVANE_VERSION;
+    manifest.experiment = experiment;
+    manifest.firstSeed = seed;
+    manifest.runs = 1;
+    manifest.outputs.push_back(
+        {std::string(kRunsOutput), dataFile.filename().string(), Sha256OfFile(dataFile)});
+    try {
+        WriteManifest(RunManifestPath(dataFile), manifest);
+    } catch (const ManifestError& error) {
+        throw std::runtime_error(error.what());
+    }
 }
 
 }  // namespace kelvane

@@ -145,6 +145,16 @@ TEST_F(WindowMenuTest, SavedRunDataIsTheBatchsRunByteForByte) {
     const QByteArray expected = FileBytes(batchFile);
     ASSERT_FALSE(expected.isEmpty());
     EXPECT_EQ(FileBytes(file), expected);
+
+    // The manifest beside it lets the batch tool compute the run again and
+    // confirm every byte.
+    QProcess repeat;
+    repeat.start(kBatch, {QStringLiteral("--repeat"),
+                          folder.filePath(QStringLiteral("run.manifest.toml")),
+                          QStringLiteral("--out-dir"), folder.filePath(QStringLiteral("again"))});
+    ASSERT_TRUE(repeat.waitForFinished(30000));
+    EXPECT_EQ(repeat.exitCode(), 0) << repeat.readAllStandardError().toStdString();
+    EXPECT_EQ(FileBytes(folder.filePath(QStringLiteral("again/run.csv"))), expected);
 }
 
 TEST_F(WindowMenuTest, OpenExperimentChangesTheCaptionAndABadFileShowsAnErrorBox) {
