@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libboost-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libboost-dev libmpfr-dev
+  g++-aarch64-linux-gnu libc6-dev-arm64-cross
   xvfb xauth xdotool x11-utils imagemagick desktop-file-utils qemu-user
   fonts-liberation fonts-ipafont-gothic fonts-komatuna fonts-roboto-unhinted
   clang libclang-rt-dev clang-tidy clang-format cppcheck time

@@ -1,5 +1,11 @@
 // A seeded run must reproduce, to the last bit, the scores of an independent
 // implementation of the same arithmetic and random-number contract.
+//
+// The values are those of the plain reference run in mpfr_reference_run_test.cpp, whose
+// logarithm is MPFR's correctly rounded one, printed to 17 significant digits. Blocks 56
+// and 57 moved by 6 and 9 units in the last place when the model's logarithm became
+// correctly rounded: the C library had rounded one of the logarithms before them the
+// other way, and learning carried the difference on.
 
 #include <gtest/gtest.h>
 
@@ -33,8 +39,8 @@ TEST(GoldenRun, SeedOneMatchesIndependentImplementation) {
     EXPECT_EQ(view.preparationScore, -0.17168779829760403);
     EXPECT_EQ(view.blockScores.at(1), -0.21470054120492268);
     EXPECT_EQ(view.blockScores.at(2), -0.00065103937684368881);
-    EXPECT_EQ(view.blockScores.at(56), 1.0324789660997784);
-    EXPECT_EQ(view.blockScores.at(57), 0.94928070347174454);
+    EXPECT_EQ(view.blockScores.at(56), 1.0324789660997797);
+    EXPECT_EQ(view.blockScores.at(57), 0.94928070347174554);
     EXPECT_EQ(view.blockScores.size(), 57u);
 }
 
