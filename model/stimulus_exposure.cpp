@@ -11,8 +11,7 @@ void stimulus_exposure(NetworkState& net, const TargetSlots& slots, int presenta
     if (slots.showsTarget(presentation)) {
         input = net.TargetPattern;
     } else {
-        for (double& value : input)
-            value = NormalDeviate(0.0, kDeviateSd, random);
+        random.FillNormalDeviates(input, kDeviateSd);
     }
     Settle(net, input);
 }
