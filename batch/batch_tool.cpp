@@ -9,10 +9,12 @@
 #include <thread>
 #include <vector>
 
+#if KELVANE_BATCH_CHARTS
 #include <QFont>
 #include <QGuiApplication>
 
 #include "batch/batch_chart.h"
+#endif
 #include "batch/batch_options.h"
 #include "batch/block_summary.h"
 #include "batch/number_text.h"
@@ -30,6 +32,8 @@ namespace {
 constexpr const char* kPrefix = "kelvane-batch: ";
 
 void Say(const std::string& line) { std::cerr << kPrefix << line << '\n' << std::flush; }
+
+#if KELVANE_BATCH_CHARTS
 
 // Qt's notes about its platform (no runtime folder and the like) mean nothing
 // to the user of a command-line tool; only its errors are passed on.
@@ -51,6 +55,7 @@ std::unique_ptr<QGuiApplication> MakeChartApplication(char* program) {
                               QStringLiteral("Liberation Serif"));
     return application;
 }
+#endif
 
 // The cores this process may run on, which a container or taskset can make
 // fewer than the machine has.
@@ -173,6 +178,7 @@ int WriteResults(const BatchOptions& options, Outputs& outputs, const BlockSumma
         Say(outputs.summary->error());
         return 1;
     }
+#if KELVANE_BATCH_CHARTS
     if (outputs.chart) {
         const QByteArray chart =
             EncodeBatchChart(*ChartFormatOf(options.chart), table, summary.runs());
@@ -181,6 +187,7 @@ int WriteResults(const BatchOptions& options, Outputs& outputs, const BlockSumma
             return 1;
         }
     }
+#endif
     // Each file is put in place only once all of them are complete.
     EndIfStopped(outputs, summary, runs);
     for (const auto& file : outputs.files) {
@@ -209,9 +216,18 @@ int RunBatchTool(int argc, char** argv) {
     const BatchOptions& options = *parsed.options;
 
     CatchStopSignals();
+#if KELVANE_BATCH_CHARTS
     std::unique_ptr<QGuiApplication> application;
     if (!options.chart.empty())
         application = MakeChartApplication(argv[0]);
+#else
+    // Said before any run, so that no work is lost on a chart that cannot be drawn.
+    if (!options.chart.empty()) {
+        Say("--chart: this build of kelvane-batch has no charts (it was built without Qt); "
+            "use --out and --summary");
+        return 2;
+    }
+#endif
 
     // Every file is checked and opened before the first run, so that a bad
     // name is refused at once and not after hours of work.

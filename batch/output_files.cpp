@@ -9,6 +9,10 @@
 
 namespace kelvane {
 
+class SaveFile : public QSaveFile {
+    using QSaveFile::QSaveFile;
+};
+
 namespace {
 
 QString Native(const std::string& path) { return QString::fromStdString(path); }
@@ -32,7 +36,7 @@ QString Identity(const QString& path) {
 OutputFile::OutputFile(std::string option, std::string path)
     : option_(std::move(option)),
       path_(std::move(path)),
-      file_(std::make_unique<QSaveFile>(Native(path_))) {}
+      file_(std::make_unique<SaveFile>(Native(path_))) {}
 
 OutputFile::~OutputFile() = default;
 

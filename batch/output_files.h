@@ -9,9 +9,11 @@
 #include <string_view>
 #include <vector>
 
-class QSaveFile;
-
 namespace kelvane {
+
+// The temporary file being written: Qt's QSaveFile, or a plain file where the tool is
+// built without Qt (output_files_posix.cpp).
+class SaveFile;
 
 class OutputFile {
 public:
@@ -33,7 +35,7 @@ public:
 private:
     std::string option_;
     std::string path_;
-    std::unique_ptr<QSaveFile> file_;
+    std::unique_ptr<SaveFile> file_;
     std::string writeError_;
 };
 
