@@ -8,33 +8,36 @@
 //
 // Method. For a positive normal x = 2^e * m, m in [1, 2), the mantissa's top 9 bits pick
 // a table entry (model/log_table.h); m' = m or m / 2 and e' = e or e + 1, so that
-// m' lies in [0.707, 1.415). With the entry's short reciprocal r,
+// m' lies in [0.707, 1.415). With the entry's 21-bit reciprocal r,
 //     ln x = e' ln 2 - ln r + ln(1 + z),    z = m' r - 1,  |z| < 2^-9.
-// z is exact: m' r is split into two doubles by Dekker's product (r has 21 bits, so its
-// Veltkamp split is r itself), the high part minus 1 is exact (Sterbenz), and a two-sum
-// gives z = zh + zl with |zl| <= 2^-53 |zh|. Then
-//     ln(1 + z) = zh - zh^2/2 + zh^3 P(zh) + zl (1 - zh + zh^2) + tiny,
-// zh^2 / 2 exact as a pair (Dekker's product, then a halving), P the Taylor polynomial
-// 1/3 - z/4 + ... - z^5/8 evaluated in double. No step is fused: the project compiles
-// with -ffp-contract=off, and both the pairs and their sums are written out, so every
-// processor runs the same roundings.
+// z is exact: m' = mh + ml with mh the top 32 bits, so mh r (53 bits) and ml r (42 bits)
+// are exact products, mh r - 1 is exact (Sterbenz), and a two-sum gives z = zh + zl with
+// |zl| <= 2^-53 |zh|. Then, with zh = a + b, a the top 26 bits of zh,
+//     ln(1 + z) = zh - a^2/2 - (zh + a) b / 2 + zh^3 P(zh) + zl (1 - zh + zh^2) + tiny,
+// a^2 exact, P the Taylor polynomial 1/3 - z/4 + ... - z^5/8 evaluated in double. The
+// high parts of e' ln 2 and of -ln r are multiples of 2^-42 below 2^10, so they add
+// exactly. No step is fused: the project compiles with -ffp-contract=off, and the splits
+// and sums are written out, so every processor runs the same roundings.
 //
-// Error bound, relative to y = ln x (u = 2^-53):
+// Error bound, relative to y = ln x (u = 2^-53). |zh| <= 2^-9 and |zh| <= 1.01 |y|
+// everywhere (next to 1, r = 1 and y = ln(1 + z); elsewhere |zh| <= 2^-9.99 while
+// |y| >= 2^-9.01).
 //  - the tail zh^3 P: |zh^3 P| <= 2^-19.6 |zh|, computed with relative error below
 //    5.3u = 2^-50.6 (zh^2 rounded, times zh, the Horner steps, whose inner terms are
 //    smaller by 2^-9 each, and the product), so at most 2^-70.2 |zh|;
 //  - the terms from zh^9 on, left out: at most |zh|^9 / 9 * 1.01 <= 2^-75.2 |zh|;
+//  - (zh + a) b / 2, below 2^-26 zh^2, rounded twice: below 2^-87 |zh|;
 //  - zl (1 - zh + zh^2) against ln(1 + z) - ln(1 + zh): at most |zl| |zh|^3 + zl^2,
 //    below 2^-80 |zh|, and its rounding below 2^-104 |zh|;
-//  - ln 2 and the table: each pair within u^2 of its value, at most 2^-95 |y| with the
-//    exponent's factor (|e'| <= 1075 and |y| >= 0.34 |e'| when e' is not 0);
+//  - ln 2 and the table: each within 2^-96 of its value, at most 2^-85 |y| with the
+//    exponent's factor (|e'| <= 1075 and |y| >= 0.34 |e'| when e' is not 0, |y| >= 2^-9.01
+//    when e' is 0 and r is not 1);
 //  - the additions of the low parts: the three sums that take in the tail stay below
 //    2^-19.5 |y| and round by at most 2^-70.9 |y| together; the others are below
-//    2^-49 |y| and round by less than 2^-100 |y|.
-// |zh| <= 2^-9 and |zh| <= 1.01 |y| everywhere (next to 1, r = 1 and y = ln(1 + z);
-// elsewhere |zh| <= 2^-9.99 while |y| >= 2^-9.01), so |rh + rl - y| <= 2^-69.4 |y|.
+//    2^-33 |y| and round by less than 2^-84 |y|.
+// So |rh + rl - y| <= 2^-69.3 |y|.
 //
-// Rounding test (Ziv): with err = 2^-68 |rh|, at least twice the bound, the exact y lies
+// Rounding test (Ziv): with err = 2^-68 |rh|, more than twice the bound, the exact y lies
 // between rh + (rl - err) and rh + (rl + err), each computed with one rounding (the
 // rounding of rl -+ err moves it by less than 2^-105 |rh|, well inside the margin). When
 // both round to the same double, rounding is monotonic, so that double is y correctly
@@ -78,19 +81,11 @@ template <class V>
         return __builtin_convertvector(i, V);
 }
 
-// a = hi + lo exactly, hi = a rounded to 26 bits (Veltkamp).
+// x with the `bits` lowest bits of its mantissa cleared.
 template <class V>
-[[gnu::always_inline]] inline void Split(V a, V& hi, V& lo) {
-    const V c = 134217729.0 * a;  // 2^27 + 1
-    hi = c - (c - a);
-    lo = a - hi;
-}
-
-// p + e = a * b exactly (Dekker), given the splits of a and b.
-template <class V>
-[[gnu::always_inline]] inline void Product(V a, V aHi, V aLo, V b, V bHi, V bLo, V& p, V& e) {
-    p = a * b;
-    e = ((aHi * bHi - p) + aHi * bLo + aLo * bHi) + aLo * bLo;
+[[gnu::always_inline]] inline V Truncated(V x, int bits) {
+    using Int = IntOf<V>;
+    return __builtin_bit_cast(V, __builtin_bit_cast(Int, x) & ~(((Int{} + 1) << bits) - 1));
 }
 
 // s + e = a + b exactly, whatever their sizes (Knuth).
@@ -128,18 +123,17 @@ template <class V>
     const V tableLow = Column<V>(table + 2, index);
 
     // z = m r - 1 = zh + zl exactly.
-    V mHi, mLo, p, pLow;
-    Split(m, mHi, mLo);
-    Product(m, mHi, mLo, r, r, V{} + 0.0, p, pLow);
+    const V mHigh = Truncated(m, 21);
     V zh, zl;
-    TwoSum(p - 1.0, pLow, zh, zl);
+    TwoSum(mHigh * r - 1.0, (m - mHigh) * r, zh, zl);
 
     // ln(1 + z) = (uh + ul) - squareLow / 2 + tail + correction.
-    V zHi, zLo, square, squareLow;
-    Split(zh, zHi, zLo);
-    Product(zh, zHi, zLo, zh, zHi, zLo, square, squareLow);
+    const V zHigh = Truncated(zh, 27);
+    const V squareHigh = zHigh * zHigh;
+    const V squareLow = (zh + zHigh) * (zh - zHigh);
+    const V square = squareHigh + squareLow;
     V uh, ul;
-    FastTwoSum(zh, -0.5 * square, uh, ul);
+    FastTwoSum(zh, -0.5 * squareHigh, uh, ul);
     V poly = V{} - 0.125;
     poly = poly * zh + 0x1.2492492492492p-3;  // 1/7
     poly = poly * zh - 0x1.5555555555555p-3;  // 1/6
@@ -149,14 +143,14 @@ template <class V>
     const V tail = (square * zh) * poly;
     const V correction = zl - zl * (zh - square);
 
-    // e' ln 2 - ln r = ah + al, the high parts exactly.
+    // e' ln 2 - ln r = ah + the low parts; ah is exact. It is 0 or has an exponent at
+    // least uh's, so a fast two-sum adds them.
     const V e = ToDouble<V>(exponent);
-    V ah, al;
-    TwoSum(e * kLn2High, tableHigh, ah, al);
-
+    const V ah = e * kLn2High + tableHigh;
     V sh, sl;
-    TwoSum(ah, uh, sh, sl);
-    const V low = sl + al + (ul - 0.5 * squareLow + correction + tail) + (tableLow + e * kLn2Low);
+    FastTwoSum(ah, uh, sh, sl);
+    const V low =
+        sl + (ul - 0.5 * squareLow + correction + tail) + (tableLow + e * kLn2Low);
     FastTwoSum(sh, low, rh, rl);
 }
 

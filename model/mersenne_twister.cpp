@@ -27,7 +27,7 @@ template <class T>
 T Next(T current, T following, T far) {
     const T y = (current & kUpper) | (following & kLower);
     const T odd = y & 1u;
-    return far ^ (y >> 1) ^ (odd * kTwist);
+    return far ^ (y >> 1) ^ ((0u - odd) & kTwist);
 }
 
 // Words first .. last - 1 of the state: word i from words i, i + 1 and i + far - 624 or

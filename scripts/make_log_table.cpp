@@ -24,11 +24,15 @@ std::string Hex(double x) {
     return s.front() == '-' ? "-0x" + s.substr(1) : "0x" + s;
 }
 
-// The double nearest to v, and the double nearest to the rest.
+// v to the nearest multiple of 2^-42, and the double nearest to the rest: the high part
+// then adds to any multiple of ln 2's high part exactly.
 void DoubleDouble(mpfr_t v, double& hi, double& lo) {
     mpfr_t rest;
     mpfr_init2(rest, 256);
-    hi = mpfr_get_d(v, MPFR_RNDN);
+    mpfr_mul_2si(rest, v, 42, MPFR_RNDN);
+    mpfr_round(rest, rest);
+    mpfr_div_2si(rest, rest, 42, MPFR_RNDN);
+    hi = mpfr_get_d(rest, MPFR_RNDN);
     mpfr_sub_d(rest, v, hi, MPFR_RNDN);
     lo = mpfr_get_d(rest, MPFR_RNDN);
     mpfr_clear(rest);
@@ -55,14 +59,16 @@ int main() {
     std::printf("const double kLn2High = %s;\nconst double kLn2Low = %s;\n\n", Hex(ln2High).c_str(),
                 Hex(ln2Low).c_str());
 
-    std::printf("// {r, -ln(r) high, -ln(r) low} for each of the %d mantissa intervals.\n"
+    std::printf("// {r, -ln(r) to a multiple of 2^-42, the rest} for each of the %d mantissa\n"
+                "// intervals.\n"
                 "const Entry kEntries[kSize] = {\n",
                 kEntries);
     for (int i = 0; i < kEntries; ++i) {
         double centre = 1.0 + (i + 0.5) / kEntries;
         if (i >= kHalvedFrom)
             centre /= 2.0;
-        // 1 / centre to 21 bits: short enough that m * r splits exactly; the two
+        // 1 / centre to 21 bits: short enough that m * r splits exactly into two
+        // products; the two
         // intervals next to 1 use r = 1, so that ln x near 1 is ln(1 + z) alone.
         double r = std::round(1048576.0 / centre) / 1048576.0;
         if (i == 0 || i == kEntries - 1)
