@@ -28,7 +28,7 @@ double SpecialLog(double x) {
     if (x == 0.0)
         return -1.0 / std::fabs(x);  // -inf, division by zero
     if (x < 0.0)
-        return (x - x) / (x - x);  // NaN, invalid (-inf - -inf is a NaN too)
+        return std::sqrt(x);  // NaN, invalid, as for the logarithm
     return x;  // +inf
 }
 
@@ -46,9 +46,7 @@ void Approximate(double x, double& rh, double& rl) {
 bool TableLog(double x, double& result) {
     double rh, rl;
     Approximate(x, rh, rl);
-    bool decided = false;
-    result = log_fast_path::RoundIfDecided<double>(rh, rl, decided);
-    return decided;
+    return log_fast_path::RoundIfDecided<double>(rh, rl, result);
 }
 
 }  // namespace

@@ -112,8 +112,8 @@ void FillLanes(MersenneTwister& engine, std::span<double> out, double sd) {
         const Vec x = accepted != 0 ? s : Vec{} + 1.0;
         Vec high, low;
         log_fast_path::Approximate<Vec>(x, Int{}, high, low);
-        Int decided;
-        Vec logarithm = log_fast_path::RoundIfDecided<Vec>(high, low, decided);
+        Vec logarithm;
+        const auto decided = log_fast_path::RoundIfDecided<Vec>(high, low, logarithm);
         for (int l = 0; l < Lanes; ++l)
             if (decided[l] == 0)
                 logarithm[l] = CorrectlyRoundedLog(x[l]);

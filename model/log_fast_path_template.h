@@ -66,7 +66,7 @@ template <class V>
     if constexpr (Lanes<V>::kCount == 1) {
         return column[index * 3];
     } else {
-        V v;
+        V v{};
         for (int l = 0; l < Lanes<V>::kCount; ++l)
             v[l] = column[index[l] * 3];
         return v;
@@ -110,12 +110,13 @@ template <class V>
 [[gnu::always_inline]] inline void Approximate(V x, IntOf<V> exponentShift, V& rh, V& rl) {
     using Int = IntOf<V>;
     using namespace log_table;
-    const Int bits = __builtin_bit_cast(Int, x);
-    const Int index = (bits >> (52 - kIndexBits)) & (kSize - 1);
+    const Int xBits = __builtin_bit_cast(Int, x);
+    const Int index = (xBits >> (52 - kIndexBits)) & (kSize - 1);
     const Int halved = index >= kHalvedFrom ? Int{} + 1 : Int{};
-    const Int exponent = (bits >> 52) - 1023 + halved + exponentShift;
-    const Int mantissaBits = (bits & (((Int{} + 1) << 52) - 1)) | ((1023 - halved) << 52);
-    const V m = __builtin_bit_cast(V, mantissaBits);
+    const Int exponent = (xBits >> 52) - 1023 + halved + exponentShift;
+    const Int mantissaField = xBits & 0x000fffffffffffffll;
+    const Int exponentField = (Int{} + 0x3ff0000000000000ll) - halved * 0x0010000000000000ll;
+    const V m = __builtin_bit_cast(V, mantissaField | exponentField);
 
     const double* table = &kEntries[0].r;
     const V r = Column<V>(table, index);
@@ -154,15 +155,16 @@ template <class V>
     FastTwoSum(sh, low, rh, rl);
 }
 
-// The double nearest to ln x when the approximation decides it; `decided` says where.
+// Whether the approximation decides the rounding (a truth value, or a mask per lane);
+// where it does, `rounded` is the double nearest to ln x.
 template <class V>
-[[gnu::always_inline]] inline V RoundIfDecided(V rh, V rl, decltype(V{} == V{})& decided) {
+[[gnu::always_inline]] inline auto RoundIfDecided(V rh, V rl, V& rounded) {
     const V magnitude = rh < 0.0 ? -rh : rh;
     const V err = magnitude * 0x1p-68;
     const V lower = rh + (rl - err);
     const V upper = rh + (rl + err);
-    decided = lower == upper;
-    return lower;
+    rounded = lower;
+    return lower == upper;
 }
 
 }  // namespace

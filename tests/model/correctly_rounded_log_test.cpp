@@ -33,7 +33,7 @@ constexpr long kArgumentsPerFamily = 2'500'000;
 #endif
 
 double WithExponent(int exponent, std::uint64_t mantissaBits) {
-    const auto biased = static_cast<std::uint64_t>(exponent + 1023);
+    const auto biased = static_cast<std::uint64_t>(static_cast<std::int64_t>(exponent) + 1023);
     return std::bit_cast<double>((biased << 52) | (mantissaBits >> 12));
 }
 
@@ -74,6 +74,7 @@ TEST(CorrectlyRoundedLog, AgreesWithMpfrOnTenMillionArguments) {
         return WithExponent(-54 + static_cast<int>(bits() % 108), bits());
     });
     // Every positive finite double, subnormals included.
+    // cppcheck-suppress constParameter ; drawing changes the generator
     ExpectAgreement("any positive double", [](std::mt19937_64& bits) {
         for (;;) {
             const double x = std::bit_cast<double>(bits() >> 1);

@@ -64,9 +64,11 @@ private:
         return ((a >> 5) * 67108864.0 + (b >> 6)) / 9007199254740992.0;
     }
 
+    // Lemire's multiply-shift, rejecting the 16 low products (2^32 mod 20) that would
+    // favour some results.
     int Below20() {
         std::uint64_t m = static_cast<std::uint64_t>(engine_()) * 20u;
-        while (static_cast<std::uint32_t>(m) < (0u - 20u) % 20u)
+        while ((m & 0xffffffffu) < 16u)
             m = static_cast<std::uint64_t>(engine_()) * 20u;
         return static_cast<int>(m >> 32);
     }
