@@ -35,17 +35,14 @@ template <class V, class U>
 template <int Lanes>
 [[gnu::always_inline]] inline typename DeviateLanes<Lanes>::Vec
 SquareRoot(typename DeviateLanes<Lanes>::Vec x) {
+    // Each width is instantiated only in the file compiled for its instruction set.
 #if defined(__x86_64__)
     if constexpr (Lanes == 2)
         return reinterpret_cast<typename DeviateLanes<Lanes>::Vec>(_mm_sqrt_pd(x));
-#if defined(__AVX__)
     if constexpr (Lanes == 4)
         return reinterpret_cast<typename DeviateLanes<Lanes>::Vec>(_mm256_sqrt_pd(x));
-#endif
-#if defined(__AVX512F__)
     if constexpr (Lanes == 8)
-        return reinterpret_cast<typename DeviateLanes<Lanes>::Vec>(_mm512_sqrt_pd(x));
-#endif
+        return reinterpret_cast<typename DeviateLanes<Lanes>::Vec>(_mm512_mask_sqrt_pd(x, 0xff, x));
 #endif
     for (int l = 0; l < Lanes; ++l)
         x[l] = std::sqrt(x[l]);
