@@ -31,6 +31,13 @@ if [ "$commands" -ne "$contract_off" ]; then
   exit 1
 fi
 
+# A build without charts says so, before any run, rather than ignoring --chart.
+if refusal=$(qemu-aarch64 -L /usr/aarch64-linux-gnu "$arm" --seed 1 --runs 1 \
+  --chart "$work/chart.png" 2>&1) || [[ "$refusal" != *"has no charts"* ]]; then
+  echo "check_portability: the build without Qt did not refuse --chart: $refusal" >&2
+  exit 1
+fi
+
 batch() {  # name, then the command that runs the tool
   local name=$1
   shift
