@@ -1,10 +1,13 @@
-// The random draws of one random presentation: 40 normal deviates. They are the same
-// on every kernel path, so they set a floor under the time of a whole run.
+// The random draws of one random presentation: 40 normal deviates, one by one as the
+// scalar definition draws them and in bulk on each kernel path, as a run draws them.
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "bench/fastest_repetition.h"
 #include "model/initialisation.h"
+#include "model/kernel_paths.h"
 #include "model/random_source.h"
 
 namespace kelvane::bench {
@@ -21,6 +24,24 @@ void BM_RandomInput(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_RandomInput)->ComputeStatistics("min", Fastest);
+
+const bool registered = [] {
+    for (KernelPath path : kAllKernelPaths) {
+        if (!KernelPathAvailable(path))
+            continue;
+        const std::string name = "BM_RandomInputPath/" + std::string(KernelPathName(path));
+        WithFastest(benchmark::RegisterBenchmark(name.c_str(), [path](benchmark::State& st) {
+            const ScopedKernelPath scope(path);
+            RandomSource random(1);
+            UnitValues input;
+            for (auto _ : st) {
+                random.FillNormalDeviates(input, ModelParameters{}.deviateSd);
+                benchmark::DoNotOptimize(input);
+            }
+        }));
+    }
+    return true;
+}();
 
 }  // namespace
 }  // namespace kelvane::bench

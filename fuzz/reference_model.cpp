@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "model/correctly_rounded_log.h"
 #include "model/floating_point_fault.h"
 #include "model/initialisation.h"
 
@@ -26,7 +27,7 @@ double Minus(double a, double b) { return Keep(a - b, a, b, false); }
 double Times(double a, double b) { return Keep(a * b, a, b, false); }
 double Over(double a, double b) { return Keep(a / b, a, b, b == 0.0); }
 double Root(double x) { return Keep(std::sqrt(x), x, 0.0, false); }
-double Ln(double x) { return Keep(std::log(x), x, 0.0, x == 0.0); }
+double Ln(double x) { return Keep(CorrectlyRoundedLog(x), x, 0.0, x == 0.0); }
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "correctly_rounded_log.h"
 #include "floating_point_fault.h"
 
 namespace kelvane::checked {
@@ -46,7 +47,7 @@ inline double Log(double x) {
         Raise(FaultKind::InvalidOperation);
     if (x == 0.0)
         Raise(FaultKind::DivisionByZero);
-    return std::log(x);
+    return CorrectlyRoundedLog(x);
 }
 
 }  // namespace kelvane::checked

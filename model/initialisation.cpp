@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "correctly_rounded_log.h"
+
 namespace kelvane {
 
 double NormalDeviate(double mean, double sd, UniformSource& random) {
@@ -13,7 +15,7 @@ double NormalDeviate(double mean, double sd, UniformSource& random) {
         const double s = v1 * v1 + v2 * v2;
         if (s > 1.0 || s == 0.0)
             continue;
-        const double f = std::sqrt((-2.0 * std::log(s)) / s);
+        const double f = std::sqrt((-2.0 * CorrectlyRoundedLog(s)) / s);
         const double product = v1 * f;
         return product * sd + mean;
     }

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <random>
+#include <span>
+
+#include "mersenne_twister.h"
 
 namespace kelvane {
 
@@ -17,6 +20,10 @@ public:
     virtual std::uint32_t nextBelow(std::uint32_t n) = 0;
     // Restart the stream from a seed.
     virtual void reseed(std::uint32_t seed) = 0;
+    // out.size() normal deviates of mean 0, exactly as that many calls of
+    // NormalDeviate(0, sd, *this) give them and with the same draws (the default makes
+    // those calls; model/normal_deviates.cpp).
+    virtual void FillNormalDeviates(std::span<double> out, double sd);
 };
 
 // The program's generator: a 32-bit Mersenne Twister with fixed, documented
@@ -50,8 +57,13 @@ public:
 
     void reseed(std::uint32_t seed) override { engine_.seed(seed); }
 
+    // Draws many attempts side by side on the active kernel path (kernel_paths.h); the
+    // scalar path makes the calls one by one.
+    void FillNormalDeviates(std::span<double> out, double sd) override;
+
 private:
-    std::mt19937 engine_;
+    // Gives std::mt19937's outputs, in blocks that the vector kernels read directly.
+    MersenneTwister engine_;
 };
 
 // A fresh seed from the time of day. Two calls in the same microsecond still

@@ -12,9 +12,7 @@ void stimulus_exposure(NetworkState& net, const ModelParameters& params, const T
         return;
     }
     UnitValues& input = net.Scratch.randomInput;
-    const double sd = params.deviateSd;
-    for (double& value : input)
-        value = NormalDeviate(0.0, sd, random);
+    random.FillNormalDeviates(input, params.deviateSd);
     Settle(net, input, params);
 }
 

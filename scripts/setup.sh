@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libgl-dev
   qt6-charts-dev libqt6opengl6-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libboost-dev libtomlplusplus-dev
-  libssl-dev
+  libssl-dev libmpfr-dev g++-aarch64-linux-gnu libc6-dev-arm64-cross
   xvfb xauth xdotool x11-utils imagemagick desktop-file-utils qemu-user
   fonts-liberation fonts-ipafont-gothic fonts-komatuna fonts-roboto-unhinted
   clang libclang-rt-dev clang-tidy clang-format cppcheck time

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Kelvane and runs every test; then the static
-# checks, the fuzz corpus under the fuzzer's own (clang) build, and every test
-# again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, builds Kelvane and runs every test; then the check that
+# seeded batches give the same bytes on other processors, the static checks, the fuzz
+# corpus under the fuzzer's own (clang) build, and every test again under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset release >/dev/null
 cmake --build --preset release
 ctest --preset release
+bash scripts/check_portability.sh
 bash scripts/lint.sh
 bash scripts/fuzz.sh --replay
 cmake --preset asan >/dev/null

@@ -52,15 +52,15 @@ TEST_F(BatchCli, SeedOneRunOneGivesTheGoldenScores) {
     EXPECT_EQ(rows[1], "1,1,2,0,-0.17168779829760403,ok");
     EXPECT_EQ(rows[2], "1,1,2,1,-0.21470054120492268,ok");
     EXPECT_EQ(rows[3], "1,1,2,2,-0.00065103937684368881,ok");
-    EXPECT_EQ(rows[57], "1,1,2,56,1.0324789660997784,ok");
-    EXPECT_EQ(rows[58], "1,1,2,57,0.94928070347174454,ok");
+    EXPECT_EQ(rows[57], "1,1,2,56,1.0324789660997797,ok");
+    EXPECT_EQ(rows[58], "1,1,2,57,0.94928070347174554,ok");
 
     // One run: the mean is the score, and nothing that needs two runs is given.
     const std::vector<std::string> summary = Lines(ReadFile(path("summary.csv")));
     ASSERT_EQ(summary.size(), 59u);
     EXPECT_EQ(summary[0], "block,target,n,mean,sd,sem,ci95_low,ci95_high");
     EXPECT_EQ(summary[1], "0,0,1,-0.17168779829760403,,,,");
-    EXPECT_EQ(summary[58], "57,1,1,0.94928070347174454,,,,");
+    EXPECT_EQ(summary[58], "57,1,1,0.94928070347174554,,,,");
 }
 
 // Runs are computed in parallel but written in run order; the seeds cross 2^32

@@ -74,7 +74,7 @@ TEST(RunInOrder, RecordsTheWindowsRunOfTheSameSeed) {
     EXPECT_EQ(records[0].attempts, 2);
     EXPECT_EQ(records[0].scoredBlocks, 58);
     EXPECT_EQ(records[0].scores[0], -0.17168779829760403);
-    EXPECT_EQ(records[0].scores[57], 0.94928070347174454);
+    EXPECT_EQ(records[0].scores[57], 0.94928070347174554);
 }
 
 TEST(RunInOrder, StopsWhenAskedAndSaysSo) {

@@ -38,8 +38,8 @@ TEST(ReferenceModel, SeedOneMatchesIndependentImplementation) {
     }
     EXPECT_EQ(scores.at(0), -0.21470054120492268);
     EXPECT_EQ(scores.at(1), -0.00065103937684368881);
-    EXPECT_EQ(scores.at(55), 1.0324789660997784);
-    EXPECT_EQ(scores.at(56), 0.94928070347174454);
+    EXPECT_EQ(scores.at(55), 1.0324789660997797);
+    EXPECT_EQ(scores.at(56), 0.94928070347174554);
 }
 
 }  // namespace

@@ -1,17 +1,18 @@
 // A seeded run must reproduce, to the last bit, the scores of an independent
 // implementation of the same arithmetic and random-number contract.
 //
-// Where the values come from: they were first computed by a separate program
-// written from the model's description alone, with the same generator and
-// conversions, every sum in ascending unit order and every operation rounded to
-// double on its own. The plain reference model (fuzz/reference_model.cpp, one
-// checked operation at a time, no vectors) gives the same bits; its test
-// (tests/fuzz/reference_model_test.cpp) holds it to the same values.
+// The values are those of the plain reference run in mpfr_reference_run_test.cpp, whose
+// logarithm is MPFR's correctly rounded one, printed to 17 significant digits. Blocks 56
+// and 57 moved by 6 and 9 units in the last place when the model's logarithm became
+// correctly rounded: the C library had rounded one of the logarithms before them the
+// other way, and learning carried the difference on.
 //
-// To derive them again: run the reference model's seed-1 run of that test and
-// print the attempts and the scores with 17 significant digits (std::to_chars
-// gives the shortest text that reads back to the same double). A change here
-// is a change of the arithmetic, never noise: find which operation moved.
+// To derive them again: run that reference run for seed 1 and print the attempts
+// and the scores with 17 significant digits (std::to_chars gives the shortest
+// text that reads back to the same double). The one-operation-at-a-time model
+// of fuzz/reference_model.cpp gives the same bits (tests/fuzz/reference_model_test.cpp).
+// A change here is a change of the arithmetic, never noise: find which
+// operation moved.
 
 #include <gtest/gtest.h>
 
@@ -46,8 +47,8 @@ TEST(GoldenRun, SeedOneMatchesIndependentImplementation) {
     EXPECT_EQ(view.preparationScore, -0.17168779829760403);
     EXPECT_EQ(view.blockScores.at(1), -0.21470054120492268);
     EXPECT_EQ(view.blockScores.at(2), -0.00065103937684368881);
-    EXPECT_EQ(view.blockScores.at(56), 1.0324789660997784);
-    EXPECT_EQ(view.blockScores.at(57), 0.94928070347174454);
+    EXPECT_EQ(view.blockScores.at(56), 1.0324789660997797);
+    EXPECT_EQ(view.blockScores.at(57), 0.94928070347174554);
     EXPECT_EQ(view.blockScores.size(), 57u);
 }
 

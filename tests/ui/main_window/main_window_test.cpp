@@ -138,8 +138,8 @@ TEST_F(MainWindowTest, TwoStartsGiveTwoRunsAndTheRunsOwnTarget) {
 TEST_F(MainWindowTest, SeededStartGivesTheSameBitsAsTheEngine) {
     app.firstSeed = 1;
     window->BitBtn1->click();
-    EXPECT_EQ(app.run.chart.PreviousScore, 1.0324789660997784);
-    EXPECT_EQ(app.run.chart.CurrentScore, 0.94928070347174454);
+    EXPECT_EQ(app.run.chart.PreviousScore, 1.0324789660997797);
+    EXPECT_EQ(app.run.chart.CurrentScore, 0.94928070347174554);
 }
 
 TEST_F(MainWindowTest, FaultShowsTheErrorBoxAndTheWindowGoesOn) {

@@ -1,0 +1,42 @@
+#pragma once
+// The 32-bit Mersenne Twister (MT19937), giving exactly the outputs of std::mt19937 for
+// the same seed, but generated 624 at a time into a buffer that bulk consumers can read
+// directly: the normal deviates' vector kernels take their words from it side by side.
+
+#include <array>
+#include <cstdint>
+
+namespace kelvane {
+
+class MersenneTwister {
+public:
+    static constexpr int kStateWords = 624;
+    static constexpr std::uint32_t kDefaultSeed = 5489u;
+
+    explicit MersenneTwister(std::uint32_t seed = kDefaultSeed) { this->seed(seed); }
+
+    // Restarts the sequence as std::mt19937::seed does.
+    void seed(std::uint32_t value);
+
+    std::uint32_t operator()() {
+        if (next_ == kStateWords)
+            Refill();
+        return words_[next_++];
+    }
+
+    // The outputs not yet taken from the current block of 624, in order; `skip` takes
+    // the first n of them as n calls would.
+    int available() const { return kStateWords - next_; }
+    const std::uint32_t* peek() const { return &words_[next_]; }
+    void skip(int n) { next_ += n; }
+
+private:
+    // Advances the state by one twist and tempers the 624 new outputs.
+    void Refill();
+
+    alignas(64) std::array<std::uint32_t, kStateWords> state_{};
+    alignas(64) std::array<std::uint32_t, kStateWords> words_{};
+    int next_ = kStateWords;
+};
+
+}  // namespace kelvane
