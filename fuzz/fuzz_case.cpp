@@ -1,5 +1,6 @@
 #include "fuzz/fuzz_case.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cfloat>
@@ -146,6 +147,8 @@ FuzzCase DecodeFuzzCase(std::span<const std::uint8_t> bytes) {
         c.model.units = kMinUnits + in.byte() % (kMostFuzzUnits - kMinUnits + 1);
         c.slots.flags.assign(static_cast<std::size_t>(1 + in.byte() % kMostFuzzSlots), 0);
         records = CellCount(c.model.units) + kDrawRecords;
+        // The accessibility test needs at least one unit that is not blanked.
+        c.model.blankedUnits = std::min(c.model.blankedUnits, c.model.units - 1);
     }
     c.net.Resize(c.model.units);
 
