@@ -5,8 +5,6 @@
 
 #include <span>
 
-#include <span>
-
 #include "model/network_state.h"
 #include "ui/panels/panel_canvas.h"
 
