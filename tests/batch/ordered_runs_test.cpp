@@ -11,6 +11,15 @@
 namespace kelvane {
 namespace {
 
+// A plan of the default experiment.
+BatchPlan Plan(std::uint64_t runs, std::uint32_t firstSeed, unsigned threads) {
+    BatchPlan plan;
+    plan.runs = runs;
+    plan.firstSeed = firstSeed;
+    plan.threads = threads;
+    return plan;
+}
+
 std::vector<RunRecord> Collect(const BatchPlan& plan) {
     std::vector<RunRecord> records;
     const bool completed = RunInOrder(
@@ -41,19 +50,19 @@ TEST(RunSeed, WrapsModulo2To32) {
 
 // More threads than runs, and a window that wraps, must not change a thing.
 TEST(RunInOrder, HandsOverTheSameRecordsInRunOrderForAnyThreadCount) {
-    const std::vector<RunRecord> one = Collect({6, 4294967293u, 1});
+    const std::vector<RunRecord> one = Collect(Plan(6, 4294967293u, 1));
     for (std::size_t i = 0; i < one.size(); ++i) {
         EXPECT_EQ(one[i].run, i + 1);
         EXPECT_EQ(one[i].seed, RunSeed(4294967293u, i + 1));
     }
-    ExpectSameRecords(one, Collect({6, 4294967293u, 3}));
-    ExpectSameRecords(one, Collect({6, 4294967293u, 16}));
+    ExpectSameRecords(one, Collect(Plan(6, 4294967293u, 3)));
+    ExpectSameRecords(one, Collect(Plan(6, 4294967293u, 16)));
 }
 
 // Seed 367 overflows in block 1. Its record says so, and the runs finished
 // around it on other threads keep every block, in their places.
 TEST(RunInOrder, FaultedRunIsRecordedAmongCompleteOnesForAnyThreadCount) {
-    const std::vector<RunRecord> one = Collect({5, 365, 1});
+    const std::vector<RunRecord> one = Collect(Plan(5, 365, 1));
     ASSERT_EQ(one.size(), 5u);
     for (const RunRecord& record : one) {
         if (record.seed == 367) {
@@ -64,12 +73,12 @@ TEST(RunInOrder, FaultedRunIsRecordedAmongCompleteOnesForAnyThreadCount) {
             EXPECT_EQ(record.scoredBlocks, 58) << "seed " << record.seed;
         }
     }
-    ExpectSameRecords(one, Collect({5, 365, 2}));
-    ExpectSameRecords(one, Collect({5, 365, 4}));
+    ExpectSameRecords(one, Collect(Plan(5, 365, 2)));
+    ExpectSameRecords(one, Collect(Plan(5, 365, 4)));
 }
 
 TEST(RunInOrder, RecordsTheWindowsRunOfTheSameSeed) {
-    const std::vector<RunRecord> records = Collect({1, 1, 2});
+    const std::vector<RunRecord> records = Collect(Plan(1, 1, 2));
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].attempts, 2);
     EXPECT_EQ(records[0].scoredBlocks, 58);

@@ -32,8 +32,6 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-using testing::SameBits;
-
 using testing::Apply;
 using testing::ExpectSameOutcome;
 using testing::Outcome;
