@@ -144,7 +144,7 @@ int Soak(const Options& options) {
         try {
             PerformRun(state, kDefaultRun, random, static_cast<std::uint32_t>(run), view);
             ++completed;
-            if (forceFault || !view.ended || view.scores.size() != kDefaultRun.schedule.blocks) {
+            if (forceFault || !view.ended || view.scores.size() != static_cast<std::size_t>(kDefaultRun.schedule.blocks)) {
                 std::cout << "soak: run " << run << " completed unexpectedly\n";
                 ++wrong;
             }
