@@ -89,7 +89,7 @@ TEST(RunInOrder, RecordsTheWindowsRunOfTheSameSeed) {
 TEST(RunInOrder, StopsWhenAskedAndSaysSo) {
     std::vector<std::uint64_t> runs;
     const bool completed = RunInOrder(
-        {1000, 5, 2}, [&](const RunRecord& record) { runs.push_back(record.run); },
+        Plan(1000, 5, 2), [&](const RunRecord& record) { runs.push_back(record.run); },
         [&] { return runs.size() < 3; });
     EXPECT_FALSE(completed);
     EXPECT_EQ(runs, (std::vector<std::uint64_t>{1, 2, 3}));

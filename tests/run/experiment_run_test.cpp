@@ -203,11 +203,13 @@ void ExpectSame(const Outcome& engine, const Outcome& reference, const std::stri
     ASSERT_EQ(engine.preparationFailed, reference.preparationFailed) << where;
     ASSERT_EQ(engine.fault, reference.fault) << where;
     ASSERT_EQ(engine.scores.size(), reference.scores.size()) << where;
-    for (std::size_t b = 0; b < engine.scores.size(); ++b)
+    for (std::size_t b = 0; b < engine.scores.size(); ++b) {
         ASSERT_TRUE(SameBits(engine.scores[b], reference.scores[b]))
             << where << ", block " << b << ": " << engine.scores[b] << " vs " << reference.scores[b];
-    if (!engine.preparationFailed)
+    }
+    if (!engine.preparationFailed) {
         ASSERT_TRUE(SameBits(engine.end, reference.end)) << where << ": the network differs";
+    }
 }
 
 TEST(ExperimentRuns, EqualThePlainReadingOfTheRulesOnEveryKernelPath) {
