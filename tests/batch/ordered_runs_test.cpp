@@ -98,7 +98,7 @@ TEST(RunInOrder, StopsWhenAskedAndSaysSo) {
 TEST(RunInOrder, FailingReceiverEndsTheBatchWithoutHanging) {
     int received = 0;
     EXPECT_THROW(RunInOrder(
-                     {1000, 5, 2},
+                     Plan(1000, 5, 2),
                      [&](const RunRecord&) {
                          if (++received == 2)
                              throw std::runtime_error("disk full");
