@@ -11,9 +11,9 @@ void stimulus_exposure(NetworkState& net, const ModelParameters& params, const T
         Settle(net, net.TargetPattern, params);
         return;
     }
-    UnitValues& input = net.Scratch.randomInput;
-    random.FillNormalDeviates(input, params.deviateSd);
-    Settle(net, input, params);
+    // The random input lives in the state's scratch, so a presentation allocates nothing.
+    random.FillNormalDeviates(net.Scratch.randomInput, params.deviateSd);
+    Settle(net, net.Scratch.randomInput, params);
 }
 
 }  // namespace kelvane

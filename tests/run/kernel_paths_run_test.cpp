@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -101,6 +102,8 @@ TEST(WholeRuns, EveryVectorPathGivesTheScalarBitsAtEverySize) {
     params.schedule.chartFrom = 1;
     for (int units : {3, 7, 41, 64, 100, 257}) {
         params.model.units = units;
+        // The accessibility test needs a unit that is not blanked.
+        params.model.blankedUnits = std::min(5, units - 1);
         for (std::uint32_t seed : {1u, 2u, 3u})
             ExpectSameRuns(params, seed, std::to_string(units) + " units, seed " + std::to_string(seed));
     }

@@ -26,8 +26,12 @@ public:
     // The three pictures side by side.
     QImage picture() const;
 
+    // Children of this widget, which deletes them.
+    // cppcheck-suppress unsafeClassCanLeak
     QLabel* Activation;
+    // cppcheck-suppress unsafeClassCanLeak
     QLabel* Weights;
+    // cppcheck-suppress unsafeClassCanLeak
     QLabel* Change;
     SaveButtons* Save;
 
