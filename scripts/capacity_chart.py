@@ -38,8 +38,8 @@ def main(argv):
         sys.exit(__doc__)
     out = argv[1]
     series = []
-    for spec in argv[2:]:
-        label, path = spec.split("=", 1)
+    for argument in argv[2:]:
+        label, path = argument.split("=", 1)
         series.append((label, read_summary(path)))
     blocks = max(r["block"] for _, rows in series for r in rows)
     low = min(r["low"] for _, rows in series for r in rows)
