@@ -5,15 +5,22 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "unit_storage.h"
 
 namespace kelvane {
 
 struct KernelWorkspace {
-    // units x PaddedUnits(units): the weights by sending unit while settling or
-    // learning reads them, then learning's changes or the weights before a step.
+    // units x PaddedUnits(units): the weights by sending unit, in the layout that
+    // bySenderLayout names, kept from one presentation to the next (learning writes
+    // both orders); or, when bySenderLayout is kNoLayout, room for the scalar
+    // learning's changes.
     AlignedDoubles matrix;
+    // Which vector path's layout `matrix` holds the weights in. The copy is the
+    // weights' own only while the weights' write mark is clear.
+    static constexpr int kNoLayout = 0;
+    int bySenderLayout = kNoLayout;
     // Two runs of PaddedUnits(units): the activations of one settling cycle and the
     // next (swapped every cycle); learning's activations and its rate per row; the
     // accessibility test's completed and true values.
@@ -32,12 +39,33 @@ struct KernelWorkspace {
             Resize(other.units_);
         return *this;
     }
-    KernelWorkspace(KernelWorkspace&&) noexcept = default;
-    KernelWorkspace& operator=(KernelWorkspace&&) noexcept = default;
+    // A moved workspace holds no copy of any weights: it no longer sits beside the
+    // matrix it was made from.
+    KernelWorkspace(KernelWorkspace&& other) noexcept
+        : matrix(std::move(other.matrix)),
+          current(std::move(other.current)),
+          next(std::move(other.next)),
+          input(std::move(other.input)),
+          randomInput(std::move(other.randomInput)),
+          units_(other.units_) {
+        other.bySenderLayout = kNoLayout;
+    }
+    KernelWorkspace& operator=(KernelWorkspace&& other) noexcept {
+        matrix = std::move(other.matrix);
+        current = std::move(other.current);
+        next = std::move(other.next);
+        input = std::move(other.input);
+        randomInput = std::move(other.randomInput);
+        units_ = other.units_;
+        bySenderLayout = kNoLayout;
+        other.bySenderLayout = kNoLayout;
+        return *this;
+    }
     ~KernelWorkspace() = default;
 
     void Resize(int units) {
         units_ = units;
+        bySenderLayout = kNoLayout;
         const auto padded = static_cast<std::size_t>(PaddedUnits(units));
         matrix.assign(static_cast<std::size_t>(units) * padded, 0.0);
         current.assign(padded, 0.0);

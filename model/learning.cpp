@@ -52,7 +52,9 @@ void ApplyRow(std::span<double> weights, std::span<const double> change, double*
 void CorrectWeightsScalar(NetworkState& net, const ModelParameters& params) {
     const double learningRate = params.learningRate;
     const int units = net.Units();
-    // Row i of the changes at change + i * units.
+    // Row i of the changes at change + i * units, in the room of the vector paths'
+    // copy of the weights, which is then no longer theirs.
+    net.Scratch.bySenderLayout = KernelWorkspace::kNoLayout;
     double* const change = net.Scratch.matrix.data();
     const auto row = [&](int i) { return std::span<double>(change + i * units, units); };
     bool bad = false;

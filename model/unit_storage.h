@@ -96,8 +96,36 @@ private:
     std::size_t size_;
 };
 
+// Set whenever a matrix may have been written, cleared only by whoever keeps a copy
+// of it in step (the vector kernels' copy by sending unit): a copy or an assignment
+// is a write, and two marks never make two matrices differ.
+class WriteMark {
+public:
+    WriteMark() = default;
+    WriteMark(const WriteMark& /*other*/) {}
+    WriteMark& operator=(const WriteMark& /*other*/) {
+        written_ = true;
+        return *this;
+    }
+    ~WriteMark() = default;
+
+    void Set() { written_ = true; }
+    void Clear() { written_ = false; }
+    bool IsSet() const { return written_; }
+
+    friend bool operator==(const WriteMark& /*a*/, const WriteMark& /*b*/) { return true; }
+
+private:
+    bool written_ = true;
+};
+
 // units x units values, row i at data() + i * stride(); the padding after each row
 // holds zeros. Row i reads as UnitRow of `units` values: Weights[i][j].
+//
+// Every way to write the values (a row, data() or the rows' iteration through a
+// non-const matrix, Resize, assignment) sets the matrix's write mark, so that a copy
+// kept in another order knows to make itself again. A row or pointer taken before
+// such a copy was made must not be written through after it.
 class UnitMatrix {
 public:
     UnitMatrix() : UnitMatrix(kDefaultUnits) {}
@@ -105,6 +133,7 @@ public:
 
     // Zeroes every value at the new size.
     void Resize(int units) {
+        written_.Set();
         units_ = units;
         stride_ = PaddedUnits(units);
         values_.assign(static_cast<std::size_t>(units) * static_cast<std::size_t>(stride_), 0.0);
@@ -113,8 +142,15 @@ public:
     int units() const { return units_; }
     int stride() const { return stride_; }
     std::size_t size() const { return static_cast<std::size_t>(units_); }
-    double* data() { return values_.data(); }
+    double* data() {
+        written_.Set();
+        return values_.data();
+    }
     const double* data() const { return values_.data(); }
+
+    // Whether the values may have changed since the last ClearWriteMark().
+    bool MayHaveBeenWritten() const { return written_.IsSet(); }
+    void ClearWriteMark() { written_.Clear(); }
 
     UnitRow<double> operator[](std::size_t i) { return {Row(i), size()}; }
     UnitRow<const double> operator[](std::size_t i) const { return {Row(i), size()}; }
@@ -150,7 +186,10 @@ public:
     friend bool operator==(const UnitMatrix&, const UnitMatrix&) = default;
 
 private:
-    double* Row(std::size_t i) { return values_.data() + i * static_cast<std::size_t>(stride_); }
+    double* Row(std::size_t i) {
+        written_.Set();
+        return values_.data() + i * static_cast<std::size_t>(stride_);
+    }
     const double* Row(std::size_t i) const {
         return values_.data() + i * static_cast<std::size_t>(stride_);
     }
@@ -158,6 +197,7 @@ private:
     int units_ = 0;
     int stride_ = 0;
     AlignedDoubles values_;
+    WriteMark written_;
 };
 
 }  // namespace kelvane

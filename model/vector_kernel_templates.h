@@ -9,8 +9,11 @@
 // Each lane therefore takes its terms in ascending order of the sending unit, rounded to
 // double after each one, exactly as the scalar loop does; only the units whose sums
 // advance side by side differ. No step is fused (no multiply-add instruction) and no
-// sum is split or reordered. To read the weights by sending unit, each call first copies
-// them into by-sender order; they do not change while it runs.
+// sum is split or reordered. To read the weights by sending unit, the kernels keep a copy
+// of them in by-sender order beside the network (KernelWorkspace::matrix): learning
+// writes every new weight into both orders with the same operations, so the copy stays
+// exact from one presentation to the next, and it is made again only when the weights
+// were written some other way (their write mark) or another path's layout is there.
 //
 // Any number of units: the last vector may reach past the last unit. Its extra lanes
 // (the padding) hold zeros in every copy the kernels read (activations, inputs, the
@@ -159,6 +162,46 @@ template <int Lanes, int Block, int FixedUnits>
     }
 }
 
+// The weights by sending unit in this path's layout: the copy kept in the workspace,
+// made again only if the weights may have been written since it was made.
+template <int Lanes, int Block, int FixedUnits>
+[[gnu::always_inline]] inline double* BySenderWeights(NetworkState& net,
+                                                      Shape<Lanes, FixedUnits> shape) {
+    constexpr int kLayout = Lanes * 100 + Block;
+    KernelWorkspace& ws = net.Scratch;
+    const UnitMatrix& weights = net.Weights;
+    if (ws.bySenderLayout != kLayout || weights.MayHaveBeenWritten()) {
+        CopyBySender<Lanes, Block>(weights, ws.matrix.data(), shape);
+        ws.bySenderLayout = kLayout;
+        net.Weights.ClearWriteMark();
+    }
+    return ws.matrix.data();
+}
+
+// Where the weight from sending unit j to receiving unit i lies in the by-sender copy.
+template <int Lanes, int Block>
+[[gnu::always_inline]] inline std::ptrdiff_t BySenderIndex(int units, int vectors, int i, int j) {
+    const int v = i / Lanes;
+    const int first = v / Block * Block;
+    const int width = std::min(Block, vectors - first);
+    return static_cast<std::ptrdiff_t>(first) * Lanes * units +
+           (static_cast<std::ptrdiff_t>(j) * width + (v - first)) * Lanes + i % Lanes;
+}
+
+// The copy by sending unit back into the weights' rows, padding cleared: the rare
+// path of a learning step that must be undone.
+template <int Lanes, int Block, int FixedUnits>
+[[gnu::noinline]] void RestoreFromBySender(const double* bySender, UnitMatrix& weights,
+                                           Shape<Lanes, FixedUnits> shape) {
+    const int units = shape.units;
+    for (int i = 0; i < units; ++i) {
+        double* row = weights[i].data();
+        for (int j = 0; j < units; ++j)
+            row[j] = bySender[BySenderIndex<Lanes, Block>(units, shape.vectors(), i, j)];
+        std::fill(row + units, row + weights.stride(), 0.0);
+    }
+}
+
 // The running sums of Width vectors of receiving units over all sending units, from
 // their panel: sum[v] lane l = sum over j ascending of act[j] * Weights[unit][j].
 template <int Lanes, int Width>
@@ -304,8 +347,7 @@ void SettleLanes(NetworkState& net, std::span<const double> input, const ModelPa
     const double rate = params.activationRate;
     KernelWorkspace& ws = net.Scratch;
 
-    double* bySender = ws.matrix.data();
-    CopyBySender<Lanes, Block>(net.Weights, bySender, shape);
+    const double* bySender = BySenderWeights<Lanes, Block>(net, shape);
     CopyPadded(input.data(), ws.input.data(), shape);
     CopyPadded(net.Activation.data(), ws.current.data(), shape);
     CopyPadded(net.Activation.data(), ws.next.data(), shape);
@@ -401,25 +443,26 @@ void CorrectWeightsLanes(NetworkState& net, const ModelParameters& params) {
     const Shape<Lanes, FixedUnits> shape(net.Units());
     const int units = shape.units;
     const int vectors = shape.vectors();
-    const int stride = net.Weights.stride();
     const double learningRate = params.learningRate;
     KernelWorkspace& ws = net.Scratch;
 
-    // First the weights by sending unit, for the internal inputs; then, once those are
-    // summed, the weights as they were before this step, to undo it if it faults.
-    double* scratch = ws.matrix.data();
-    CopyBySender<Lanes, Block>(net.Weights, scratch, shape);
+    // The weights by sending unit, for the internal inputs; they are also the weights
+    // as they were before this step, to undo it if it faults.
+    double* bySender = BySenderWeights<Lanes, Block>(net, shape);
 
     // Internal inputs h, and the rate of each row: learning rate * (Activation[i] - h).
+    // The padding's rates are cleared, so that the padding of the by-sender copy stays
+    // zero when it is brought up to date.
     double* act = ws.current.data();
     double* rate = ws.next.data();
     CopyPadded(net.Activation.data(), act, shape);
     RateStep<Lanes> step{act, rate, learningRate, units};
-    ForEachPanel<Lanes, Block>(scratch, shape, step);
+    ForEachPanel<Lanes, Block>(bySender, shape, step);
+    std::fill(rate + units, rate + vectors * Lanes, 0.0);
 
-    // The new weights are written at once, and the old ones kept: nothing may stay
-    // written unless every change and every new weight is finite. A non-finite change
-    // makes its new weight non-finite too, so watching the new weights covers both.
+    // The new weights are written at once: nothing may stay written unless every change
+    // and every new weight is finite. A non-finite change makes its new weight
+    // non-finite too, so watching the new weights covers both.
     //
     // The vectors compute the diagonal like any other weight; its true change, +0.0, is
     // written over it afterwards. The watch sees the computed value, so it may raise a
@@ -427,28 +470,42 @@ void CorrectWeightsLanes(NetworkState& net, const ModelParameters& params) {
     // path clears. The padding after each row gets 0 + rate * 0: zero again, or a NaN
     // only where the row's rate is not finite, and then its real changes are not finite
     // either.
-    double* before = scratch;
     FiniteProbe<Lanes> probe;
     for (int i = 0; i < units; ++i) {
         const auto r = Splat<Lanes>(rate[i]);
         double* weights = net.Weights[i].data();
         const double diagonal = weights[i] + 0.0;
         for (int v = 0; v < vectors; ++v) {
-            const auto old = Load<Lanes>(weights + v * Lanes);
-            Store<Lanes>(before + i * stride + v * Lanes, old);
-            const auto sum = old + r * Load<Lanes>(act + v * Lanes);
+            const auto sum = Load<Lanes>(weights + v * Lanes) + r * Load<Lanes>(act + v * Lanes);
             probe.see(sum);
             Store<Lanes>(weights + v * Lanes, sum);
         }
         weights[i] = diagonal;
     }
     if (probe.sawNonFinite()) [[unlikely]] {
-        for (int i = 0; i < units; ++i)
-            for (int v = 0; v < vectors; ++v)
-                Store<Lanes>(net.Weights[i].data() + v * Lanes,
-                             Load<Lanes>(before + i * stride + v * Lanes));
-        FinishFaultyLearning<Lanes>(net, act, rate, scratch, shape, learningRate);
+        RestoreFromBySender<Lanes, Block>(bySender, net.Weights, shape);
+        // From here the copy's room holds the changes.
+        ws.bySenderLayout = KernelWorkspace::kNoLayout;
+        FinishFaultyLearning<Lanes>(net, act, rate, bySender, shape, learningRate);
+        return;
     }
+
+    // The same step in the by-sender copy: weight (i, j) gets old + rate[i] * act[j],
+    // the very operands of the step above, and the diagonal its new value.
+    for (int first = 0; first < vectors; first += Block) {
+        const int width = std::min(Block, vectors - first);
+        double* panel = PanelStart(bySender, Lanes, units, first);
+        for (int j = 0; j < units; ++j) {
+            const auto a = Splat<Lanes>(act[j]);
+            double* row = panel + static_cast<std::ptrdiff_t>(j) * width * Lanes;
+            for (int v = 0; v < width; ++v)
+                Store<Lanes>(row + v * Lanes, Load<Lanes>(row + v * Lanes) +
+                                                  Load<Lanes>(rate + (first + v) * Lanes) * a);
+        }
+    }
+    for (int i = 0; i < units; ++i)
+        bySender[BySenderIndex<Lanes, Block>(units, vectors, i, i)] = net.Weights[i][i];
+    net.Weights.ClearWriteMark();
 }
 
 // The kernels as a path calls them: the classic size has code of its own, with every
