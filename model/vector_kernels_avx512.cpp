@@ -16,12 +16,15 @@
 
 namespace kelvane::vector_kernels {
 
+// 13 vectors of running sums per pass over the senders (104 units) fit the 32 registers
+// with room for the loads, and leave no narrow last panel at 100 or 200 units, whose
+// short chain of additions would wait on itself; the classic 40 units are one panel of 5.
 void SettleAvx512(NetworkState& net, std::span<const double> input, const ModelParameters& params) {
-    SettleAnySize<8, 8, 5>(net, input, params);
+    SettleAnySize<8, 13, 5>(net, input, params);
 }
 
 void CorrectWeightsAvx512(NetworkState& net, const ModelParameters& params) {
-    CorrectWeightsAnySize<8, 8, 5>(net, params);
+    CorrectWeightsAnySize<8, 13, 5>(net, params);
 }
 
 }  // namespace kelvane::vector_kernels
