@@ -1,13 +1,18 @@
 // A presentation, a learning step, a block and a whole run allocate no memory, on any
-// kernel path: every size is fixed, so everything lives in the state records or on
-// the stack. This test program counts every allocation made through operator new
+// kernel path and at any network size: every array is sized with the state, before the
+// run, so everything lives in the state records or on the stack. This test program counts every allocation made through operator new
 // while a count is open on the calling thread.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "model/kernel_paths.h"
@@ -25,15 +30,42 @@ namespace {
 
 using testing::AllocationCount;
 
-class NoAllocation : public ::testing::TestWithParam<KernelPath> {
+// The classic experiment at 40 units; at other sizes the capacity experiments' spread
+// and learning rate, a short schedule with its third block a target block, and a
+// preparation that takes the first network (small networks may never meet the
+// classic threshold). (Three units are not among the sizes: with two blanked units
+// every score is a correlation of +-1, and every run ends in a fault at once.)
+RunParameters ParametersFor(int units) {
+    if (units == kDefaultUnits)
+        return kDefaultRun;
+    RunParameters params;
+    params.model.units = units;
+    params.model.blankedUnits = std::min(params.model.blankedUnits, units - 1);
+    params.model.deviateSd = 0.5 * std::sqrt(40.0 / units);
+    params.model.learningRate = 1.8 / units;
+    params.schedule.preparationThreshold = std::numeric_limits<double>::max();
+    params.schedule.blocks = 4;
+    params.schedule.presentations = 6;
+    params.schedule.targetPresentations = 3;
+    params.schedule.targetBlocks = {{3, 3}};
+    params.schedule.chartFrom = 1;
+    return params;
+}
+
+class NoAllocation : public ::testing::TestWithParam<std::tuple<KernelPath, int>> {
 protected:
     void SetUp() override {
-        if (!KernelPathAvailable(GetParam()))
-            GTEST_SKIP() << KernelPathName(GetParam()) << " is not available on this processor";
-        scope_.emplace(GetParam());
-        PrepareRun(state_, kDefaultRun, random_, 1, noView_);
+        const KernelPath path = std::get<0>(GetParam());
+        if (!KernelPathAvailable(path))
+            GTEST_SKIP() << KernelPathName(path) << " is not available on this processor";
+        scope_.emplace(path);
+        PrepareRun(state_, params_, random_, 1, noView_);
     }
 
+    const RunParameters params_ = ParametersFor(std::get<1>(GetParam()));
+    const ModelParameters& model_ = params_.model;
+    // The first target block of the schedule and the block before it.
+    const int targetBlock_ = params_.schedule.targetBlocks.front().first;
     RunState state_;
     RandomSource random_;
     RunView noView_;
@@ -49,32 +81,39 @@ TEST(AllocationCount, SeesAnAllocation) {
 }
 
 TEST_P(NoAllocation, InAPresentationAndALearningStep) {
-    state_.TrialBlock = 26;
-    TargetStimulus(state_.targetSlots, 10, random_);  // both kinds of presentation below
-    for (int p = 1; p <= kDefaultRun.schedule.presentations; ++p) {
+    state_.TrialBlock = targetBlock_;
+    // Both kinds of presentation below.
+    TargetStimulus(state_.targetSlots, params_.schedule.presentations / 2, random_);
+    for (int p = 1; p <= params_.schedule.presentations; ++p) {
         const AllocationCount count;
-        stimulus_exposure(state_.network, kDefaultModel, state_.targetSlots, p, random_);
-        correct_weights(state_.network, kDefaultModel);
+        stimulus_exposure(state_.network, model_, state_.targetSlots, p, random_);
+        correct_weights(state_.network, model_);
         EXPECT_EQ(count.made(), 0) << "presentation " << p;
     }
 }
 
 TEST_P(NoAllocation, InABlock) {
-    for (state_.TrialBlock = 25; state_.TrialBlock <= 26; ++state_.TrialBlock) {
+    for (state_.TrialBlock = targetBlock_ - 1; state_.TrialBlock <= targetBlock_;
+         ++state_.TrialBlock) {
         const AllocationCount count;
-        RunTrialBlock(state_, kDefaultRun, random_, noView_);
+        RunTrialBlock(state_, params_, random_, noView_);
         EXPECT_EQ(count.made(), 0) << "block " << state_.TrialBlock;
     }
 }
 
 TEST_P(NoAllocation, InAWholeRun) {
     const AllocationCount count;
-    PerformRun(state_, kDefaultRun, random_, 2, noView_);
+    PerformRun(state_, params_, random_, 2, noView_);
     EXPECT_EQ(count.made(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(, NoAllocation, ::testing::ValuesIn(kAllKernelPaths),
-                         [](const auto& info) { return std::string(KernelPathName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(, NoAllocation,
+                         ::testing::Combine(::testing::ValuesIn(kAllKernelPaths),
+                                            ::testing::Values(kDefaultUnits, 5, 67, 300)),
+                         [](const auto& info) {
+                             return std::string(KernelPathName(std::get<0>(info.param))) + "_" +
+                                    std::to_string(std::get<1>(info.param)) + "_units";
+                         });
 
 }  // namespace
 }  // namespace kelvane
