@@ -17,13 +17,7 @@ trap cleanup EXIT
 source scripts/private_x_server.sh
 start_private_x_server
 
-"$build/ui/kelvane" --seed 1 &
-pids+=($!)
-win=$(timeout 30 xdotool search --sync --onlyvisible --name '^Kelvane$' | head -n1)
-sleep 0.5
-# Start sits at (544, 576) in the client area, 75 x 25.
-xdotool mousemove --window "$win" 581 588 click 1
-sleep 2
+start_seeded_run "$build" 2
 xdotool key --window "$win" ctrl+i
 inspector=$(timeout 30 xdotool search --sync --onlyvisible --name '^Kelvane Inspector$' | head -n1)
 sleep 0.5
