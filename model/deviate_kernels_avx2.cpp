@@ -4,13 +4,10 @@
 
 #if defined(__x86_64__)
 
+#include "instruction_set.h"
+
 // Only the functions defined below this point use the wider instruction set.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+KELVANE_BEGIN_INSTRUCTION_SET("avx2")
 
 #include "log_fast_path_template.h"
 
@@ -24,10 +21,6 @@ void FillAvx2(MersenneTwister& engine, std::span<double> out, double sd) {
 
 }  // namespace kelvane::deviate_kernels
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+KELVANE_END_INSTRUCTION_SET()
 
 #endif  // defined(__x86_64__)

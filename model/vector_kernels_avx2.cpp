@@ -4,13 +4,10 @@
 
 #if defined(__x86_64__)
 
+#include "instruction_set.h"
+
 // Only the functions defined below this point use the wider instruction set.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+KELVANE_BEGIN_INSTRUCTION_SET("avx2")
 
 #include "vector_kernel_templates.h"
 
@@ -26,10 +23,6 @@ void CorrectWeightsAvx2(NetworkState& net, const ModelParameters& params) {
 
 }  // namespace kelvane::vector_kernels
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+KELVANE_END_INSTRUCTION_SET()
 
 #endif  // defined(__x86_64__)
