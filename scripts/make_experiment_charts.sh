@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Draws the chart of 1000 seeded runs of every shipped experiment into
-# docs/experiments/<experiment>.png, the pictures of the README's "Experiments".
+# Draws the chart of 1000 seeded runs of every shipped experiment but the
+# capacity ones into docs/experiments/<experiment>.png, and their summaries
+# beside them: the pictures of the README's "Experiments".
 # Usage: scripts/make_experiment_charts.sh [build folder] [runs]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,6 +12,8 @@ batch="$build/batch/kelvane-batch"
 mkdir -p docs/experiments
 for experiment in experiments/*.toml; do
   name=$(basename "$experiment" .toml)
+  # The capacity experiments share one chart, drawn by scripts/capacity_chart.py.
+  case $name in capacity-*) continue ;; esac
   start=$(date +%s%N)
   "$batch" --experiment "$experiment" --seed 1 --runs "$runs" --quiet \
     --chart "docs/experiments/$name.png" --summary "docs/experiments/$name.csv"
