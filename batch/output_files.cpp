@@ -11,6 +11,11 @@
 
 namespace kelvane {
 
+class SaveFile : public QSaveFile {
+public:
+    using QSaveFile::QSaveFile;
+};
+
 namespace {
 
 QString Native(const std::string& path) { return QString::fromStdString(path); }
@@ -34,7 +39,7 @@ QString Identity(const QString& path) {
 OutputFile::OutputFile(std::string option, std::string path)
     : option_(std::move(option)),
       path_(std::move(path)),
-      file_(std::make_unique<QSaveFile>(Native(path_))),
+      file_(std::make_unique<SaveFile>(Native(path_))),
       digest_(std::make_unique<Sha256>()) {}
 
 OutputFile::~OutputFile() = default;

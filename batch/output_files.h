@@ -9,11 +9,13 @@
 #include <string_view>
 #include <vector>
 
-class QSaveFile;
-
 namespace kelvane {
 
 class Sha256;
+// The temporary file being written: Qt's QSaveFile (output_files.cpp), or,
+// where the tool is built without Qt, the same with POSIX calls
+// (output_files_posix.cpp, save_file.h).
+class SaveFile;
 
 class OutputFile {
 public:
@@ -37,7 +39,7 @@ public:
 private:
     std::string option_;
     std::string path_;
-    std::unique_ptr<QSaveFile> file_;
+    std::unique_ptr<SaveFile> file_;
     std::unique_ptr<Sha256> digest_;
     std::string writeError_;
 };
