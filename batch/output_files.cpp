@@ -82,6 +82,12 @@ bool OutputFile::write(std::string_view bytes) {
 }
 
 std::string OutputFile::commit() {
+    // A short write leaves Qt's own error unset, and the file is incomplete all
+    // the same.
+    if (!writeError_.empty()) {
+        file_->cancelWriting();
+        return error();
+    }
     errno = 0;
     if (file_->error() == QFileDevice::NoError && file_->commit())
         return {};
