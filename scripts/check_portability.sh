@@ -3,7 +3,7 @@
 # build on an emulated x86-64 without FMA and without AVX (Nehalem), and the cross build
 # for 64-bit Arm (cmake --preset aarch64: kelvane-batch without Qt) under qemu-aarch64
 # must give byte-identical runs and summary files for the 100 seeds of one batch.
-# Called by scripts/test.sh; about four minutes on two cores, the cross build included.
+# Called by scripts/test.sh; about 6½ minutes on two shared cores, the cross build included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
