@@ -104,18 +104,6 @@ std::string OutputFile::error() const {
 
 std::string OutputFile::sha256() const { return digest_->hex(); }
 
-std::string OpenOutputFiles(std::vector<std::unique_ptr<OutputFile>>& files) {
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        for (std::size_t j = 0; j < i; ++j) {
-            if (Identity(Native(files[i]->path())) == Identity(Native(files[j]->path())))
-                return files[i]->option() + ": names the same file as " + files[j]->option();
-        }
-    }
-    for (auto& file : files) {
-        if (std::string problem = file->open(); !problem.empty())
-            return problem;
-    }
-    return {};
-}
+std::string OutputFile::identity() const { return Identity(Native(path_)).toStdString(); }
 
 }  // namespace kelvane

@@ -35,6 +35,8 @@ public:
     std::string error() const;
     // The SHA-256 of every byte written, for the manifest.
     std::string sha256() const;
+    // The name by which two options naming the same file are recognised.
+    std::string identity() const;
 
 private:
     std::string option_;

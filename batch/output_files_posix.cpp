@@ -34,7 +34,8 @@ fs::path Absolute(const std::string& path) {
     return absolute;
 }
 
-// The name by which two options naming the same file are recognised.
+// The real path where the file exists (QFileInfo's canonicalFilePath), else
+// the absolute name.
 fs::path Identity(const std::string& path) {
     std::error_code missing;
     const fs::path canonical = fs::canonical(path, missing);
@@ -95,18 +96,6 @@ std::string OutputFile::error() const {
 
 std::string OutputFile::sha256() const { return digest_->hex(); }
 
-std::string OpenOutputFiles(std::vector<std::unique_ptr<OutputFile>>& files) {
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        for (std::size_t j = 0; j < i; ++j) {
-            if (Identity(files[i]->path()) == Identity(files[j]->path()))
-                return files[i]->option() + ": names the same file as " + files[j]->option();
-        }
-    }
-    for (auto& file : files) {
-        if (std::string problem = file->open(); !problem.empty())
-            return problem;
-    }
-    return {};
-}
+std::string OutputFile::identity() const { return Identity(path_).string(); }
 
 }  // namespace kelvane

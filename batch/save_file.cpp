@@ -70,6 +70,7 @@ std::string SaveFile::open() {
     return {};
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const): it changes the file it owns
 bool SaveFile::write(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());
@@ -88,9 +89,10 @@ bool SaveFile::write(std::string_view bytes) {
 std::string SaveFile::giveName() {
     const std::string descriptor = "/proc/self/fd/" + std::to_string(descriptor_);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = target_ + "." + std::to_string(::getpid()) + "-" +
-                           std::to_string(attempt) + ".part";
-        if (::linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        std::string name =
+            target_ + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".part";
+        if (::linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) ==
+            0) {
             temporaryName_ = std::move(name);
             return {};
         }

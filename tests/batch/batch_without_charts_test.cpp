@@ -58,11 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--seed", "3", "--runs", "4", "--quiet", "--out", "runs.csv", "--summary",
                    "summary.csv"},
                   {"runs.csv", "summary.csv", "runs.manifest.toml"}},
-        SameFiles{"Sweep",
-                  {"--seed", "3", "--runs", "2", "--quiet", "--sweep", "learning.rate=0.03,0.06",
-                   "--sweep", "settling.cycles=20,40", "--out", "runs.csv", "--summary",
-                   "summary.csv"},
-                  {"runs.csv", "summary.csv", "runs.manifest.toml"}},
+        SameFiles{
+            "Sweep",
+            {"--seed", "3", "--runs", "2", "--quiet", "--sweep", "learning.rate=0.03,0.06",
+             "--sweep", "settling.cycles=20,40", "--out", "runs.csv", "--summary", "summary.csv"},
+            {"runs.csv", "summary.csv", "runs.manifest.toml"}},
         SameFiles{"Shard",
                   {"--seed", "3", "--runs", "5", "--quiet", "--shard", "2/2", "--out", "runs.csv"},
                   {"runs.csv", "runs.manifest.toml"}},
@@ -97,8 +97,8 @@ protected:
         return RunBatch(arguments, dir.path(), BatchProgramWithoutCharts());
     }
 
-    const QStringList kBatch{"--seed", "11", "--runs", "3", "--quiet", "--sweep",
-                             "learning.rate=0.03,0.06"};
+    const QStringList kBatch{
+        "--seed", "11", "--runs", "3", "--quiet", "--sweep", "learning.rate=0.03,0.06"};
     const QStringList kShards{"shard-1.manifest.toml", "shard-2.manifest.toml"};
     QTemporaryDir dir;
 };
@@ -129,7 +129,8 @@ TEST_F(BatchWithoutChartsBesideShards, RefusesEveryChart) {
         QStringList arguments;
         const char* says;
     } cases[] = {
-        {{"--runs", "2", "--chart", "chart.png"}, "--chart: this build of kelvane-batch has no charts"},
+        {{"--runs", "2", "--chart", "chart.png"},
+         "--chart: this build of kelvane-batch has no charts"},
         {{"--runs", "2", "--out", "runs.csv", "--chart", "chart.svg"}, "--chart: this build"},
         {{"--repeat", "charted/runs.manifest.toml", "--out-dir", "again"},
          "--repeat: charted/runs.manifest.toml records a chart, and this build"},

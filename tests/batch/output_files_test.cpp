@@ -12,17 +12,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "batch/output_files.h"
 #include "batch/sha256.h"
+#include "tests/batch/folder_contents.h"
 #include "tests/experiment/temp_folder.h"
 
 namespace kelvane {
@@ -30,25 +28,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
+using testing::Entries;
 using ::testing::HasSubstr;
+using testing::ReadBytes;
 using ::testing::StartsWith;
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-// Every name in the folder, hidden ones included: a temporary file left behind
-// shows here.
-std::vector<std::string> Entries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // Whether the folder's file system can make files without a name, which is
 // how a file in progress stays out of sight until it is complete.
@@ -77,10 +60,10 @@ TEST_F(OutputFiles, CommitReplacesTheFileWithEveryByteAndKeepsItsPermissions) {
     ASSERT_TRUE(file.write("run,seed\n"));
     ASSERT_TRUE(file.write("1,7\n"));
     // Nothing is replaced before the commit.
-    EXPECT_EQ(Read(old), "earlier results\n");
+    EXPECT_EQ(ReadBytes(old), "earlier results\n");
 
     EXPECT_EQ(file.commit(), "");
-    EXPECT_EQ(Read(old), "run,seed\n1,7\n");
+    EXPECT_EQ(ReadBytes(old), "run,seed\n1,7\n");
     EXPECT_EQ(file.sha256(), Sha256Hex("run,seed\n1,7\n"));
     EXPECT_EQ(Permissions(old),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -94,7 +77,7 @@ TEST_F(OutputFiles, NewFileGetsTheUsualPermissions) {
     ASSERT_TRUE(file.write("block\n"));
     EXPECT_EQ(file.commit(), "");
     ::umask(mask);
-    EXPECT_EQ(Read(folder.path() / "summary.csv"), "block\n");
+    EXPECT_EQ(ReadBytes(folder.path() / "summary.csv"), "block\n");
     EXPECT_EQ(Permissions(folder.path() / "summary.csv"),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                   fs::perms::others_read);
@@ -108,7 +91,7 @@ TEST_F(OutputFiles, LinkIsWrittenThroughAndStays) {
     ASSERT_TRUE(file.write("new\n"));
     EXPECT_EQ(file.commit(), "");
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(Read(old), "new\n");
+    EXPECT_EQ(ReadBytes(old), "new\n");
     EXPECT_THAT(Entries(folder.path()), ElementsAre("latest.csv", "runs.csv"));
 }
 
@@ -118,7 +101,7 @@ TEST_F(OutputFiles, FileNotCommittedLeavesTheOldOneAndNothingElse) {
         ASSERT_EQ(file.open(), "");
         ASSERT_TRUE(file.write(std::string(100'000, 'x')));
     }
-    EXPECT_EQ(Read(old), "earlier results\n");
+    EXPECT_EQ(ReadBytes(old), "earlier results\n");
     EXPECT_THAT(Entries(folder.path()), ElementsAre("runs.csv"));
 }
 
@@ -142,7 +125,7 @@ TEST_F(OutputFiles, FailedWriteIsAnErrorAndKeepsTheOldFile) {
     const std::string expected = "--out: writing '" + old.string() + "' failed (File too large)";
     EXPECT_EQ(file.error(), expected);
     EXPECT_EQ(file.commit(), expected);
-    EXPECT_EQ(Read(old), "earlier results\n");
+    EXPECT_EQ(ReadBytes(old), "earlier results\n");
     EXPECT_THAT(Entries(folder.path()), ElementsAre("runs.csv"));
 }
 
@@ -155,7 +138,7 @@ TEST_F(OutputFiles, FailedCommitIsAnErrorAndLeavesNoTemporaryFile) {
     folder.Write("summary.csv/kept", "x");
 
     EXPECT_THAT(file.commit(), StartsWith("--summary: writing '" + target.string() + "' failed ("));
-    EXPECT_EQ(Read(target / "kept"), "x");
+    EXPECT_EQ(ReadBytes(target / "kept"), "x");
     EXPECT_THAT(Entries(folder.path()), ElementsAre("runs.csv", "summary.csv"));
 }
 
@@ -167,13 +150,13 @@ TEST_F(OutputFiles, KilledProcessLeavesTheOldFileAndNoPartialOne) {
     const auto write_then_die = [&] {
         OutputFile file("--out", old.string());
         OutputFile other("--summary", (folder.path() / "summary.csv").string());
-        if (file.open().empty() && other.open().empty() &&
-            file.write(std::string(100'000, 'x')) && other.write("block\n"))
+        if (file.open().empty() && other.open().empty() && file.write(std::string(100'000, 'x')) &&
+            other.write("block\n"))
             std::raise(SIGKILL);
         std::exit(1);
     };
     EXPECT_EXIT(write_then_die(), ::testing::KilledBySignal(SIGKILL), "");
-    EXPECT_EQ(Read(old), "earlier results\n");
+    EXPECT_EQ(ReadBytes(old), "earlier results\n");
     EXPECT_THAT(Entries(folder.path()), ElementsAre("runs.csv"));
 }
 
@@ -210,12 +193,16 @@ TEST_P(OutputFilesOpen, IsRefusedNamingTheOptionAndTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, OutputFilesOpen,
-    ::testing::Values(
-        OpenProblem{{"runs.csv", "missing/summary.csv"}, {"--summary: the folder '", "missing'", "does not exist"}},
-        OpenProblem{{"runs.csv", "plain-file/summary.csv"}, {"--summary: '", "plain-file'", "is not a folder"}},
-        OpenProblem{{"folder.csv"}, {"--out: '", "folder.csv'", "exists and is not a regular file"}},
-        OpenProblem{{"runs.csv", "./runs.csv"}, {"--summary: names the same file as --out"}},
-        OpenProblem{{"runs.csv", "/proc/kelvane-summary.csv"}, {"--summary: the folder '/proc'", "is not writable ("}}));
+    ::testing::Values(OpenProblem{{"runs.csv", "missing/summary.csv"},
+                                  {"--summary: the folder '", "missing'", "does not exist"}},
+                      OpenProblem{{"runs.csv", "plain-file/summary.csv"},
+                                  {"--summary: '", "plain-file'", "is not a folder"}},
+                      OpenProblem{{"folder.csv"},
+                                  {"--out: '", "folder.csv'", "exists and is not a regular file"}},
+                      OpenProblem{{"runs.csv", "./runs.csv"},
+                                  {"--summary: names the same file as --out"}},
+                      OpenProblem{{"runs.csv", "/proc/kelvane-summary.csv"},
+                                  {"--summary: the folder '/proc'", "is not writable ("}}));
 
 }  // namespace
 }  // namespace kelvane

@@ -6,14 +6,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "batch/save_file.h"
+#include "tests/batch/folder_contents.h"
 #include "tests/experiment/temp_folder.h"
 
 namespace kelvane {
@@ -21,23 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
+using testing::Entries;
 using ::testing::MatchesRegex;
 using ::testing::Not;
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-std::vector<std::string> Entries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using testing::ReadBytes;
 
 class SaveFileKinds : public ::testing::TestWithParam<SaveFile::Temporary> {
 protected:
@@ -50,9 +34,9 @@ TEST_P(SaveFileKinds, CommitPutsEveryByteInPlaceAndLeavesNothingElse) {
     ASSERT_EQ(file.open(), "");
     ASSERT_TRUE(file.write("run,"));
     ASSERT_TRUE(file.write(std::string(70'000, '7')));
-    EXPECT_EQ(Read(old), "earlier results\n");
+    EXPECT_EQ(ReadBytes(old), "earlier results\n");
     EXPECT_EQ(file.commit(), "");
-    EXPECT_EQ(Read(old), "run," + std::string(70'000, '7'));
+    EXPECT_EQ(ReadBytes(old), "run," + std::string(70'000, '7'));
     EXPECT_THAT(Entries(folder.path()), ElementsAre("runs.csv"));
 }
 
@@ -66,7 +50,7 @@ TEST_P(SaveFileKinds, DiscardLeavesTheOldFileAndNothingElse) {
         ASSERT_EQ(file.open(), "");
         ASSERT_TRUE(file.write("partial"));
     }  // and the same when it goes without a commit
-    EXPECT_EQ(Read(old), "earlier results\n");
+    EXPECT_EQ(ReadBytes(old), "earlier results\n");
     EXPECT_THAT(Entries(folder.path()), ElementsAre("runs.csv"));
 }
 
