@@ -2,9 +2,9 @@
 // a chart before any run (DrawsCharts() is false), so the drawing functions are
 // never reached.
 
-#include <stdexcept>
-
 #include "batch/chart_file.h"
+
+#include <stdexcept>
 
 namespace kelvane {
 

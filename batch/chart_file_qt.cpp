@@ -1,12 +1,13 @@
 // Charts drawn with Qt on its offscreen platform: no display is needed.
 
+#include "batch/chart_file.h"
+
 #include <iostream>
 
 #include <QFont>
 #include <QGuiApplication>
 
 #include "batch/batch_chart.h"
-#include "batch/chart_file.h"
 #include "batch/sweep_chart.h"
 
 namespace kelvane {
