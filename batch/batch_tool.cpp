@@ -10,10 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include <QGuiApplication>
-
 #include "batch/batch_options.h"
 #include "batch/batch_writer.h"
+#include "batch/chart_file.h"
 #include "batch/default_threads.h"
 #include "batch/merge_tool.h"
 #include "batch/number_text.h"
@@ -139,10 +138,13 @@ int RunBatchTool(int argc, char** argv) {
     const BatchOptions& options = *parsed.options;
 
     CatchStopSignals();
-    // Lives until the chart is drawn: Qt draws text only while it exists.
-    // cppcheck-suppress unreadVariable
-    const std::unique_ptr<QGuiApplication> application =
-        options.chart.empty() ? nullptr : MakeChartApplication(argv[0]);
+    // Lives until the chart is drawn.
+    std::unique_ptr<ChartDrawing> drawing;
+    const std::string chartRefusal =
+        options.repeatOf ? "--repeat: " + options.repeatFile + " records a chart, and"
+                         : std::string("--chart:");
+    if (!PrepareChart(options.chart, chartRefusal, argv[0], drawing))
+        return 2;
 
     // Without the seed a batch could never be repeated, so it is always told.
     const std::uint32_t firstSeed = options.seed.value_or(ClockSeed());

@@ -2,9 +2,8 @@
 
 #include <filesystem>
 
-#include "batch/batch_chart.h"
+#include "batch/chart_file.h"
 #include "batch/run_rows.h"
-#include "batch/sweep_chart.h"
 
 namespace kelvane {
 
@@ -99,21 +98,11 @@ std::string BatchWriter::complete() {
     if (!files_->write(files_->summary, summaryText()))
         return error();
     if (files_->chart) {
-        batch::ChartCaption caption;
-        caption.runs = summaries_.front().runs();
-        if (manifest_.experiment.name != kDefaultExperimentName)
-            caption.experimentName = manifest_.experiment.name;
-        const ChartFormat format = *ChartFormatOf(files_->chart->path());
-        QByteArray chart;
-        if (keys_.empty()) {
-            chart = batch::EncodeBatchChart(format, summaries_.front().rows(), caption);
-        } else {
-            std::vector<batch::ChartSeries> series;
-            for (std::size_t c = 0; c < summaries_.size(); ++c)
-                series.push_back({values_[c], summaries_[c].rows()});
-            chart = batch::EncodeSweepChart(format, series, keys_, caption);
-        }
-        if (!files_->write(files_->chart, std::string_view(chart.constData(), chart.size())))
+        const std::string& name = manifest_.experiment.name;
+        const std::string chart =
+            ChartFileBytes(*ChartFormatOf(files_->chart->path()), keys_, values_, summaries_,
+                           name != kDefaultExperimentName ? name : std::string());
+        if (!files_->write(files_->chart, chart))
             return error();
     }
     if (files_->manifest) {

@@ -6,10 +6,10 @@
 #include <memory>
 
 #include <CLI/CLI.hpp>
-#include <QGuiApplication>
 
 #include "batch/batch_options.h"
 #include "batch/batch_writer.h"
+#include "batch/chart_file.h"
 #include "batch/chart_format.h"
 #include "batch/run_rows.h"
 #include "batch/runs_file_reader.h"
@@ -220,6 +220,10 @@ int RunMergeTool(int argc, char** argv, char* program) {
     if (!options.parsed)
         return options.exitStatus;
     CatchStopSignals();
+    // Lives until the chart is drawn.
+    std::unique_ptr<ChartDrawing> drawing;
+    if (!PrepareChart(options.names.chart, "merge: --chart:", program, drawing))
+        return 2;
     std::vector<Shard> shards;
     std::vector<SweepCondition> conditions;
     try {
@@ -235,9 +239,6 @@ int RunMergeTool(int argc, char** argv, char* program) {
     batch.shard.reset();
     batch.outputs.clear();
 
-    // Lives until the chart is drawn.
-    const std::unique_ptr<QGuiApplication> application =
-        options.names.chart.empty() ? nullptr : MakeChartApplication(program);
     BatchWriter writer(options.names, batch, conditions);
     if (std::string problem = writer.open(); !problem.empty()) {
         Say("merge: " + problem);

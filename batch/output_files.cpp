@@ -11,6 +11,11 @@
 
 namespace kelvane {
 
+class SaveFile : public QSaveFile {
+public:
+    using QSaveFile::QSaveFile;
+};
+
 namespace {
 
 QString Native(const std::string& path) { return QString::fromStdString(path); }
@@ -34,7 +39,7 @@ QString Identity(const QString& path) {
 OutputFile::OutputFile(std::string option, std::string path)
     : option_(std::move(option)),
       path_(std::move(path)),
-      file_(std::make_unique<QSaveFile>(Native(path_))),
+      file_(std::make_unique<SaveFile>(Native(path_))),
       digest_(std::make_unique<Sha256>()) {}
 
 OutputFile::~OutputFile() = default;
@@ -77,6 +82,12 @@ bool OutputFile::write(std::string_view bytes) {
 }
 
 std::string OutputFile::commit() {
+    // A short write leaves Qt's own error unset, and the file is incomplete all
+    // the same.
+    if (!writeError_.empty()) {
+        file_->cancelWriting();
+        return error();
+    }
     errno = 0;
     if (file_->error() == QFileDevice::NoError && file_->commit())
         return {};
@@ -93,18 +104,6 @@ std::string OutputFile::error() const {
 
 std::string OutputFile::sha256() const { return digest_->hex(); }
 
-std::string OpenOutputFiles(std::vector<std::unique_ptr<OutputFile>>& files) {
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        for (std::size_t j = 0; j < i; ++j) {
-            if (Identity(Native(files[i]->path())) == Identity(Native(files[j]->path())))
-                return files[i]->option() + ": names the same file as " + files[j]->option();
-        }
-    }
-    for (auto& file : files) {
-        if (std::string problem = file->open(); !problem.empty())
-            return problem;
-    }
-    return {};
-}
+std::string OutputFile::identity() const { return Identity(Native(path_)).toStdString(); }
 
 }  // namespace kelvane

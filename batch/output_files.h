@@ -9,11 +9,13 @@
 #include <string_view>
 #include <vector>
 
-class QSaveFile;
-
 namespace kelvane {
 
 class Sha256;
+// The temporary file being written: Qt's QSaveFile (output_files.cpp), or,
+// where the tool is built without Qt, the same with POSIX calls
+// (output_files_posix.cpp, save_file.h).
+class SaveFile;
 
 class OutputFile {
 public:
@@ -33,11 +35,13 @@ public:
     std::string error() const;
     // The SHA-256 of every byte written, for the manifest.
     std::string sha256() const;
+    // The name by which two options naming the same file are recognised.
+    std::string identity() const;
 
 private:
     std::string option_;
     std::string path_;
-    std::unique_ptr<QSaveFile> file_;
+    std::unique_ptr<SaveFile> file_;
     std::unique_ptr<Sha256> digest_;
     std::string writeError_;
 };

@@ -3,10 +3,8 @@
 #include <cstdio>
 #include <iostream>
 
-#include <QFont>
-#include <QGuiApplication>
-
 #include "batch/batch_writer.h"
+#include "batch/chart_file.h"
 #include "batch/number_text.h"
 #include "batch/stop_signals.h"
 
@@ -15,13 +13,6 @@ namespace kelvane {
 namespace {
 
 constexpr const char* kPrefix = "kelvane-batch: ";
-
-// Qt's notes about its platform (no runtime folder and the like) mean nothing
-// to the user of a command-line tool; only its errors are passed on.
-void QtErrorsOnly(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::cerr << kPrefix << message.toStdString() << '\n';
-}
 
 // "N of M runs ...; seeds: a b c", or nothing when there are no seeds.
 void ReportSeeds(const std::string& label, const std::vector<std::uint32_t>& seeds,
@@ -70,16 +61,16 @@ void EndIfStopped(BatchWriter& writer, std::uint64_t totalRuns) {
 
 void Say(const std::string& line) { std::cerr << kPrefix << line << '\n' << std::flush; }
 
-std::unique_ptr<QGuiApplication> MakeChartApplication(char* program) {
-    qInstallMessageHandler(QtErrorsOnly);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char* argv[] = {program, nullptr};
-    auto application = std::make_unique<QGuiApplication>(argc, argv);
-    // The window's chart font, where the system lacks it.
-    QFont::insertSubstitution(QStringLiteral("Times New Roman"),
-                              QStringLiteral("Liberation Serif"));
-    return application;
+bool PrepareChart(const std::string& chartFile, const std::string& refusal, char* program,
+                  std::unique_ptr<ChartDrawing>& drawing) {
+    if (chartFile.empty())
+        return true;
+    if (!DrawsCharts()) {
+        Say(refusal + " this build of kelvane-batch has no charts (it was built without Qt)");
+        return false;
+    }
+    drawing = StartChartDrawing(program);
+    return true;
 }
 
 bool PrintSummary(const std::string& text) {

@@ -1,24 +1,27 @@
 #pragma once
 // What the commands of kelvane-batch share: their one-line messages on standard
-// error and the application object the chart needs.
+// error, the refusal of a chart where the tool is built without charts, and the
+// end of a batch.
 
 #include <memory>
 #include <string>
 
 #include <cstdint>
 
-class QGuiApplication;
-
 namespace kelvane {
 
 class BatchWriter;
+class ChartDrawing;
 
 // "kelvane-batch: LINE" on standard error.
 void Say(const std::string& line);
 
-// Qt draws text only with an application object; the chart needs no display, so
-// the offscreen platform is forced whatever the environment says.
-std::unique_ptr<QGuiApplication> MakeChartApplication(char* program);
+// What drawing the chart `chartFile` needs ("" for no chart: nothing), made
+// before any run. Where this build has no charts, says so in one line that
+// begins with `refusal` (what asks for the chart, as "--chart:") and returns
+// false: the tool then ends with status 2, having done nothing.
+bool PrepareChart(const std::string& chartFile, const std::string& refusal, char* program,
+                  std::unique_ptr<ChartDrawing>& drawing);
 
 // Prints the summary to standard output. Returns false when that failed.
 bool PrintSummary(const std::string& text);

@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
-# A seeded batch writes the same bytes on every processor: the native build and the
-# same build on an emulated x86-64 without FMA and without AVX (Nehalem) must give
-# byte-identical runs and summary files for the 100 seeds of one batch. Called by
-# scripts/test.sh; about two minutes on two cores.
-#
-# The 64-bit Arm check (cmake/aarch64-linux-gnu.cmake, a cross build of the batch
-# tool without Qt under qemu-aarch64) waits for the batch tool's sweeps, merge and
-# manifests to build without Qt as its runs and summaries already do.
+# A seeded batch writes the same bytes on every processor: the native build, the same
+# build on an emulated x86-64 without FMA and without AVX (Nehalem), and the cross build
+# for 64-bit Arm (cmake --preset aarch64: kelvane-batch without Qt) under qemu-aarch64
+# must give byte-identical runs and summary files for the 100 seeds of one batch.
+# Called by scripts/test.sh; about 6½ minutes on two shared cores, the cross build included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+fail() {
+  echo "check_portability: $*" >&2
+  exit 1
+}
+
+# Nothing is skipped: without the cross compiler or an emulator the check fails
+# (scripts/setup.sh installs them all).
+for tool in aarch64-linux-gnu-g++ qemu-x86_64 qemu-aarch64 python3; do
+  command -v "$tool" >/dev/null || fail "$tool is missing; scripts/setup.sh installs it"
+done
 
 seed=${KELVANE_PORTABILITY_SEED:-1}
 work=$(mktemp -d)
@@ -17,6 +25,45 @@ trap 'rm -rf "$work"' EXIT
 cmake --preset release >/dev/null
 cmake --build --preset release --target kelvane-batch
 native=build/release/batch/kelvane-batch
+
+start=$SECONDS
+cmake --preset aarch64 >/dev/null
+# Static libcrypto's notes on name lookups, which the tool never makes, are shown only
+# with a failure.
+if ! cmake --build --preset aarch64 >"$work/aarch64-build.log" 2>&1; then
+  cat "$work/aarch64-build.log" >&2
+  fail "the cross build for aarch64 failed"
+fi
+arm=build/aarch64/batch/kelvane-batch
+cross_build_seconds=$((SECONDS - start))
+
+# GCC fuses multiplications and additions by default on Arm: every compilation of the
+# cross build must end its options with the project's -ffp-contract=off, without
+# -ffast-math or -Ofast.
+python3 - build/aarch64/compile_commands.json <<'EOF'
+import json, shlex, sys
+
+entries = json.load(open(sys.argv[1]))
+def exact(command):
+    words = shlex.split(command)
+    contract = [w for w in words if w.startswith("-ffp-contract=")]
+    return contract[-1:] == ["-ffp-contract=off"] and not {"-ffast-math", "-Ofast"} & set(words)
+lacking = [e["file"] for e in entries if not exact(e["command"])]
+if not entries or lacking:
+    print("check_portability: cross compilations whose last -ffp-contract is not off, or with -ffast-math or -Ofast:",
+          *lacking, file=sys.stderr)
+    sys.exit(1)
+EOF
+
+on_arm() { qemu-aarch64 -L /usr/aarch64-linux-gnu "$arm" "$@"; }
+
+# The build without charts refuses a chart, before any run and with status 2, rather
+# than leaving it out.
+status=0
+on_arm --seed 1 --runs 1 --chart "$work/chart.png" 2>"$work/refusal" || status=$?
+if [ "$status" -ne 2 ] || ! grep -q 'has no charts' "$work/refusal" || [ -e "$work/chart.png" ]; then
+  fail "the aarch64 build answered --chart with status $status: $(cat "$work/refusal")"
+fi
 
 batch() {  # name, then the command that runs the tool
   local name=$1
@@ -27,10 +74,15 @@ batch() {  # name, then the command that runs the tool
 
 start=$SECONDS
 batch native "$native"
-batch nehalem qemu-x86_64 -cpu Nehalem "$native"
+batch nehalem qemu-x86_64 -cpu Nehalem "$native" &
+nehalem=$!
+batch aarch64 on_arm &
+aarch64=$!
+wait "$nehalem" || fail "the batch on Nehalem failed"
+wait "$aarch64" || fail "the batch on aarch64 failed"
 
 status=0
-for name in nehalem; do
+for name in nehalem aarch64; do
   for file in runs summary; do
     if ! cmp "$work/native-$file.csv" "$work/$name-$file.csv"; then
       echo "check_portability: $name's $file.csv differs from the native one" >&2
@@ -39,5 +91,6 @@ for name in nehalem; do
   done
 done
 [ "$status" -eq 0 ] && echo "check_portability: 100 seeded runs from seed $seed give the same" \
-  "bytes natively and on Nehalem ($((SECONDS - start)) s of runs)"
+  "bytes natively, on Nehalem and on aarch64 ($((SECONDS - start)) s of runs," \
+  "$cross_build_seconds s of cross build)"
 exit "$status"

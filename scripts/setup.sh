@@ -8,17 +8,27 @@ packages=(
   qt6-base-dev qt6-svg-dev libgl-dev
   qt6-charts-dev libqt6opengl6-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libboost-dev libtomlplusplus-dev
-  libssl-dev libmpfr-dev g++-aarch64-linux-gnu libc6-dev-arm64-cross
+  libssl-dev libmpfr-dev g++-aarch64-linux-gnu libc6-dev-arm64-cross libssl-dev:arm64
   xvfb xauth xdotool x11-utils imagemagick desktop-file-utils qemu-user
   fonts-liberation fonts-ipafont-gothic fonts-komatuna fonts-roboto-unhinted
   clang libclang-rt-dev clang-tidy clang-format cppcheck time
   pybind11-dev python3-dev python3-numpy python3-pytest python3-matplotlib
 )
 
+# A name without an architecture is the build machine's package (or one for all
+# architectures), whatever other architectures have installed beside it.
+native=$(dpkg --print-architecture)
+installed() {
+  case $1 in
+  *:*) [ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null)" = installed ] ;;
+  *) dpkg-query -W -f='${db:Status-Status} ${Architecture}\n' "$1" 2>/dev/null |
+    grep -qxE "installed ($native|all)" ;;
+  esac
+}
+
 missing=()
 for p in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
-  [ "$status" = installed ] || missing+=("$p")
+  installed "$p" || missing+=("$p")
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
@@ -28,5 +38,10 @@ fi
 echo "setup: installing ${missing[*]}" >&2
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
+# The aarch64 cross build takes libcrypto from Debian's arm64 package, installed
+# beside the build machine's own (multiarch).
+if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  $sudo dpkg --add-architecture arm64
+fi
 $sudo apt-get update -q
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"

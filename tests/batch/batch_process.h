@@ -25,11 +25,17 @@ struct BatchResult {
 
 inline QString BatchProgram() { return QStringLiteral(KELVANE_BATCH_PROGRAM); }
 
-inline BatchResult RunBatch(const QStringList& arguments, const QString& folder = QString()) {
+// The same tool built without Qt, and so without charts.
+inline QString BatchProgramWithoutCharts() {
+    return QStringLiteral(KELVANE_BATCH_WITHOUT_CHARTS_PROGRAM);
+}
+
+inline BatchResult RunBatch(const QStringList& arguments, const QString& folder = QString(),
+                            const QString& program = BatchProgram()) {
     QProcess process;
     if (!folder.isEmpty())
         process.setWorkingDirectory(folder);
-    process.start(BatchProgram(), arguments);
+    process.start(program, arguments);
     process.waitForFinished(110'000);
     BatchResult result;
     result.status = process.exitStatus();

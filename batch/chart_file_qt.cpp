@@ -1,0 +1,70 @@
+// Charts drawn with Qt on its offscreen platform: no display is needed.
+
+#include "batch/chart_file.h"
+
+#include <iostream>
+
+#include <QFont>
+#include <QGuiApplication>
+
+#include "batch/batch_chart.h"
+#include "batch/sweep_chart.h"
+
+namespace kelvane {
+
+namespace {
+
+// Qt's notes about its platform (no runtime folder and the like) mean nothing
+// to the user of a command-line tool; only its errors are passed on.
+void QtErrorsOnly(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::cerr << "kelvane-batch: " << message.toStdString() << '\n';
+}
+
+class QtChartDrawing : public ChartDrawing {
+public:
+    explicit QtChartDrawing(char* program) : argv_{program, nullptr} {
+        qInstallMessageHandler(QtErrorsOnly);
+        // The chart needs no display, whatever the environment says.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        application_ = std::make_unique<QGuiApplication>(argc_, argv_);
+        // The window's chart font, where the system lacks it.
+        QFont::insertSubstitution(QStringLiteral("Times New Roman"),
+                                  QStringLiteral("Liberation Serif"));
+    }
+
+private:
+    // QGuiApplication keeps references to both for its whole life.
+    int argc_ = 1;
+    char* argv_[2];
+    std::unique_ptr<QGuiApplication> application_;
+};
+
+}  // namespace
+
+bool DrawsCharts() { return true; }
+
+std::unique_ptr<ChartDrawing> StartChartDrawing(char* program) {
+    return std::make_unique<QtChartDrawing>(program);
+}
+
+std::string ChartFileBytes(ChartFormat format, const std::vector<std::string>& keys,
+                           const std::vector<std::vector<std::string>>& values,
+                           const std::vector<BlockSummary>& summaries,
+                           const std::string& experimentName) {
+    batch::ChartCaption caption;
+    caption.runs = summaries.front().runs();
+    caption.experimentName = experimentName;
+    QByteArray chart;
+    if (keys.empty()) {
+        chart = batch::EncodeBatchChart(format, summaries.front().rows(), caption);
+    } else {
+        std::vector<batch::ChartSeries> series;
+        for (std::size_t c = 0; c < summaries.size(); ++c)
+            series.push_back({values[c], summaries[c].rows()});
+        chart = batch::EncodeSweepChart(format, series, keys, caption);
+    }
+    return chart.toStdString();
+}
+
+}  // namespace kelvane
