@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Draws the chart of 1000 seeded runs of every shipped experiment but the
-# capacity ones into docs/experiments/<experiment>.png, and their summaries
-# beside them: the pictures of the README's "Experiments".
+# capacity ones into docs/experiments/<experiment>.png, with their summaries and
+# manifests beside them (`kelvane-batch --repeat` makes them again): the pictures
+# of the README's "Experiments".
 # Usage: scripts/make_experiment_charts.sh [build folder] [runs]
 set -euo pipefail
 cd "$(dirname "$0")/.."
