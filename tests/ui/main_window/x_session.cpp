@@ -60,6 +60,19 @@ QProcessEnvironment XSession::environment() const {
 }
 
 bool XSession::startProgram(const QString& program, const QStringList& arguments) {
+    // On a heavily loaded machine a program has been seen to find the fresh server
+    // unreachable and exit at once. It is started again, twice at most; a program that
+    // runs without showing its window is not.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (startOnce(program, arguments))
+            return true;
+        if (program_.state() != QProcess::NotRunning)
+            return false;
+    }
+    return false;
+}
+
+bool XSession::startOnce(const QString& program, const QStringList& arguments) {
     program_.setProcessEnvironment(environment());
     program_.setProgram(program);
     program_.setArguments(arguments);

@@ -54,6 +54,8 @@ public:
                                         std::chrono::milliseconds timeout) const;
 
 private:
+    bool startOnce(const QString& program, const QStringList& arguments);
+
     QProcessEnvironment environment() const;
     QProcess server_;
     QProcess program_;
