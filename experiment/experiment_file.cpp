@@ -140,6 +140,13 @@ Experiment ParseExperiment(std::string_view tomlText, const std::filesystem::pat
         throw ExperimentError(Place(nameForMessages, error.source().begin) +
                               ": not valid TOML: " + std::string(error.description()));
     }
+    // A manifest (of a batch, or of a run the window saved) carries the
+    // experiment that ran as TOML text under [experiment]: whoever opens one as
+    // an experiment wants that experiment. No experiment file has an
+    // [experiment] section, so nothing else is read this way.
+    if (const auto* embedded = root["experiment"]["toml"].as_string())
+        return ParseExperiment(embedded->get(), nameForMessages.string() + " [experiment] toml",
+                               baseDir);
     return ExperimentReader(nameForMessages, baseDir).Read(root);
 }
 

@@ -15,13 +15,14 @@ namespace kelvane {
 
 // Reads an experiment file; a target pattern file it names is read relative to
 // the file's folder. A file of zero bytes is refused (it is most likely a write
-// that never happened); a file of comments only is the default experiment.
-// Throws ExperimentError.
+// that never happened); a file of comments only is the default experiment. A
+// manifest, which holds the experiment it ran as text under [experiment] toml,
+// reads as that experiment. Throws ExperimentError.
 Experiment LoadExperiment(const std::filesystem::path& file);
 
 // Reads an experiment from TOML text. `nameForMessages` places the messages;
 // pattern files are read relative to `baseDir`. Empty text is the default
-// experiment. Throws ExperimentError.
+// experiment; a manifest's text is the experiment it holds. Throws ExperimentError.
 Experiment ParseExperiment(std::string_view tomlText, const std::filesystem::path& nameForMessages,
                            const std::filesystem::path& baseDir);
 

@@ -116,14 +116,19 @@ ParameterInfo PatternRow() {
             }};
 }
 
-// 3 is the least that leaves the accessibility test two blanked units and a cue.
-constexpr ValueLimits kUnitLimits{.minInteger = kMinUnits, .maxInteger = kMaxUnits};
+// The accessibility test correlates the blanked units' target values with their
+// completion. Two points always correlate exactly +-1, whose Fisher z does not
+// exist: every run would stop at its first test. Three blanked units are the
+// least that can give a score, and at least one unit must stay as the cue.
+// (The model itself takes any size from kMinUnits; these are an experiment's bounds.)
+constexpr std::int64_t kMinBlankedUnits = 3;
+constexpr ValueLimits kUnitLimits{.minInteger = kMinBlankedUnits + 1, .maxInteger = kMaxUnits};
 
 const std::vector<ParameterInfo>& Table() {
     static const std::vector<ParameterInfo> table{
         NameRow(),
-        IntegerRow<kUnits>("network.units", "40", "an integer from 3 to 2048",
-                           kUnitLimits, "Units of the network."),
+        IntegerRow<kUnits>("network.units", "40", "an integer from 4 to 2048", kUnitLimits,
+                           "Units of the network."),
         RealRow<kDeviateSd>("network.deviate_sd", "0.5", "a finite number > 0", RealsAbove(0.0),
                             "SD of the normal deviates of the target, the weights and the "
                             "random inputs."),
@@ -134,8 +139,8 @@ const std::vector<ParameterInfo>& Table() {
                                  "toward 0."),
         RealRow<kLearningRate>("learning.rate", "0.045", "a finite number >= 0", RealsFrom(0.0),
                                "The delta rule's learning rate."),
-        IntegerRow<kBlanked>("test.blanked_units", "5", "an integer from 2 to network.units - 1",
-                             Integers(2, kUnitLimits.maxInteger - 1),
+        IntegerRow<kBlanked>("test.blanked_units", "5", "an integer from 3 to network.units - 1",
+                             Integers(kMinBlankedUnits, kUnitLimits.maxInteger - 1),
                              "The accessibility test blanks units 1..k and completes them from "
                              "the others."),
         RealRow<kThreshold>("preparation.threshold", "0.05", "a finite number", {},

@@ -1,7 +1,9 @@
 #include "experiment/parameter_values.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 
 #include "experiment/block_ranges.h"
 #include "experiment/experiment_error.h"
@@ -84,6 +86,24 @@ std::int64_t IntegerParameter(const Experiment& experiment, std::string_view key
 std::string PatternOrigin(const Experiment& experiment) {
     return experiment.targetPatternSource.empty() ? std::string()
                                                   : " in " + experiment.targetPatternSource;
+}
+
+// A given target whose blanked units all hold one value gives the accessibility
+// test no spread to correlate: every score would be 0, whatever the network
+// learned. A drawn target is left to chance, which never makes five equal draws
+// in practice.
+std::optional<std::string> FlatBlankedProblem(const Experiment& experiment) {
+    const ModelParameters& model = experiment.parameters.model;
+    const std::vector<double>& pattern = model.targetPattern;
+    if (pattern.size() != static_cast<std::size_t>(model.units) || model.blankedUnits < 1)
+        return std::nullopt;
+    const auto blanked = pattern.begin() + model.blankedUnits;
+    if (std::adjacent_find(pattern.begin(), blanked, std::not_equal_to<>()) != blanked)
+        return std::nullopt;
+    return "target.pattern" + PatternOrigin(experiment) + ": the blanked units 1-" +
+           IntegerText(model.blankedUnits) + " all hold " + ShortestText(pattern.front()) +
+           "; the accessibility test correlates them with their completion and needs at least "
+           "two different values";
 }
 
 }  // namespace
@@ -205,6 +225,8 @@ std::optional<CrossKeyProblem> FindCrossKeyProblem(const Experiment& experiment)
                                "target.pattern must have network.units (" +
                                    IntegerText(model.units) + ") numbers; found " +
                                    IntegerText(patternSize) + PatternOrigin(experiment)};
+    if (auto problem = FlatBlankedProblem(experiment))
+        return CrossKeyProblem{"target.pattern", "test.blanked_units", *problem};
     return std::nullopt;
 }
 

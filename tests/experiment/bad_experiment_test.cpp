@@ -8,6 +8,7 @@
 
 #include "experiment/experiment_error.h"
 #include "experiment/experiment_file.h"
+#include "tests/experiment/temp_folder.h"
 
 namespace kelvane {
 namespace {
@@ -146,13 +147,15 @@ TEST(BadExperimentText, RangeBoundsOfEachKey) {
     const std::string presentations =
         "schedule.presentations must be an integer from 1 to 10000; found ";
     const std::string units =
-        "network.units must be an integer from 3 to 2048; found ";
+        "network.units must be an integer from 4 to 2048; found ";
     // Fewer blocks than the defaults of the keys bound by them.
     const std::string fewBlocks = "\ntarget_blocks = \"\"\n[display]\nchart_from = 1\n";
     ExpectMessages({
         {"units 40", Key("network", "units", "40"), ""},
-        {"units 3", Key("network", "units", "3\n[test]\nblanked_units = 2"), ""},
+        {"units 4", Key("network", "units", "4\n[test]\nblanked_units = 3"), ""},
         {"units 2048", Key("network", "units", "2048"), ""},
+        {"units 3", Key("network", "units", "3\n[test]\nblanked_units = 2"),
+         "x.toml:2:9: " + units + "3"},
         {"units 2", Key("network", "units", "2"), "x.toml:2:9: " + units + "2"},
         {"units 2049", Key("network", "units", "2049"), "x.toml:2:9: " + units + "2049"},
         {"deviate_sd tiny", Key("network", "deviate_sd", "1e-300"), ""},
@@ -172,12 +175,15 @@ TEST(BadExperimentText, RangeBoundsOfEachKey) {
         {"learning rate 0", Key("learning", "rate", "0"), ""},
         {"learning rate below 0", Key("learning", "rate", "-1e-9"),
          "x.toml:2:8: learning.rate must be a finite number >= 0; found -1e-09"},
-        {"blanked 2", Key("test", "blanked_units", "2"), ""},
+        {"blanked 3", Key("test", "blanked_units", "3"), ""},
         {"blanked 39", Key("test", "blanked_units", "39"), ""},
+        // Two points always correlate exactly +-1: every run would stop at block 0.
+        {"blanked 2", Key("test", "blanked_units", "2"),
+         "x.toml:2:17: test.blanked_units must be an integer from 3 to network.units - 1; found 2"},
         {"blanked 1", Key("test", "blanked_units", "1"),
-         "x.toml:2:17: test.blanked_units must be an integer from 2 to network.units - 1; found 1"},
+         "x.toml:2:17: test.blanked_units must be an integer from 3 to network.units - 1; found 1"},
         {"blanked 40", Key("test", "blanked_units", "40"),
-         "x.toml:2:17: test.blanked_units must be an integer from 2 to network.units - 1 (39); "
+         "x.toml:2:17: test.blanked_units must be an integer from 3 to network.units - 1 (39); "
          "found 40"},
         {"threshold very low", Key("preparation", "threshold", "-1e300"), ""},
         {"attempts 1", Key("preparation", "max_attempts", "1"), ""},
@@ -238,6 +244,20 @@ TEST(BadExperimentText, PatternValuesAndLength) {
          "x.toml:2:11: target.pattern must have network.units (40) numbers; found 39"},
         {"41 numbers", InlinePattern(41),
          "x.toml:2:11: target.pattern must have network.units (40) numbers; found 41"},
+        {"the blanked units flat",
+         Key("target", "pattern",
+             "[" + RepeatedText(5, "0.5, ") + "1" + RepeatedText(34, ", -1") + "]"),
+         "x.toml:2:11: target.pattern: the blanked units 1-5 all hold 0.5; the accessibility test "
+         "correlates them with their completion and needs at least two different values"},
+        {"the blanked units flat but the last",
+         Key("target", "pattern",
+             "[" + RepeatedText(4, "0.5, ") + "0.25" + RepeatedText(35, ", 0.5") + "]"),
+         ""},
+        {"three blanked units flat, the fourth different",
+         "[test]\nblanked_units = 3\n" +
+             Key("target", "pattern", "[0, 0, 0, 1" + RepeatedText(36, ", 0") + "]"),
+         "x.toml:4:11: target.pattern: the blanked units 1-3 all hold 0; the accessibility test "
+         "correlates them with their completion and needs at least two different values"},
         {"a pattern as a number", Key("target", "pattern", "0.5"),
          "x.toml:2:11: target.pattern must be a file of network.units numbers in [-1, 1] "
          "(separated by commas, spaces or newlines) or an array of them; none or [] to draw the "

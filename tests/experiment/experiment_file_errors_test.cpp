@@ -63,6 +63,12 @@ TEST_F(ExperimentFiles, UnusablePatternFiles) {
     folder.Write("short.csv", forty.substr(4));
     EXPECT_EQ(PatternMessage("short.csv"),
               place + "target.pattern must have network.units (40) numbers; found 39 in short.csv");
+    folder.Write("flat.csv", forty);
+    EXPECT_EQ(PatternMessage("flat.csv"),
+              place +
+                  "target.pattern in flat.csv: the blanked units 1-5 all hold 0.5; the "
+                  "accessibility test correlates them with their completion and needs at "
+                  "least two different values");
     folder.Write("empty.csv", "");
     EXPECT_EQ(PatternMessage("empty.csv"),
               place + "target.pattern file " + Dir() + "/empty.csv: has no numbers");

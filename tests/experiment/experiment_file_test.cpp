@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "experiment/experiment_error.h"
 #include "experiment/experiment_file.h"
 #include "experiment/parameter_values.h"
 #include "tests/experiment/temp_folder.h"
@@ -64,6 +65,30 @@ std::vector<double> Pattern(int units) {
     for (int i = 0; i < units; ++i)
         pattern.push_back(std::ldexp(static_cast<double>(i % 7) - 3.0, -2) + 0.1 * (i % 3));
     return pattern;
+}
+
+// A manifest keeps the experiment that ran as text under [experiment]; read as
+// an experiment, it is that experiment, and a fault in it is placed within it.
+TEST(ParseExperiment, AManifestReadsAsTheExperimentItHolds) {
+    Experiment fast;
+    fast.name = "Fast";
+    fast.parameters.model.learningRate = 0.09;
+    const std::string manifest =
+        "format = 1\nprogram = \"kelvane-batch\"\n[batch]\nfirst_seed = 1\n"
+        "\n[experiment]\nfile = \"\"\ntoml = '''\n" +
+        ExperimentToToml(fast) + "'''\n";
+    EXPECT_EQ(Parse(manifest), fast);
+
+    const std::string broken =
+        "format = 1\n[experiment]\ntoml = '''\n[settling]\ncycles = 0\n'''\n";
+    try {
+        Parse(broken);
+        ADD_FAILURE() << "a manifest with a bad experiment was read";
+    } catch (const ExperimentError& error) {
+        EXPECT_STREQ(error.what(),
+                     "x.toml [experiment] toml:2:10: settling.cycles must be an "
+                     "integer from 1 to 100000; found 0");
+    }
 }
 
 TEST(ParseExperiment, ReadsAnInlinePattern) {
@@ -154,7 +179,7 @@ TEST(ExperimentToToml, ReadsBackToTheSameExperiment) {
 
 TEST(ExperimentToToml, WritesThePatternInlineAndDropsItsSource) {
     TempFolder folder;
-    folder.Write("p.csv", RepeatedText(40, "0.125\n"));
+    folder.Write("p.csv", RepeatedText(20, "0.125\n-0.25\n"));
     const Experiment loaded =
         LoadExperiment(folder.Write("e.toml", "[target]\npattern = \"p.csv\"\n"));
     ASSERT_EQ(loaded.targetPatternSource, "p.csv");

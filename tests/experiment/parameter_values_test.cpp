@@ -84,7 +84,7 @@ TEST(SetParameter, RefusesBadTextNamingSetAndTheKey) {
         {"learning.rate", "1e999",
          "--set: learning.rate must be a finite number >= 0; found \"1e999\""},
         {"network.units", "2049",
-         "--set: network.units must be an integer from 3 to 2048; found 2049"},
+         "--set: network.units must be an integer from 4 to 2048; found 2049"},
         {"settling.cylces", "5",
          "--set: unknown key settling.cylces; did you mean settling.cycles?"},
         {"schedule.target_blocks", "30-26",
@@ -147,7 +147,7 @@ TEST(ValidateExperiment, ChecksAcrossKeysOnceAllAreSet) {
     Experiment f;
     SetParameter(f, "test.blanked_units", "40");
     EXPECT_EQ(MessageOf([&] { ValidateExperiment(f, ""); }),
-              "test.blanked_units must be an integer from 2 to network.units - 1 (39); found 40");
+              "test.blanked_units must be an integer from 3 to network.units - 1 (39); found 40");
     Experiment g;
     SetParameterValue(g, "target.pattern", std::vector<double>(12, 0.0));
     EXPECT_EQ(MessageOf([&] { ValidateExperiment(g, "run.toml"); }),
