@@ -27,7 +27,13 @@ public:
         watcher_.DrawProcess(trial, chart);
     }
 
-    void BlockEnded(int trial, const NetworkState& net) override { watcher_.BlockEnded(trial, net); }
+    // Drawn once the preparation has accepted a network: the watcher sees the
+    // network each run starts from.
+    void TestPatternFrame(const NetworkState& net) override { watcher_.TestPatternFrame(net); }
+
+    void BlockEnded(int trial, const NetworkState& net) override {
+        watcher_.BlockEnded(trial, net);
+    }
 
 private:
     RunRecord& record_;

@@ -43,8 +43,9 @@ struct RunRecord {
 // run and is recorded.
 RunRecord RecordRun(std::uint64_t run, std::uint32_t seed, const RunParameters& params);
 
-// The same, while `watcher` is shown the run as it goes (the network after each
-// block, for one who analyses its course).
+// The same, while `watcher` is shown the run as it goes, for one who analyses
+// its course: PreparationAccepted and TestPatternFrame with the network the
+// preparation accepted, then DrawProcess and BlockEnded after each block.
 RunRecord RecordRun(std::uint64_t run, std::uint32_t seed, const RunParameters& params,
                     RunView& watcher);
 

@@ -5,6 +5,7 @@
 
 #include "batch/batch_writer.h"
 #include "batch/chart_file.h"
+#include "batch/fault_share.h"
 #include "batch/number_text.h"
 #include "batch/stop_signals.h"
 
@@ -47,6 +48,12 @@ void ReportFailedRuns(const BatchWriter& writer) {
                     "was stopped by a floating-point fault",
                     "were stopped by a floating-point fault");
     }
+    // After every list of seeds, so that it closes the batch's messages; per
+    // condition, since one condition of a sweep may overflow where others do not.
+    for (std::size_t c = 0; c < summaries.size(); ++c)
+        if (auto warning = FaultShareWarning(
+                writer.conditionLabel(c), summaries[c].faultedSeeds().size(), summaries[c].runs()))
+            Say(*warning);
 }
 
 void EndIfStopped(BatchWriter& writer, std::uint64_t totalRuns) {

@@ -27,7 +27,8 @@ bool PrepareChart(const std::string& chartFile, const std::string& refusal, char
 bool PrintSummary(const std::string& text);
 
 // Names the seeds of the runs whose preparation failed or that a fault
-// stopped, per condition of a sweep.
+// stopped, per condition of a sweep; then, for each condition that lost more
+// than a tenth of its runs to faults, one line saying so (FaultShareWarning).
 void ReportFailedRuns(const BatchWriter& writer);
 
 // After a stop signal: discards every file in progress, keeping the old files

@@ -32,6 +32,11 @@ using testing::ReadFile;
 using testing::RunBatch;
 using testing::WriteFile;
 
+// The end of the line that closes a batch which lost more than a tenth of its runs.
+const std::string kFaultShare =
+    "runs stopped on a floating-point fault \\([0-9]+%\\); long schedules and some settings "
+    "overflow: see docs/model\\.md#runs-that-stop";
+
 class BatchCli : public ::testing::Test {
 protected:
     QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
@@ -100,6 +105,9 @@ TEST_F(BatchCli, RunStoppedByAFaultIsDataAndTheBatchGoesOn) {
     ASSERT_TRUE(result.endedNormallyWith(0)) << result.err;
     EXPECT_THAT(result.err, HasSubstr("1 of 3 runs was stopped by a floating-point fault"));
     EXPECT_THAT(result.err, HasSubstr("seeds: 180"));
+    // A third of the runs is more than a tenth.
+    EXPECT_THAT(Lines(result.err).back(),
+                ::testing::MatchesRegex("kelvane-batch: 1 of 3 " + kFaultShare));
 
     const std::vector<std::string> rows = Lines(ReadFile(path("runs.csv")));
     std::vector<std::string> secondRun;
@@ -117,6 +125,40 @@ TEST_F(BatchCli, RunStoppedByAFaultIsDataAndTheBatchGoesOn) {
     const std::vector<std::string> summary = Lines(ReadFile(path("summary.csv")));
     EXPECT_THAT(summary[1], ::testing::StartsWith("0,0,3,"));
     EXPECT_THAT(summary[2], ::testing::StartsWith("1,0,2,"));
+}
+
+// 400 blocks without the target overflow in most runs: one line at the very end
+// says how many and where to read why; standard output is the summary alone.
+TEST_F(BatchCli, ABatchThatLosesMostRunsToFaultsSaysSoAtTheEnd) {
+    const QStringList longSchedule{"--seed",
+                                   "1",
+                                   "--runs",
+                                   "20",
+                                   "--quiet",
+                                   "--set",
+                                   "schedule.blocks=400",
+                                   "--set",
+                                   "schedule.target_blocks="};
+    const BatchResult result = RunBatch(longSchedule);
+    ASSERT_TRUE(result.endedNormallyWith(0)) << result.err;
+    const std::vector<std::string> lines = Lines(result.err);
+    ASSERT_GE(lines.size(), 2u) << result.err;
+    EXPECT_THAT(lines.back(),
+                ::testing::MatchesRegex("kelvane-batch: [0-9]+ of 20 " + kFaultShare));
+    EXPECT_THAT(lines[lines.size() - 2],
+                HasSubstr("were stopped by a floating-point fault; seeds:"));
+
+    const BatchResult toFile = RunBatch(longSchedule + QStringList{"--summary", path("s.csv")});
+    ASSERT_TRUE(toFile.endedNormallyWith(0)) << toFile.err;
+    EXPECT_EQ(result.out, ReadFile(path("s.csv")));
+}
+
+// One faulted run of ten is exactly a tenth: its seed is listed, nothing more.
+TEST_F(BatchCli, ATenthOfTheRunsFaultedGivesNoWarning) {
+    const BatchResult result = RunBatch({"--seed", "179", "--runs", "10", "--quiet"});
+    ASSERT_TRUE(result.endedNormallyWith(0)) << result.err;
+    EXPECT_EQ(result.err,
+              "kelvane-batch: 1 of 10 runs was stopped by a floating-point fault; seeds: 180\n");
 }
 
 TEST_F(BatchCli, WithoutFilesTheSummaryGoesToStandardOutput) {

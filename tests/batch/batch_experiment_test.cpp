@@ -168,7 +168,47 @@ INSTANTIATE_TEST_SUITE_P(
         BadExperiment{"--set after a file, still checked across keys",
                       "[schedule]\nblocks = 30\ntarget_blocks = \"1-3\"\n",
                       {"--experiment", "exp.toml", "--set", "display.chart_from=31"},
-                      {"display.chart_from", "found 31"}}));
+                      {"display.chart_from", "found 31"}},
+        // Two blanked units always correlate +-1 with their completion: every
+        // run would stop at block 0.
+        BadExperiment{"two blanked units in the file",
+                      "[test]\nblanked_units = 2\n",
+                      {"--experiment", "exp.toml"},
+                      {"exp.toml:2:17: test.blanked_units must be an integer from 3 to "
+                       "network.units - 1; found 2"}},
+        BadExperiment{"--set of two blanked units",
+                      "",
+                      {"--set", "test.blanked_units=2"},
+                      {"--set: test.blanked_units", "found 2"}},
+        BadExperiment{"--set of three units, too few for three blanked and a cue",
+                      "",
+                      {"--set", "network.units=3", "--set", "test.blanked_units=3"},
+                      {"--set: network.units must be an integer from 4 to 2048; found 3"}},
+        BadExperiment{"a target whose blanked units all hold one value",
+                      "[target]\npattern = [0.5, 0.5, 0.5, 0.5, 0.5, 1, -1, 1, -1, 1, -1, 1, -1, "
+                      "1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, "
+                      "-1, 1, -1, 1, -1, 1]\n",
+                      {"--experiment", "exp.toml"},
+                      {"exp.toml:2:11: target.pattern: the blanked units 1-5 all hold 0.5",
+                       "needs at least two different values"}}));
+
+// A manifest holds the experiment it ran, so --experiment takes one: the batch
+// it describes comes out again, byte for byte.
+TEST_F(BatchExperiment, AManifestServesAsItsExperiment) {
+    const QStringList spaced{"--set", "name=Spaced",
+                             "--set", "schedule.blocks=20",
+                             "--set", "schedule.target_blocks=4, 8, 12",
+                             "--set", "display.chart_from=2",
+                             "--set", "learning.rate=0.06"};
+    const BatchResult first = RunBatch(
+        spaced + QStringList{"--seed", "3", "--runs", "4", "--quiet", "--out", path("first.csv"),
+                             "--manifest", path("first.manifest.toml")});
+    ASSERT_TRUE(first.endedNormallyWith(0)) << first.err;
+    const BatchResult again = RunBatch({"--experiment", path("first.manifest.toml"), "--seed", "3",
+                                        "--runs", "4", "--quiet", "--out", path("again.csv")});
+    ASSERT_TRUE(again.endedNormallyWith(0)) << again.err;
+    EXPECT_EQ(ReadFile(path("again.csv")), ReadFile(path("first.csv")));
+}
 
 }  // namespace
 }  // namespace kelvane

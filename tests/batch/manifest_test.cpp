@@ -21,7 +21,9 @@ Manifest Sample() {
     manifest.version = "1.0.0";
     SetParameter(manifest.experiment, "learning.rate", "0.03");
     SetParameter(manifest.experiment, "schedule.target_blocks", "3-4, 9");
-    SetParameterValue(manifest.experiment, "target.pattern", std::vector<double>(40, 0.25));
+    std::vector<double> pattern(40, 0.25);
+    pattern[0] = -0.5;
+    SetParameterValue(manifest.experiment, "target.pattern", pattern);
     manifest.experimentFile = "experiments/spaced.toml";
     manifest.settings = {"learning.rate=0.03", "name=say \"hi\""};
     manifest.sweeps = {{"settling.cycles", {"20", "40"}},
