@@ -1,8 +1,9 @@
 // kelvane.Experiment: an experiment as an immutable Python value. Every key of
 // the parameter table reads as an attribute (experiment.learning.rate, or
 // experiment.learning_rate) and by its dotted name (experiment["learning.rate"]);
-// a changed copy comes from with_values. Bad values raise ValueError with the
-// messages of the experiment file and --set.
+// a changed copy comes from with_values, and setting an attribute says so. A
+// value of the wrong type raises TypeError, a value out of range ValueError,
+// both with the messages of the experiment file and --set.
 
 #include <cerrno>
 #include <filesystem>
@@ -108,6 +109,20 @@ py::object Attribute(const Experiment& experiment, const std::string& name) {
     }
 }
 
+// Experiments are values, as a number is: `e.learning_rate = 0.03` cannot
+// change one, and says what does.
+[[noreturn]] void RefuseChange(const std::string& name) {
+    std::string example = "learning_rate=0.03";
+    try {
+        example = KeywordName(DottedKey(name)) + "=...";
+    } catch (const ExperimentError&) {
+        // Not a key: the example stays a general one.
+    }
+    throw py::attribute_error("kelvane.Experiment is immutable (experiments are values): '" +
+                              name + "' cannot be set; e.with_values(" + example +
+                              ") returns a changed copy");
+}
+
 std::string Repr(const Experiment& experiment) {
     const Experiment defaults;
     std::string text = "kelvane.Experiment(";
@@ -141,7 +156,8 @@ keyword spelling (e.learning_rate), and by its dotted name
 (e["learning.rate"]). keys() lists the dotted names, to_dict() gives them with
 their values, kelvane.PARAMETERS tells each key's default, range and meaning.
 
-Invalid values raise ValueError with the message kelvane-batch gives for them.)";
+A value of the wrong type raises TypeError, a value out of range ValueError,
+both with the message kelvane-batch gives for them.)";
 
 }  // namespace
 
@@ -157,6 +173,14 @@ void BindExperiment(py::module_& m) {
                  return ToPython(info->get(s.experiment));
              })
         .def("__dir__", [](const ExperimentSection& s) { return SectionNames(s.section); })
+        .def("__setattr__",
+             [](const ExperimentSection& s, const std::string& name, const py::object&) {
+                 RefuseChange(SectionKey(s, name));
+             })
+        .def("__delattr__",
+             [](const ExperimentSection& s, const std::string& name) {
+                 RefuseChange(SectionKey(s, name));
+             })
         .def("__repr__", [](const ExperimentSection& s) {
             std::string text = s.section + "(";
             bool first = true;
@@ -201,8 +225,14 @@ target.pattern a sequence of numbers, or None to draw the target afresh.
 
 Each value is checked on its own, then the keys that bound each other
 (display.chart_from within schedule.blocks, ...), once all are set. Raises
-ValueError with kelvane-batch's message.)")
+TypeError for a value of the wrong type (a str for a number) and ValueError
+for one out of range, with kelvane-batch's message.)")
         .def("__getattr__", &Attribute)
+        .def("__setattr__",
+             [](const Experiment&, const std::string& name, const py::object&) {
+                 RefuseChange(name);
+             })
+        .def("__delattr__", [](const Experiment&, const std::string& name) { RefuseChange(name); })
         .def(
             "__getitem__",
             [](const Experiment& e, const std::string& key) {

@@ -26,4 +26,6 @@ PYBIND11_MODULE(_kelvane, m) {
     kelvane::python::BindExperiment(m);
     kelvane::python::BindRuns(m);
     m.attr("__name__") = ownName;
+    // The project's version, given by the build: the same as kelvane-batch --version.
+    m.attr("__version__") = KELVANE_VERSION;
 }

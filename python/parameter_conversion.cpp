@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "experiment/experiment_error.h"
+#include "experiment/parameter_values.h"
 
 namespace py = pybind11;
 
@@ -10,9 +11,36 @@ namespace kelvane::python {
 
 namespace {
 
-[[noreturn]] void Refuse(const ParameterInfo& info, const py::handle& value) {
-    throw ExperimentError(std::string(info.key) + " must be " + std::string(info.allowed) +
-                          "; found " + py::repr(value).cast<std::string>());
+std::string RefusalText(const ParameterInfo& info, const std::string& found) {
+    return std::string(info.key) + " must be " + std::string(info.allowed) + "; found " + found;
+}
+
+// A number beyond what any key takes: the right type, a wrong value.
+[[noreturn]] void RefuseValue(const ParameterInfo& info, const py::handle& value) {
+    throw ExperimentError(RefusalText(info, py::repr(value).cast<std::string>()));
+}
+
+// An object of a type the key never takes (a str for a number, a float for a
+// count, a bool, None for anything but the pattern): Python's TypeError, in the
+// words the batch tool uses for the same value.
+[[noreturn]] void RefuseType(const ParameterInfo& info, const std::string& found) {
+    throw py::type_error(RefusalText(info, found));
+}
+
+// Whether a converted value is of a type the key takes; its range is the
+// table's to check.
+bool TypeFits(const ParameterInfo& info, const ParameterValue& value) {
+    switch (info.type) {
+    case ParameterType::Integer: return std::holds_alternative<std::int64_t>(value);
+    case ParameterType::Real:
+        return std::holds_alternative<std::int64_t>(value) || std::holds_alternative<double>(value);
+    case ParameterType::Text:
+    case ParameterType::BlockList: return std::holds_alternative<std::string>(value);
+    case ParameterType::Pattern:
+        return std::holds_alternative<std::string>(value) ||
+               std::holds_alternative<std::vector<double>>(value);
+    }
+    return false;
 }
 
 // A Python int or a numpy integer scalar. bool is an int to Python, never a
@@ -57,7 +85,9 @@ std::string DottedKey(std::string_view name) {
     throw ExperimentError(UnknownKeyMessage(name));
 }
 
-ParameterValue ToParameterValue(const ParameterInfo& info, const py::handle& value) {
+namespace {
+
+ParameterValue Converted(const ParameterInfo& info, const py::handle& value) {
     if (IsInteger(value)) {
         const auto integer = py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()));
         if (!integer)
@@ -65,7 +95,7 @@ ParameterValue ToParameterValue(const ParameterInfo& info, const py::handle& val
         int overflow = 0;
         const long long result = PyLong_AsLongLongAndOverflow(integer.ptr(), &overflow);
         if (overflow != 0)
-            Refuse(info, value);
+            RefuseValue(info, value);
         return std::int64_t{result};
     }
     if (IsReal(value))
@@ -80,7 +110,16 @@ ParameterValue ToParameterValue(const ParameterInfo& info, const py::handle& val
         if (auto numbers = Numbers(value))
             return *std::move(numbers);
     }
-    Refuse(info, value);
+    RefuseType(info, py::repr(value).cast<std::string>());
+}
+
+}  // namespace
+
+ParameterValue ToParameterValue(const ParameterInfo& info, const py::handle& value) {
+    ParameterValue converted = Converted(info, value);
+    if (!TypeFits(info, converted))
+        RefuseType(info, FoundText(converted));
+    return converted;
 }
 
 py::object ToPython(const ParameterValue& value) {

@@ -51,28 +51,31 @@ py::tuple Run(std::uint32_t seed, const Experiment& experiment, bool activations
     const py::ssize_t blocks = params.schedule.blocks;
     const py::ssize_t units = params.model.units;
     py::array_t<double> scores = NaNArray({blocks + 1});
+    // NaN when no network was accepted (a failed preparation, or a fault in it).
+    py::array_t<double> target = NaNArray({units});
     py::object activationArray = py::none();
     py::object weightArray = py::none();
     double* activationData = nullptr;
     double* weightData = nullptr;
     if (activations) {
-        auto array = NaNArray({blocks, units});
+        auto array = NaNArray({blocks + 1, units});
         activationData = array.mutable_data();
         activationArray = std::move(array);
     }
     if (weights) {
-        auto array = NaNArray({blocks, units, units});
+        auto array = NaNArray({blocks + 1, units, units});
         weightData = array.mutable_data();
         weightArray = std::move(array);
     }
     RunRecord record;
     {
         py::gil_scoped_release computing;
-        NetworkRecorder recorder(params.model.units, activationData, weightData);
+        NetworkRecorder recorder(params.model.units, target.mutable_data(), activationData,
+                                 weightData);
         record = RecordRun(1, seed, params, recorder);
         CopyScores(record, scores.mutable_data());
     }
-    return py::make_tuple(std::move(scores), record.attempts, FaultOf(record),
+    return py::make_tuple(std::move(scores), record.attempts, FaultOf(record), std::move(target),
                           std::move(activationArray), std::move(weightArray));
 }
 
@@ -177,7 +180,7 @@ py::tuple Batch(std::uint32_t firstSeed, std::uint64_t runs, const Experiment& e
 void BindRuns(py::module_& m) {
     m.def("_run", &Run, py::arg("seed"), py::arg("experiment"), py::arg("activations"),
           py::arg("weights"),
-          "One run: (scores, attempts, fault, activations or None, weights or None).");
+          "One run: (scores, attempts, fault, target, activations or None, weights or None).");
     m.def("_batch", &Batch, py::arg("first_seed"), py::arg("runs"), py::arg("experiment"),
           py::arg("threads"),
           "Runs in order on threads: (scores, seeds, attempts, faults, summary columns).");

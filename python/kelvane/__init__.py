@@ -16,7 +16,7 @@ those of `kelvane-batch --seed SEED`, bit for bit, for any number of threads.
 
 from typing import NamedTuple, Tuple
 
-from ._kelvane import Experiment, ExperimentSection, default_threads, student_t_975
+from ._kelvane import Experiment, ExperimentSection, __version__, default_threads, student_t_975
 from ._kelvane import _parameter_table
 from ._runs import BatchResult, Fault, RunResult, batch, run
 

@@ -8,6 +8,7 @@ import numpy as np
 Value = Union[int, float, str, Tuple[float, ...]]
 ValueIn = Union[int, float, str, "os.PathLike[str]", Sequence[float], np.ndarray, None]
 
+__version__: str
 _MAX_RUNS: int
 _MAX_THREADS: int
 
@@ -16,6 +17,8 @@ class ExperimentSection:
 
     def __getattr__(self, name: str) -> Value: ...
     def __dir__(self) -> List[str]: ...
+    def __setattr__(self, name: str, value: object) -> None:
+        """Raises AttributeError: experiments are immutable; use with_values."""
 
 class Experiment:
     """An experiment: the model's and the schedule's parameters.
@@ -23,8 +26,10 @@ class Experiment:
     Experiment() is the default experiment; Experiment(values, **keywords) is
     the default with some keys changed, as with_values takes them. Every key
     reads as an attribute (e.learning.rate, e.learning_rate) and by its dotted
-    name (e["learning.rate"]). Invalid values raise ValueError with
-    kelvane-batch's message.
+    name (e["learning.rate"]). An Experiment never changes: setting an
+    attribute raises AttributeError; with_values returns a changed copy. A
+    value of the wrong type raises TypeError, a value out of range ValueError,
+    both with kelvane-batch's message.
     """
 
     name: str
@@ -49,12 +54,17 @@ class Experiment:
         """The experiment as TOML with every key."""
     def with_values(self, values: Optional[Mapping[str, ValueIn]] = None, /, **keywords: ValueIn) -> "Experiment":
         """A copy with some keys changed: with_values({"learning.rate": 0.03}) or
-        with_values(learning_rate=0.03). Raises ValueError."""
+        with_values(learning_rate=0.03). Raises TypeError for a value of the
+        wrong type, ValueError for one out of range."""
     def keys(self) -> List[str]:
         """The dotted names of every key, in the order of the experiment file."""
     def to_dict(self) -> Dict[str, Value]:
         """Every dotted key with its value."""
     def __getattr__(self, name: str) -> Any: ...
+    def __setattr__(self, name: str, value: object) -> None:
+        """Raises AttributeError: experiments are immutable; use with_values."""
+    def __delattr__(self, name: str) -> None:
+        """Raises AttributeError: experiments are immutable."""
     def __getitem__(self, key: str) -> Value: ...
     def __contains__(self, key: object) -> bool: ...
     def __iter__(self) -> Iterator[str]: ...
@@ -73,7 +83,7 @@ def student_t_975(degrees_of_freedom: int) -> float:
 def _parameter_table() -> List[Tuple[str, str, Value, str, str]]: ...
 def _run(
     seed: int, experiment: Experiment, activations: bool, weights: bool
-) -> Tuple[np.ndarray, int, Optional[Tuple[str, int]], Optional[np.ndarray], Optional[np.ndarray]]: ...
+) -> Tuple[np.ndarray, int, Optional[Tuple[str, int]], np.ndarray, Optional[np.ndarray], Optional[np.ndarray]]: ...
 def _batch(
     first_seed: int, runs: int, experiment: Experiment, threads: int
 ) -> Tuple[np.ndarray, np.ndarray, np.ndarray, List[Optional[Tuple[str, int]]], Dict[str, np.ndarray]]: ...

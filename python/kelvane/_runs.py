@@ -36,10 +36,12 @@ class RunResult:
     """One run: its seed, the preparation's attempts, the score of every block.
 
     scores[0] is the score the preparation accepted, scores[b] the score after
-    block b; blocks a fault kept from running are NaN. activations[b - 1] (blocks
-    x units) and weights[b - 1] (blocks x units x units, weights[b - 1][i][j]
-    from unit j to unit i) hold the network after block b, when run was asked to
-    record them, else None; NaN after a fault.
+    block b; blocks a fault kept from running are NaN. target holds the units'
+    target values (NaN when no network was accepted). activations[b] ((blocks +
+    1) x units) and weights[b] ((blocks + 1) x units x units, weights[b][i][j]
+    from unit j to unit i) hold the network that scores[b] was measured on: row
+    0 the network the preparation accepted, row b the network after block b.
+    They are None unless run was asked to record them; NaN after a fault.
     """
 
     seed: int
@@ -47,6 +49,7 @@ class RunResult:
     scores: np.ndarray
     fault: Optional[Fault]
     experiment: Experiment
+    target: np.ndarray
     activations: Optional[np.ndarray] = None
     weights: Optional[np.ndarray] = None
 
@@ -140,8 +143,9 @@ def run(
 
     seed (0 to 2**32 - 1) reseeds the preparation, as the window's run whose
     preparation drew that seed and run 1 of `kelvane-batch --seed SEED`.
-    experiment defaults to Experiment(). record asks for the network after each
-    block: "activations", "weights", or both as a tuple.
+    experiment defaults to Experiment(). record asks for the network the
+    preparation accepted and the network after each block: "activations",
+    "weights", or both as a tuple.
 
     A floating-point fault or a failed preparation is not an exception: the
     result's fault says what stopped the run and where. The GIL is released
@@ -150,7 +154,7 @@ def run(
     seed = _whole_number("seed", seed, 0, _MAX_SEED)
     experiment = _experiment(experiment)
     wanted = _recorded(record)
-    scores, attempts, fault, activations, weights = _kelvane._run(
+    scores, attempts, fault, target, activations, weights = _kelvane._run(
         seed, experiment, "activations" in wanted, "weights" in wanted
     )
     return RunResult(
@@ -159,6 +163,7 @@ def run(
         scores=scores,
         fault=None if fault is None else Fault(*fault),
         experiment=experiment,
+        target=target,
         activations=activations,
         weights=weights,
     )

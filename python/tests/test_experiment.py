@@ -2,7 +2,9 @@
 equal to experiment files, and bad input refused with the batch tool's words."""
 
 import pickle
+import re
 import textwrap
+from pathlib import Path
 
 import numpy as np
 import pytest
@@ -104,30 +106,71 @@ def test_keys_that_bound_each_other_change_together():
     assert kelvane.run(1, short).scores.shape == (21,)
 
 
-# (what is done, the exception, its message, or kelvane-batch's arguments whose
+# (the values, the exception: TypeError for a value of a type the key never
+# takes, ValueError for one out of range; kelvane-batch's arguments whose
 # message must be the same after "kelvane-batch: --set: ")
 BAD_EXPERIMENT_VALUES = [
-    ({"settling.cycles": "abc"}, ["--set", "settling.cycles=abc"]),
-    ({"settling.cycles": 0}, ["--set", "settling.cycles=0"]),
-    ({"settling.cycles": 50.0}, ["--set", "settling.cycles=50.0"]),
-    ({"learning.rate": float("nan")}, ["--set", "learning.rate=nan"]),
-    ({"learning.rate": float("inf")}, ["--set", "learning.rate=inf"]),
-    ({"learning.rate": -0.5}, ["--set", "learning.rate=-0.5"]),
-    ({"learning.rat": 0.1}, ["--set", "learning.rat=0.1"]),
-    ({"schedule.blocks": 20}, ["--set", "schedule.blocks=20"]),
-    ({"schedule.target_blocks": "30-26"}, ["--set", "schedule.target_blocks=30-26"]),
-    ({"network.units": 2049}, ["--set", "network.units=2049"]),
+    ({"settling.cycles": "abc"}, TypeError, ["--set", "settling.cycles=abc"]),
+    ({"learning.rate": "fast"}, TypeError, ["--set", "learning.rate=fast"]),
+    ({"settling.cycles": 50.0}, TypeError, ["--set", "settling.cycles=50.0"]),
+    ({"settling.cycles": 0}, ValueError, ["--set", "settling.cycles=0"]),
+    ({"learning.rate": float("nan")}, ValueError, ["--set", "learning.rate=nan"]),
+    ({"learning.rate": float("inf")}, ValueError, ["--set", "learning.rate=inf"]),
+    ({"learning.rate": -0.5}, ValueError, ["--set", "learning.rate=-0.5"]),
+    ({"learning.rat": 0.1}, ValueError, ["--set", "learning.rat=0.1"]),
+    ({"schedule.blocks": 20}, ValueError, ["--set", "schedule.blocks=20"]),
+    ({"schedule.target_blocks": "30-26"}, ValueError, ["--set", "schedule.target_blocks=30-26"]),
+    ({"network.units": 2049}, ValueError, ["--set", "network.units=2049"]),
+    ({"test.blanked_units": 2}, ValueError, ["--set", "test.blanked_units=2"]),
 ]
 
 
-@pytest.mark.parametrize("values, tool_arguments", BAD_EXPERIMENT_VALUES)
-def test_bad_values_raise_the_batch_tools_message(values, tool_arguments, run_batch_tool):
+@pytest.mark.parametrize("values, exception, tool_arguments", BAD_EXPERIMENT_VALUES)
+def test_bad_values_raise_the_batch_tools_message(values, exception, tool_arguments, run_batch_tool):
     finished = run_batch_tool("--runs", 1, *tool_arguments)
     assert finished.returncode == 2
     expected = finished.stderr.strip().removeprefix("kelvane-batch: --set: ")
-    with pytest.raises(ValueError) as raised:
+    with pytest.raises(exception) as raised:
         kelvane.Experiment().with_values(values)
+    assert type(raised.value) is exception
     assert str(raised.value) == expected
+
+
+def test_a_flat_given_target_is_refused_as_the_batch_tool_refuses_it(run_batch_tool, tmp_path):
+    flat = [0.5] * 5 + [-1.0, 1.0] * 17 + [0.0]
+    (tmp_path / "flat.csv").write_text(",".join(map(repr, flat)))
+    finished = run_batch_tool("--runs", 1, "--set", "target.pattern=flat.csv", cwd=tmp_path)
+    assert finished.returncode == 2
+    with pytest.raises(ValueError) as raised:
+        kelvane.Experiment(target_pattern=flat)
+    message = str(raised.value)
+    assert message == (
+        "target.pattern: the blanked units 1-5 all hold 0.5; the accessibility test correlates "
+        "them with their completion and needs at least two different values"
+    )
+    assert finished.stderr.strip().endswith(message.removeprefix("target.pattern"))
+
+
+def test_experiments_are_immutable():
+    experiment = kelvane.Experiment()
+    for change in (
+        lambda: setattr(experiment, "learning_rate", 0.03),
+        lambda: setattr(experiment.learning, "rate", 0.03),
+        lambda: delattr(experiment, "learning_rate"),
+    ):
+        with pytest.raises(AttributeError) as raised:
+            change()
+        assert "immutable" in str(raised.value)
+        assert "with_values(learning_rate=...)" in str(raised.value)
+    with pytest.raises(AttributeError, match="immutable.*with_values"):
+        experiment.colour = "blue"
+    assert experiment == kelvane.Experiment()
+
+
+def test_version_is_the_projects():
+    cmake = (Path(__file__).resolve().parents[2] / "CMakeLists.txt").read_text()
+    version = re.search(r"project\(Kelvane VERSION ([0-9.]+)", cmake).group(1)
+    assert kelvane.__version__ == version
 
 
 BAD_FILES = [
@@ -153,11 +196,15 @@ def test_bad_files_raise_the_batch_tools_message(text, run_batch_tool, tmp_path)
 
 BAD_CALLS = [
     # Values the batch tool cannot be given, in the same words.
-    (lambda: kelvane.Experiment(settling_cycles=True), ValueError,
+    (lambda: kelvane.Experiment(settling_cycles=True), TypeError,
      "settling.cycles must be an integer from 1 to 100000; found True"),
-    (lambda: kelvane.Experiment(learning_rate=None), ValueError,
+    (lambda: kelvane.Experiment(learning_rate=None), TypeError,
      "learning.rate must be a finite number >= 0; found None"),
-    (lambda: kelvane.Experiment(target_pattern=[0.5, "x"]), ValueError,
+    (lambda: kelvane.Experiment(name=5), TypeError, "name must be text; found 5"),
+    (lambda: kelvane.Experiment(target_pattern=0.5), TypeError,
+     "target.pattern must be a file of network.units numbers in [-1, 1] (separated by commas, "
+     "spaces or newlines) or an array of them; none or [] to draw the target afresh; found 0.5"),
+    (lambda: kelvane.Experiment(target_pattern=[0.5, "x"]), TypeError,
      "target.pattern must be a file of network.units numbers in [-1, 1] (separated by commas, "
      "spaces or newlines) or an array of them; none or [] to draw the target afresh; found [0.5, 'x']"),
     (lambda: kelvane.Experiment(target_pattern=[0.5] * 39), ValueError,
