@@ -21,6 +21,7 @@
 #include "ui/artwork/artwork.h"
 #include "ui/main_window/bevel_panel.h"
 #include "ui/main_window/centred_picture.h"
+#include "ui/main_window/fault_report.h"
 #include "ui/main_window/timing_trace.h"
 #include "ui/main_window/window_layout.h"
 #include "ui/main_window/window_menu.h"
@@ -294,7 +295,12 @@ void TForm1::BitBtn1Click() {
         keep = false;
     } catch (const FloatingPointFault& fault) {
         run->course.fault = fault.kind();
-        problem = QString::fromUtf8(fault.what());
+        // The course holds the scores up to the block before the fault.
+        const auto block = static_cast<int>(run->course.scores.size());
+        const FaultReport report =
+            DescribeFault(fault.kind(), block, seed, params == Experiment{}.parameters);
+        Memo1->appendPlainText(QString::fromStdString(report.line));
+        problem = QString::fromStdString(report.boxText());
     } catch (const PreparationFailed& failure) {
         run->course.preparationFailed = true;
         run->course.attempts = failure.attempts();

@@ -152,12 +152,17 @@ TEST_F(MainWindowTest, FaultShowsTheErrorBoxAndTheWindowGoesOn) {
         }
     });
     window->BitBtn1->click();
-    EXPECT_EQ(message, QStringLiteral("Floating point overflow"));
+    // The first line names the fault, its block and its seed, and goes to the
+    // memo too; the rest says that such runs happen, and how often.
+    const QString line = QStringLiteral("Floating point overflow in block 1 (seed 367)");
+    EXPECT_EQ(message.section(QLatin1Char('\n'), 0, 0), line);
+    EXPECT_TRUE(message.contains(QStringLiteral("about 1 run in 100"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("--seed 367"))) << message.toStdString();
     EXPECT_EQ(window->Edit2->text(), QStringLiteral("1"));
-    EXPECT_TRUE(window->Memo1->toPlainText().isEmpty());
+    EXPECT_EQ(window->Memo1->toPlainText(), line);
 
     window->BitBtn1->click();
-    EXPECT_EQ(window->Memo1->toPlainText(), QStringLiteral("Normal End of Job"));
+    EXPECT_EQ(window->Memo1->toPlainText(), line + QStringLiteral("\nNormal End of Job"));
 }
 
 // What a panel shows on the screen, as plain pixels.
@@ -184,7 +189,8 @@ TEST_F(MainWindowTest, FaultInBlockOneLeavesThePanelsAsDrawn) {
     });
     window->BitBtn1->click();
     ASSERT_EQ(window->Edit2->text(), QStringLiteral("1"));
-    ASSERT_EQ(window->Memo1->toPlainText(), QStringLiteral("Normal End of Job"))
+    ASSERT_EQ(window->Memo1->toPlainText(),
+              QStringLiteral("Normal End of Job\nFloating point overflow in block 1 (seed 367)"))
         << "the faulted run reported an end";
     ASSERT_NE(app.run.network.TargetPattern, finished.TargetPattern);
 

@@ -58,6 +58,32 @@ TEST(WindowExperiment, AStartRunsTheExperimentsSchedule) {
     EXPECT_EQ(app.run.TrialBlock, 9);
 }
 
+// Another experiment's faults are its settings' doing: the box says where to
+// read about them rather than the default experiment's rate.
+TEST(WindowExperiment, AFaultOfAnotherExperimentPointsToWhyRunsStop) {
+    AppState app;
+    app.firstSeed = 1;
+    app.experiment.parameters.model.learningRate = 40.0;
+    app.experiment.parameters.model.activationRate = 1.9;
+    const auto window = OpenWindow(app);
+    QString message;
+    QTimer::singleShot(100, [&message] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            message = box->text();
+            box->accept();
+        }
+    });
+    window->BitBtn1->click();
+    const QString line = message.section(QLatin1Char('\n'), 0, 0);
+    EXPECT_TRUE(line.startsWith(QStringLiteral("Floating point overflow in block ")))
+        << line.toStdString();
+    EXPECT_TRUE(line.endsWith(QStringLiteral(" (seed 1)"))) << line.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("docs/model.md#runs-that-stop")))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("1 run in 100")));
+    EXPECT_EQ(window->Memo1->toPlainText(), line);
+}
+
 TEST(WindowExperiment, APreparationThatFindsNoNetworkIsReportedAndTheWindowGoesOn) {
     AppState app;
     app.firstSeed = 1;

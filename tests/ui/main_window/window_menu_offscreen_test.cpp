@@ -30,6 +30,7 @@
 #include "ui/artwork/artwork.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/run_data_file.h"
+#include "ui/main_window/run_manifest.h"
 #include "ui/main_window/window_menu.h"
 
 namespace kelvane {
@@ -109,6 +110,23 @@ TEST_F(WindowMenuOffscreenTest, AFileDroppedOnTheWindowOpensItsExperiment) {
     EXPECT_EQ(app.experiment.parameters.model.learningRate, 0.09);
     // A fresh network, as at start-up.
     EXPECT_NE(window->WeightBox->grab().toImage(), weightsBefore);
+}
+
+// A manifest holds the experiment it ran: opening it opens that experiment.
+TEST_F(WindowMenuOffscreenTest, AManifestOpensTheExperimentItRan) {
+    Experiment fast;
+    fast.name = "Fast";
+    fast.parameters.model.learningRate = 0.09;
+    fast.parameters.schedule.blocks = 40;
+    fast.parameters.schedule.targetBlocks = {{10, 12}};
+    fast.parameters.schedule.chartFrom = 5;
+    // The manifest records the data file's SHA-256, so the file must be there.
+    const std::filesystem::path data =
+        writeFile(QStringLiteral("run.csv"), "run,seed,attempts,block,score,status\n").toStdString();
+    WriteRunManifest(data, fast, 12);
+    EXPECT_EQ(BoxText([&] { window->Menu->loadExperiment(RunManifestPath(data)); }), QString());
+    EXPECT_EQ(app.experiment, fast);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Kelvane — Fast"));
 }
 
 // The saved rows are the batch tool's for the same seed, for a run that

@@ -182,8 +182,8 @@ TEST_F(WindowTest, FaultLeavesThePanelsAsTheRunDrewThem) {
         << "the target panel does not show the new run's target";
     EXPECT_EQ(faulted->area(layout::kActivationBox), finished->area(layout::kActivationBox));
     EXPECT_EQ(faulted->area(layout::kWeightBox), finished->area(layout::kWeightBox));
-    // The memo keeps the one line of the run that ended; the box says block 1.
-    EXPECT_EQ(faulted->area(layout::kMemo1), finished->area(layout::kMemo1));
+    // The memo keeps the line of the run that ended and adds the fault's.
+    EXPECT_NE(faulted->area(layout::kMemo1), finished->area(layout::kMemo1));
     EXPECT_NE(faulted->area(layout::kEdit2), finished->area(layout::kEdit2));
 }
 
