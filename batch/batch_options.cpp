@@ -80,7 +80,9 @@ constexpr const char* kFooter =
     "over the n runs that completed the block. sd divides by n - 1, sem = sd / sqrt(n), and\n"
     "the 95% interval is mean -/+ t * sem with t the 0.975 quantile of Student's t\n"
     "distribution with n - 1 degrees of freedom. Fields that need two runs are empty for\n"
-    "n = 1. Failed runs and their seeds are reported on standard error.\n"
+    "n = 1. Failed runs and their seeds are reported on standard error; when more than a\n"
+    "tenth of the runs (of any condition of a sweep) stopped on a floating-point fault, a\n"
+    "last line says so and points to docs/model.md#runs-that-stop.\n"
     "\n"
     "--chart: the mean score per block with its 95% interval, as PNG or SVG by the name.\n"
     "\n"
@@ -301,7 +303,8 @@ ParsedOptions ParseBatchOptions(int argc, const char* const* argv, std::ostream&
     app.allow_extras();
 
     app.add_option("--experiment", options.experimentFile,
-                   "Experiment file (TOML); without it the default experiment")
+                   "Experiment file (TOML), or a manifest (its experiment); without it the "
+                   "default experiment")
         ->type_name("FILE.toml")
         ->check(FileName());
     app.add_option("--set", options.settings,

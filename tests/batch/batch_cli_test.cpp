@@ -198,6 +198,10 @@ TEST(BatchCliInfo, HelpAndVersionEndWell) {
     EXPECT_TRUE(help.endedNormallyWith(0));
     EXPECT_THAT(help.out, HasSubstr("--runs N"));
     EXPECT_THAT(help.out, HasSubstr("Student's t"));
+    // The smallest values that can give a score: three blanked units and a cue.
+    EXPECT_THAT(help.out, HasSubstr("Allowed: an integer from 3 to network.units - 1."));
+    EXPECT_THAT(help.out, HasSubstr("Allowed: an integer from 4 to 2048."));
+    EXPECT_THAT(help.out, HasSubstr("docs/model.md#runs-that-stop"));
     const BatchResult version = RunBatch({"--version"});
     EXPECT_TRUE(version.endedNormallyWith(0));
     EXPECT_THAT(version.out, ::testing::MatchesRegex("kelvane-batch [0-9]+\\.[0-9]+\\.[0-9]+\n"));
