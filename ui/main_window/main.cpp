@@ -46,8 +46,8 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
     parser.addOption(seed);
     const QCommandLineOption experiment(
         QStringLiteral("experiment"),
-        QStringLiteral("Experiment file (TOML) that every Start runs; without it the default "
-                       "experiment."),
+        QStringLiteral("Experiment file (TOML), or a manifest (its experiment), that every "
+                       "Start runs; without it the default experiment."),
         QStringLiteral("FILE"));
     parser.addOption(experiment);
     if (!parser.parse(arguments)) {
