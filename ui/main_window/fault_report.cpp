@@ -19,7 +19,8 @@ FaultReport DescribeFault(FaultKind kind, int block, std::uint32_t seed, bool de
             : "Runs that stop on a floating-point fault are the model's own behaviour with some "
               "settings and long schedules (see " +
                   std::string(kRunsThatStopPage) + ").";
-    report.explanation += " Start draws a new network; --seed " + seedText + " repeats this run.";
+    report.explanation += " The next Start runs a new network; kelvane --seed " + seedText +
+                          (defaultExperiment ? "" : " with this experiment") + " repeats this one.";
     return report;
 }
 

@@ -54,12 +54,17 @@ protected:
     // dismissed; empty if none appears.
     static QString BoxText(const std::function<void()>& action) {
         QString text;
-        QTimer::singleShot(100, [&text] {
+        // A timer of this call alone: when no box comes, it goes with the call,
+        // rather than firing in a later call's box and writing to this `text`.
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, [&text] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 text = box->text();
                 box->accept();
             }
         });
+        timer.start(100);
         action();
         return text;
     }
