@@ -56,6 +56,21 @@ protected:
     QTemporaryDir dir;
 };
 
+// Each condition of a sweep is judged on its own: the long schedule that loses
+// most of its runs to faults gets the closing line, the short one does not.
+TEST_F(SweepCli, OnlyTheConditionThatLosesMostRunsToFaultsIsNamedAtTheEnd) {
+    const BatchResult result = RunBatch({"--quiet", "--seed", "1", "--runs", "20", "--set",
+                                         "schedule.target_blocks=", "--set", "display.chart_from=1",
+                                         "--sweep", "schedule.blocks=20,400"});
+    ASSERT_TRUE(result.endedNormallyWith(0)) << result.err;
+    const std::vector<std::string> lines = Lines(result.err);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_THAT(lines.back(),
+                ::testing::MatchesRegex("kelvane-batch: schedule\\.blocks=400: [0-9]+ of 20 runs "
+                                        "stopped on a floating-point fault \\([0-9]+%\\); .*"));
+    EXPECT_THAT(result.err, ::testing::Not(HasSubstr("schedule.blocks=20: ")));
+}
+
 // Tidy data: each condition's rows are those of the batch that sets its values,
 // behind a column per swept key, the first key varying slowest. Run k of every
 // condition has the same seed.
