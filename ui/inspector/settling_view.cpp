@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QLogValueAxis>
+#include <QPen>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -84,6 +85,9 @@ SettlingView::SettlingView(QWidget* parent)
     changes->addAxis(logAxis, Qt::AlignLeft);
     changeSeries_ = new QLineSeries;
     changes->addSeries(changeSeries_);
+    QPen changePen = changeSeries_->pen();
+    changePen.setCapStyle(Qt::FlatCap);
+    changeSeries_->setPen(changePen);
     changeSeries_->attachAxis(changes->axes(Qt::Horizontal).first());
     changeSeries_->attachAxis(logAxis);
     Changes = ChartView(changes, charts_);
@@ -165,6 +169,9 @@ void SettlingView::replayPresentation() {
         QPen pen(target ? (course_->target[k] > 0.0 ? kPositiveTarget : kNegativeTarget)
                         : kUnshown);
         pen.setWidthF(target ? 1.6 : 1.0);
+        // A line series is drawn one segment per cycle; square ends would
+        // overlap at every joint and leave a darker mark at each cycle.
+        pen.setCapStyle(Qt::FlatCap);
         series->setPen(pen);
         series->replace(points);
     }

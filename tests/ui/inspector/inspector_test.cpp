@@ -148,6 +148,8 @@ TEST(Inspector, SettlingChartsTickRoundCyclesWithRoomAtBothEnds) {
         for (QAbstractSeries* series : chart->chart()->series())
             if (auto* line = qobject_cast<QLineSeries*>(series)) {
                 EXPECT_FALSE(line->pointsVisible()) << "a mark at every cycle";
+                // Drawn a segment at a time, square ends overlap at every cycle.
+                EXPECT_EQ(line->pen().capStyle(), Qt::FlatCap) << "a mark at every cycle";
             }
     }
     double low = 0.0;
