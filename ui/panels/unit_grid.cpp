@@ -31,12 +31,14 @@ double ShapeDistance(int columns, int rows) {
 
 UnitGrid GridFor(int units) {
     UnitGrid grid;
-    grid.units = std::max(units, 1);
+    grid.units = std::max(units, 0);
+    // An empty network is laid out as one unit and shows none.
+    const int laidOut = std::max(grid.units, 1);
     int bestColumns = 1;
     int bestPitch = 0;
     double bestDistance = 0.0;
-    for (int columns = 1; columns <= std::min(grid.units, kGridAreaWidth); ++columns) {
-        const int rows = RowsFor(grid.units, columns);
+    for (int columns = 1; columns <= std::min(laidOut, kGridAreaWidth); ++columns) {
+        const int rows = RowsFor(laidOut, columns);
         const int pitch = PitchFor(columns, rows);
         const double distance = ShapeDistance(columns, rows);
         if (pitch > bestPitch || (pitch == bestPitch && distance < bestDistance)) {
@@ -55,9 +57,9 @@ UnitGrid GridFor(int units) {
         grid.columns = kGridAreaWidth / kSmallestPitch;
         grid.shown = std::min(grid.units, grid.columns * (kGridAreaHeight / kSmallestPitch));
     }
-    grid.rows = RowsFor(grid.shown, grid.columns);
+    grid.rows = RowsFor(std::max(grid.shown, 1), grid.columns);
     // A grid with fewer units than columns is only as wide as its units.
-    const int usedColumns = std::min(grid.columns, grid.shown);
+    const int usedColumns = std::min(grid.columns, std::max(grid.shown, 1));
     grid.left = kGridAreaLeft + (kGridAreaWidth - usedColumns * grid.pitch) / 2;
     grid.top = std::min(kClassicTop, kGridAreaTop + kGridAreaHeight - grid.rows * grid.pitch);
     return grid;

@@ -98,6 +98,13 @@ TEST(SizedPanels, LargeNetworksFillThePanel) {
     }
 }
 
+TEST(SizedPanels, AnEmptyNetworkShowsNoCircle) {
+    EXPECT_EQ(GridFor(0).shown, 0);
+    PanelCanvas canvas(kPatternPanelSize, kPatternPanelSize);
+    UnitPatternFrame(canvas, kActivationTitle, {});
+    EXPECT_TRUE(PixelsNotOf(canvas.image(), kWhitePixel, QRect(1, 36, 219, 184)).empty());
+}
+
 TEST(SizedPanels, TheClassicSizeKeepsItsEightByFiveGrid) {
     const UnitGrid grid = GridFor(40);
     EXPECT_EQ(grid.pitch, 20);
