@@ -27,6 +27,16 @@ const QColor kPositiveTarget(0, 0, 255);
 const QColor kNegativeTarget(255, 0, 0);
 const QColor kUnshown(120, 120, 120);
 
+// A line series with a solid pen is drawn one segment per cycle, and the
+// segments' ends overlap or part at every joint: a mark at each cycle. A
+// dashed pen has the series drawn as one path, joined smoothly; one dash
+// longer than any chart is as good as solid.
+void SmoothJoints(QPen& pen) {
+    pen.setDashPattern({1e5, 1.0});
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+}
+
 QChartView* ChartView(QChart* chart, QWidget* parent) {
     chart->legend()->hide();
     chart->setAnimationOptions(QChart::NoAnimation);
@@ -86,7 +96,7 @@ SettlingView::SettlingView(QWidget* parent)
     changeSeries_ = new QLineSeries;
     changes->addSeries(changeSeries_);
     QPen changePen = changeSeries_->pen();
-    changePen.setCapStyle(Qt::FlatCap);
+    SmoothJoints(changePen);
     changeSeries_->setPen(changePen);
     changeSeries_->attachAxis(changes->axes(Qt::Horizontal).first());
     changeSeries_->attachAxis(logAxis);
@@ -169,9 +179,7 @@ void SettlingView::replayPresentation() {
         QPen pen(target ? (course_->target[k] > 0.0 ? kPositiveTarget : kNegativeTarget)
                         : kUnshown);
         pen.setWidthF(target ? 1.6 : 1.0);
-        // A line series is drawn one segment per cycle; square ends would
-        // overlap at every joint and leave a darker mark at each cycle.
-        pen.setCapStyle(Qt::FlatCap);
+        SmoothJoints(pen);
         series->setPen(pen);
         series->replace(points);
     }

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineSeries>
+#include <QPen>
 #include <QPixmap>
 #include <QSlider>
 #include <QTest>
@@ -148,8 +149,13 @@ TEST(Inspector, SettlingChartsTickRoundCyclesWithRoomAtBothEnds) {
         for (QAbstractSeries* series : chart->chart()->series())
             if (auto* line = qobject_cast<QLineSeries*>(series)) {
                 EXPECT_FALSE(line->pointsVisible()) << "a mark at every cycle";
-                // Drawn a segment at a time, square ends overlap at every cycle.
-                EXPECT_EQ(line->pen().capStyle(), Qt::FlatCap) << "a mark at every cycle";
+                // A solid pen has the line drawn a segment at a time, whose ends
+                // overlap or part at every cycle; a dashed one draws it whole, and
+                // its first dash must outrun any chart.
+                const QPen pen = line->pen();
+                EXPECT_EQ(pen.style(), Qt::CustomDashLine) << "a mark at every cycle";
+                ASSERT_FALSE(pen.dashPattern().isEmpty());
+                EXPECT_GT(pen.dashPattern().front() * pen.widthF(), 10000.0);
             }
     }
     double low = 0.0;
