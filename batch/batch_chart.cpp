@@ -61,7 +61,7 @@ ChartGeometry::ChartGeometry(const std::vector<BlockStatistics>& rows)
     : ChartGeometry(std::vector<const std::vector<BlockStatistics>*>{&rows}, PlotFrame{}) {}
 
 ChartGeometry::ChartGeometry(const std::vector<const std::vector<BlockStatistics>*>& series,
-                             const PlotFrame& frame)
+                             const PlotFrame& frame, std::uint64_t runsForInterval)
     : frame_(frame) {
     double low = 0.0;
     double high = 0.0;
@@ -71,8 +71,9 @@ ChartGeometry::ChartGeometry(const std::vector<const std::vector<BlockStatistics
         for (const BlockStatistics& row : *rows) {
             if (!row.mean)
                 continue;
-            low = std::min(low, row.ciLow.value_or(*row.mean));
-            high = std::max(high, row.ciHigh.value_or(*row.mean));
+            const bool interval = row.n >= runsForInterval;
+            low = std::min(low, interval ? row.ciLow.value_or(*row.mean) : *row.mean);
+            high = std::max(high, interval ? row.ciHigh.value_or(*row.mean) : *row.mean);
             any = true;
         }
         if (!rows->empty())

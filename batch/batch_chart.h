@@ -40,9 +40,11 @@ struct PlotFrame {
 class ChartGeometry {
 public:
     explicit ChartGeometry(const std::vector<BlockStatistics>& rows);
-    // One scale that takes in every series (the conditions of a sweep), in `frame`.
+    // One scale that takes in every series (the conditions of a sweep), in `frame`:
+    // every mean, and the 95% interval of every block of at least
+    // `runsForInterval` runs. Intervals of fewer runs may reach beyond the scale.
     ChartGeometry(const std::vector<const std::vector<BlockStatistics>*>& series,
-                  const PlotFrame& frame);
+                  const PlotFrame& frame, std::uint64_t runsForInterval = 0);
 
     double x(double block) const;
     double y(double score) const;

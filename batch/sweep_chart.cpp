@@ -59,6 +59,11 @@ SweepChartLayout::SweepChartLayout(const std::vector<ChartSeries>& series)
         return;
     }
     // As square a grid as the conditions fill, every plot on the same scale.
+    std::uint64_t mostRuns = 0;
+    for (const ChartSeries& s : series)
+        for (const BlockStatistics& row : s.rows)
+            mostRuns = std::max(mostRuns, row.n);
+    const std::uint64_t runsForInterval = std::min(kRunsForGridScale, mostRuns);
     columns_ = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(count_))));
     const std::size_t rows = (count_ + columns_ - 1) / columns_;
     size_ = QSizeF(kGridLeft + 48.0 + columns_ * kCellWidth + 10.0,
@@ -70,7 +75,7 @@ SweepChartLayout::SweepChartLayout(const std::vector<ChartSeries>& series)
         frame.right = origin.x() + kCellWidth - 12.0;
         frame.top = origin.y() + 30.0;
         frame.axisY = origin.y() + kCellHeight - 28.0;
-        geometries_.emplace_back(all, frame);
+        geometries_.emplace_back(all, frame, runsForInterval);
     }
 }
 
@@ -116,6 +121,22 @@ double SweepChartLayout::barBottom(std::size_t series) const {
 
 double SweepChartLayout::legendEntryY(std::size_t entry) const {
     return kLegendTop + kLegendStep * (static_cast<double>(entry) + 1.5);
+}
+
+std::string RunsText(const std::vector<BlockStatistics>& rows) {
+    std::uint64_t fewest = 0;
+    std::uint64_t most = 0;
+    for (const BlockStatistics& row : rows) {
+        if (row.n == 0)
+            continue;
+        fewest = fewest == 0 ? row.n : std::min(fewest, row.n);
+        most = std::max(most, row.n);
+    }
+    if (most == 0)
+        return {};
+    if (fewest == most)
+        return "n = " + std::to_string(most);
+    return "n = " + std::to_string(fewest) + "\u2013" + std::to_string(most);
 }
 
 namespace {
@@ -214,18 +235,29 @@ void PaintSmallMultiples(QPainter& painter, const SweepChartLayout& layout,
         // Numbers on the outer edges only: the plots share their scales.
         const bool lastInColumn = i + columns >= series.size();
         DrawScale(painter, geometry, i % columns == 0, lastInColumn || i / columns + 1 == rows);
+        // The condition centred over its plot, and at the right how many runs
+        // its means are of; the condition gives way to the count.
+        const double width = geometry.plotRight() - geometry.plotLeft();
+        const QRectF labelRow(geometry.plotLeft(), origin.y() + 6, width, 18);
+        const QString runs = QString::fromStdString(RunsText(series[i].rows));
+        painter.setFont(ChartFont(12, false));
+        painter.setPen(Qt::darkGray);
+        painter.drawText(labelRow, Qt::AlignRight | Qt::AlignVCenter, runs);
+        const double runsWidth =
+            runs.isEmpty() ? 0.0 : QFontMetricsF(painter.font()).horizontalAdvance(runs) + 6.0;
         painter.setFont(ChartFont(13, true));
         painter.setPen(kNavy);
         const QFontMetricsF metrics(painter.font());
-        const double width = geometry.plotRight() - geometry.plotLeft();
         painter.drawText(
-            QRectF(geometry.plotLeft(), origin.y() + 6, width, 18),
-            Qt::AlignHCenter | Qt::AlignVCenter,
+            labelRow.adjusted(runsWidth, 0, -runsWidth, 0), Qt::AlignHCenter | Qt::AlignVCenter,
             metrics.elidedText(QString::fromStdString(ConditionText(keys, series[i].values)),
-                               Qt::ElideRight, width));
+                               Qt::ElideRight, width - 2.0 * runsWidth));
         painter.save();
-        painter.setClipRect(
-            QRectF(geometry.plotLeft() + 1, origin.y(), width + 8, geometry.axisY() - origin.y()));
+        // The plot's own area, on the common scale, and a few pixels above it for
+        // a line along the scale's top: a band that reaches beyond it is cut off
+        // rather than drawn over the labels or the next plot.
+        painter.setClipRect(QRectF(geometry.plotLeft() + 1, geometry.plotTop() - 3, width + 8,
+                                   geometry.axisY() - geometry.plotTop() + 3));
         DrawTargetBars(painter, geometry, series[i].rows, kTargetBlue, layout.barTop(i),
                        layout.barBottom(i));
         DrawInterval(painter, geometry, series[i].rows, layout.bandColour(i));

@@ -4,8 +4,16 @@
 // in one plot, more as a grid of small plots that share their axes. The bars
 // under the target blocks are the window's blue where the conditions agree on
 // them, else thin bars of each condition's colour.
+//
+// A grid's common scale takes in every mean but only the bands of blocks with
+// enough runs (kRunsForGridScale, or the most runs any block has, if fewer): a
+// condition of which only a few runs survived has a band many times wider than
+// the rest, and would otherwise flatten every other plot. Such a band is cut
+// off at its plot's edges, and each small plot says how many runs its means
+// are of.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +26,7 @@
 namespace kelvane::batch {
 
 inline constexpr std::size_t kMaxSeriesInOneChart = 8;
+inline constexpr std::uint64_t kRunsForGridScale = 10;
 
 struct ChartSeries {
     // The condition's value of each swept key.
@@ -58,6 +67,10 @@ private:
     double legendLeft_ = 0.0;
     std::vector<ChartGeometry> geometries_;
 };
+
+// "n = 991", or "n = 2–991" where blocks have different numbers of runs;
+// blocks that no run reached are left out. Empty when no block has a run.
+std::string RunsText(const std::vector<BlockStatistics>& rows);
 
 // Draws the chart on a painter of the layout's logical size.
 void PaintSweepChart(QPainter& painter, const std::vector<ChartSeries>& series,

@@ -1,7 +1,8 @@
 // What a person sees in a sweep's chart: each condition's mean in the colour
 // its legend entry shows, on one scale; the target bars blue where the
 // conditions agree and thin bars of each colour where they do not; a grid of
-// small plots on one scale beyond eight conditions.
+// small plots on one scale beyond eight conditions, a scale that a condition of
+// few surviving runs does not flatten, and each small plot's number of runs.
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,67 @@ TEST_F(SweepChart, MoreThanEightConditionsMakeAGridOnOneScale) {
                         g.plotTop() > layout.geometry(i - 1).axisY());
         }
     }
+}
+
+// Nine conditions of 1000 runs, means 0 to 4 +/- 0.1; the last has only two
+// runs left from block 6 on, and a band of +/- 20 there.
+std::vector<ChartSeries> WithAFewSurvivors(std::vector<ChartSeries> series) {
+    for (ChartSeries& s : series)
+        for (BlockStatistics& row : s.rows)
+            row.n = 1000;
+    for (BlockStatistics& row : series.back().rows) {
+        if (row.block < 6)
+            continue;
+        row.n = 2;
+        row.ciLow = *row.mean - 20.0;
+        row.ciHigh = *row.mean + 20.0;
+    }
+    return series;
+}
+
+TEST_F(SweepChart, AGridsScaleComesFromTheMeansAndTheBandsOfEnoughRuns) {
+    struct Case {
+        const char* name;
+        std::size_t conditions;
+        // Whether the band of two runs takes part in the scale.
+        bool wideBandInScale;
+    };
+    for (const Case c : {Case{"one chart", 8, true}, Case{"grid", 9, false}}) {
+        SCOPED_TRACE(c.name);
+        const auto series = WithAFewSurvivors(Series(c.conditions));
+        const SweepChartLayout layout(series);
+        const ChartGeometry& g = layout.geometry(0);
+        EXPECT_EQ(g.highScore() > 10.0, c.wideBandInScale) << g.highScore();
+        EXPECT_EQ(g.lowScore() < -10.0, c.wideBandInScale) << g.lowScore();
+        // Every mean is on the scale either way.
+        EXPECT_GE(g.highScore(), 0.5 * static_cast<double>(c.conditions - 1));
+    }
+}
+
+TEST_F(SweepChart, AWideBandStaysInsideItsOwnSmallPlot) {
+    const auto series = WithAFewSurvivors(Series(9));
+    const SweepChartLayout layout(series);
+    const QImage image = RenderSweepChart(series, kKeys, {1000, ""});
+    const ChartGeometry& g = layout.geometry(8);
+    const QColor band(255, 208, 208);
+    const double x = g.x(9);
+    // Inside the plot the band fills from its top to the bars...
+    EXPECT_EQ(At(image, x, g.plotTop() + 10), band);
+    EXPECT_EQ(At(image, x, g.y(g.lowScore()) - 2), band);
+    // ...and not above it, over the plot's label.
+    for (double y = layout.cellOrigin(8).y() + 1; y < g.plotTop() - 4; y += 1.0)
+        EXPECT_NE(At(image, x, y), band) << y;
+}
+
+TEST_F(SweepChart, RunsOfEachCondition) {
+    auto rows = Series(1).front().rows;
+    EXPECT_EQ(RunsText(rows), "n = 5");
+    rows[3].n = 2;
+    rows[4].n = 0;  // no run reached it: left out
+    EXPECT_EQ(RunsText(rows), "n = 2\u20135");
+    for (BlockStatistics& row : rows)
+        row.n = 0;
+    EXPECT_EQ(RunsText(rows), "");
 }
 
 TEST_F(SweepChart, SvgNamesTheConditionsAndDrawsTheSameLines) {

@@ -6,14 +6,16 @@
 #include <QChart>
 #include <QChartView>
 #include <QLabel>
+#include <QLegendMarker>
+#include <QLineSeries>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
 #include <algorithm>
-#include <cmath>
 
 #include "model/floating_point_fault.h"
 #include "ui/inspector/inspector_tables.h"
+#include "ui/inspector/nice_axis.h"
 #include "ui/inspector/save_buttons.h"
 
 namespace kelvane {
@@ -39,6 +41,15 @@ AccessibilityView::AccessibilityView(QWidget* parent)
     auto* values = new QValueAxis;
     chart->addAxis(values, Qt::AlignLeft);
     series->attachAxis(values);
+    // Zero, which the bars grow from, as a line across the chart: a bar's sign
+    // is then read at a glance.
+    zeroLine_ = new QLineSeries;
+    zeroLine_->setName(tr("zero"));
+    zeroLine_->setPen(QPen(Qt::black, 1.0));
+    chart->addSeries(zeroLine_);
+    zeroLine_->attachAxis(units_);
+    zeroLine_->attachAxis(values);
+    chart->legend()->markers(zeroLine_).constFirst()->setVisible(false);
     chart->legend()->setAlignment(Qt::AlignBottom);
     Chart = new QChartView(chart, this);
     Chart->setRenderHint(QPainter::Antialiasing);
@@ -96,10 +107,10 @@ void AccessibilityView::showBlock(const RunCourse& course, int block) {
     target_->append(targets);
     completed_->append(completed);
     units_->setCategories(names);
-    Chart->chart()
-        ->axes(Qt::Vertical)
-        .first()
-        ->setRange(std::floor(low * 2.0) / 2.0, std::ceil(high * 2.0) / 2.0);
+    // The categories lie at 0, 1, ...; the line reaches the chart's edges.
+    zeroLine_->replace({QPointF(-0.5, 0.0), QPointF(blankedUnits_ - 0.5, 0.0)});
+    auto* values = qobject_cast<QValueAxis*>(Chart->chart()->axes(Qt::Vertical).constFirst());
+    ApplyNiceScale(*values, NiceScaleFor(low, high, 5, 0.05));
     Result->setText(tr("After %1: r = %2, z = %3 (the block's score)")
                         .arg(block == 0 ? tr("the preparation") : tr("block %1").arg(block))
                         .arg(completion_->r, 0, 'f', 4)

@@ -13,6 +13,7 @@ class QBarSet;
 class QBarCategoryAxis;
 class QChartView;
 class QLabel;
+class QLineSeries;
 
 namespace kelvane {
 
@@ -35,6 +36,7 @@ private:
     int blankedUnits_ = 0;
     QBarSet* target_;
     QBarSet* completed_;
+    QLineSeries* zeroLine_;
     QBarCategoryAxis* units_;
 };
 

@@ -1,10 +1,13 @@
 #include "ui/inspector/block_view.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "ui/inspector/inspector_tables.h"
 #include "ui/inspector/save_buttons.h"
@@ -18,6 +21,7 @@ BlockView::BlockView(QWidget* parent)
       Activation(new QLabel(this)),
       Weights(new QLabel(this)),
       Change(new QLabel(this)),
+      SameChangeScale(new QCheckBox(tr("Same s&cale for every block"), this)),
       Save(
           new SaveButtons([this](const QString& file) { SavePicture(picture(), file); },
                           [this] { return course_ ? BlockTable(*course_, block_) : std::string(); },
@@ -30,13 +34,35 @@ BlockView::BlockView(QWidget* parent)
     pictures->addStretch();
     auto* column = new QVBoxLayout(this);
     column->addLayout(pictures);
+    column->addWidget(SameChangeScale);
     column->addStretch();
     column->addWidget(Save);
+    connect(SameChangeScale, &QCheckBox::toggled, this, [this] {
+        if (course_)
+            drawPictures();
+    });
 }
 
 void BlockView::showBlock(std::shared_ptr<const RunCourse> course, int block) {
     course_ = std::move(course);
     block_ = block;
+    drawPictures();
+}
+
+double BlockView::runChangeScale() {
+    if (scaleCourse_ != course_) {
+        scaleCourse_ = course_;
+        runScale_ = 0.0;
+        if (course_->weightsKept)
+            for (std::size_t b = 1; b < course_->networks.size(); ++b)
+                runScale_ = std::max(runScale_, LargestChange(course_->networks[b].weights,
+                                                              course_->networks[b - 1].weights));
+    }
+    return runScale_;
+}
+
+void BlockView::drawPictures() {
+    const int block = block_;
     const NetworkSnapshot& now = course_->networks.at(static_cast<std::size_t>(block));
     const QString after = block == 0 ? tr("the preparation") : tr("block %1").arg(block);
     pictures_[0] = ActivationPicture(now.activation, tr("Activations after %1").arg(after));
@@ -46,10 +72,14 @@ void BlockView::showBlock(std::shared_ptr<const RunCourse> course, int block) {
         now.weights, course_->weightsKept ? tr("Weights after %1").arg(after) : notKept);
     const NetworkSnapshot& before =
         course_->networks.at(static_cast<std::size_t>(block == 0 ? 0 : block - 1));
+    const double scale = SameChangeScale->isChecked()
+                             ? runChangeScale()
+                             : LargestChange(now.weights, before.weights);
     pictures_[2] = WeightChangePicture(now.weights, before.weights,
                                        !course_->weightsKept ? QString()
                                        : block == 0 ? tr("Change: none before the first block")
-                                                    : tr("Change over block %1").arg(block));
+                                                    : tr("Change over block %1").arg(block),
+                                       scale);
     Activation->setPixmap(QPixmap::fromImage(pictures_[0]));
     Weights->setPixmap(QPixmap::fromImage(pictures_[1]));
     Change->setPixmap(QPixmap::fromImage(pictures_[2]));

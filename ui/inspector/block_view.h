@@ -9,6 +9,7 @@
 
 #include "run/run_course.h"
 
+class QCheckBox;
 class QLabel;
 
 namespace kelvane {
@@ -33,10 +34,20 @@ public:
     QLabel* Weights;
     // cppcheck-suppress unsafeClassCanLeak
     QLabel* Change;
+    // Colours the change of every block on one scale, the largest change of any
+    // block of the run, so that blocks can be compared; otherwise each block's
+    // own largest change takes the full colour.
+    QCheckBox* SameChangeScale;
     SaveButtons* Save;
 
 private:
+    void drawPictures();
+    // The largest change of any block of the run shown, found once per run.
+    double runChangeScale();
+
     std::shared_ptr<const RunCourse> course_;
+    std::shared_ptr<const RunCourse> scaleCourse_;
+    double runScale_ = 0.0;
     int block_ = 0;
     QImage pictures_[3];
 };

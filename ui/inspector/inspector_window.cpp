@@ -1,7 +1,9 @@
 #include "ui/inspector/inspector_window.h"
 
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
+#include <QShortcut>
 #include <QSlider>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -41,6 +43,11 @@ InspectorWindow::InspectorWindow(QWidget* parent)
     column->addWidget(Views, 1);
 
     connect(BlockSlider, &QSlider::valueChanged, this, &InspectorWindow::showBlock);
+    // A window one opens to look something up is closed the way such windows
+    // are: Esc, or Ctrl+W as in a browser or a viewer.
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
     resize(980, 720);
 }
 

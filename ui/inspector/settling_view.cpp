@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QLogValueAxis>
+#include <QPen>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -15,6 +16,7 @@
 #include <stdexcept>
 
 #include "ui/inspector/inspector_tables.h"
+#include "ui/inspector/nice_axis.h"
 #include "ui/inspector/save_buttons.h"
 
 namespace kelvane {
@@ -25,6 +27,16 @@ const QColor kPositiveTarget(0, 0, 255);
 const QColor kNegativeTarget(255, 0, 0);
 const QColor kUnshown(120, 120, 120);
 
+// A line series with a solid pen is drawn one segment per cycle, and the
+// segments' ends overlap or part at every joint: a mark at each cycle. A
+// dashed pen has the series drawn as one path, joined smoothly; one dash
+// longer than any chart is as good as solid.
+void SmoothJoints(QPen& pen) {
+    pen.setDashPattern({1e5, 1.0});
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+}
+
 QChartView* ChartView(QChart* chart, QWidget* parent) {
     chart->legend()->hide();
     chart->setAnimationOptions(QChart::NoAnimation);
@@ -34,14 +46,26 @@ QChartView* ChartView(QChart* chart, QWidget* parent) {
     return view;
 }
 
+// Room before cycle 0 and after the last one, as a fraction of the cycles, so
+// that the lines' first and last points do not sit on the chart's frame.
+constexpr double kCycleMargin = 0.02;
+
+// Cycles 0 to `cycles` with ticks at round cycle numbers, about five of them.
+void ShowCycles(QValueAxis& axis, int cycles) {
+    NiceScale scale = NiceScaleFor(0.0, cycles, 5, 0.0);
+    // Whole cycles only, and the margin is added after the ticks are chosen:
+    // widening the range out to the next tick would leave a long empty stretch.
+    scale.step = std::max(1.0, scale.step);
+    scale.decimals = 0;
+    const double room = std::max(0.5, kCycleMargin * cycles);
+    ApplyNiceScale(axis, scale);
+    axis.setRange(-room, cycles + room);
+}
+
 QValueAxis* CycleAxis(int cycles) {
     auto* axis = new QValueAxis;
     axis->setTitleText(QObject::tr("cycle"));
-    axis->setRange(0, cycles);
-    axis->setLabelFormat(QStringLiteral("%d"));
-    axis->setTickType(QValueAxis::TicksDynamic);
-    axis->setTickAnchor(0.0);
-    axis->setTickInterval(5.0);
+    ShowCycles(*axis, cycles);
     return axis;
 }
 
@@ -70,8 +94,10 @@ SettlingView::SettlingView(QWidget* parent)
     logAxis->setTitleText(tr("largest change"));
     changes->addAxis(logAxis, Qt::AlignLeft);
     changeSeries_ = new QLineSeries;
-    changeSeries_->setPointsVisible(true);
     changes->addSeries(changeSeries_);
+    QPen changePen = changeSeries_->pen();
+    SmoothJoints(changePen);
+    changeSeries_->setPen(changePen);
     changeSeries_->attachAxis(changes->axes(Qt::Horizontal).first());
     changeSeries_->attachAxis(logAxis);
     Changes = ChartView(changes, charts_);
@@ -153,14 +179,15 @@ void SettlingView::replayPresentation() {
         QPen pen(target ? (course_->target[k] > 0.0 ? kPositiveTarget : kNegativeTarget)
                         : kUnshown);
         pen.setWidthF(target ? 1.6 : 1.0);
+        SmoothJoints(pen);
         series->setPen(pen);
         series->replace(points);
     }
     QChart* activations = Activations->chart();
-    activations->axes(Qt::Horizontal).first()->setRange(0, cycleCount);
-    activations->axes(Qt::Vertical)
-        .first()
-        ->setRange(std::floor(low * 10.0) / 10.0, std::ceil(high * 10.0) / 10.0);
+    ShowCycles(*qobject_cast<QValueAxis*>(activations->axes(Qt::Horizontal).constFirst()),
+               cycleCount);
+    ApplyNiceScale(*qobject_cast<QValueAxis*>(activations->axes(Qt::Vertical).constFirst()),
+                   NiceScaleFor(low, high, 5, 0.03));
     activations->setTitle(
         target ? tr("Block %1, presentation %2: the target; units whose target value is positive "
                     "in blue, negative in red")
@@ -182,7 +209,7 @@ void SettlingView::replayPresentation() {
     }
     changeSeries_->replace(points);
     QChart* changes = Changes->chart();
-    changes->axes(Qt::Horizontal).first()->setRange(0, cycleCount);
+    ShowCycles(*qobject_cast<QValueAxis*>(changes->axes(Qt::Horizontal).constFirst()), cycleCount);
     if (!points.isEmpty())
         changes->axes(Qt::Vertical)
             .first()

@@ -103,7 +103,10 @@ int main(int argc, char* argv[]) {
     kelvane::ExitUnlessDisplayOpens();
     QApplication app(argc, argv);
     kelvane::DisplayOpened();
-    QApplication::setApplicationDisplayName(QStringLiteral("Kelvane"));
+    // No application display name: on X11 and Wayland Qt appends it to every
+    // window title that does not already end with it, which turned the caption
+    // "Kelvane — <experiment>" into "Kelvane — <experiment> — Kelvane".
+    // The captions name the program themselves.
     QApplication::setDesktopFileName(QStringLiteral("kelvane"));
 
     kelvane::InstallFontSubstitutes();

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <QFontMetrics>
+
 #include "ui/panels/panel_frame.h"
 #include "ui/panels/panel_sizes.h"
 
@@ -14,6 +16,41 @@ constexpr int kLineWidth = 4;
 constexpr int kAxisColumns = 399;
 constexpr int kAxisLeft = 10;
 constexpr int kLabelPointSize = 10;
+constexpr int kAxisTop = 30;
+constexpr int kAxisRow = kChartHeight - 20;
+constexpr int kAxisRight = kChartWidth - 10;
+constexpr int kLabelX = 10;
+constexpr int kLabelY = 16;
+const QString kVerticalLabel = QStringLiteral("accessibility");
+
+// A column right of the vertical axis's label, in the font the frame writes it
+// in, one pixel clear of it. Measured once: the font substitutes never change.
+int LabelRight() {
+    static const int right = [] {
+        PanelCanvas measure(1, 1);
+        measure.setFont(kTitleFontName, kLabelPointSize, true, Qt::black);
+        const QFontMetrics metrics(measure.font(), &measure.image());
+        return kLabelX + metrics.horizontalAdvance(kVerticalLabel) + 1;
+    }();
+    return right;
+}
+
+// The line stays between the axes: never left of the vertical one, never on or
+// below the horizontal one, where it would cross the bars and the "trial"
+// label. Above the top of the vertical axis a far-out score still shows, as far
+// as the panel reaches, so that it reads as far out rather than flattened, but
+// never over the "accessibility" label. The segment is drawn once for each of
+// the two boxes; they do not overlap.
+void ClippedSegment(PanelCanvas& canvas, QPoint from, QPoint to) {
+    const CanvasBox boxes[] = {{kAxisLeft + 1, kAxisTop, kAxisRight, kAxisRow},
+                               {LabelRight(), 0, kAxisRight, kAxisTop}};
+    for (const CanvasBox& box : boxes) {
+        canvas.setLineClip(box);
+        canvas.moveTo(from.x(), from.y());
+        canvas.lineTo(to.x(), to.y());
+    }
+    canvas.clearLineClip();
+}
 
 // Rounds to the nearest integer, a half going to the even neighbour, without
 // relying on the floating-point environment's rounding mode.
@@ -67,7 +104,7 @@ void AccessibilityFrame(PanelCanvas& canvas) {
     // Name and bold stay as the title set them.
     canvas.setFontColor(Qt::black);
     canvas.setFontSize(kLabelPointSize);
-    canvas.textOut(10, 16, QStringLiteral("accessibility"));
+    canvas.textOut(kLabelX, kLabelY, kVerticalLabel);
     canvas.textOut(kChartWidth / 2 - 30, kChartHeight - 15, QStringLiteral("trial"));
 }
 
@@ -79,8 +116,8 @@ void DrawProcess(PanelCanvas& canvas, const ScheduleParameters& schedule, int tr
     canvas.setPenColor(Qt::red);
     if (!std::isnan(history.PreviousScore) && !std::isnan(history.CurrentScore)) {
         canvas.setPenWidth(kLineWidth);
-        canvas.moveTo(ChartX(trialBlock - 1, blocks), ChartY(history.PreviousScore));
-        canvas.lineTo(ChartX(trialBlock, blocks), ChartY(history.CurrentScore));
+        ClippedSegment(canvas, QPoint(ChartX(trialBlock - 1, blocks), ChartY(history.PreviousScore)),
+                       QPoint(ChartX(trialBlock, blocks), ChartY(history.CurrentScore)));
         canvas.setPenWidth(1);
     }
     // The bars mark the blocks that present the target.

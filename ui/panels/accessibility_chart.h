@@ -28,7 +28,9 @@ void AccessibilityFrame(PanelCanvas& canvas);
 // score as the current one and the block before's as the previous one: from the
 // schedule's first charted block on (26 by default) the segment between the two,
 // and under the target blocks a bar. Earlier blocks draw nothing. A segment with
-// a NaN end is left out. Leaves the pen 1 pixel wide.
+// a NaN end is left out. The segment shows only right of the vertical axis and
+// above the horizontal one, and above the vertical axis's top only right of its
+// label. Leaves the pen 1 pixel wide.
 void DrawProcess(PanelCanvas& canvas, const ScheduleParameters& schedule, int trialBlock,
                  const ChartHistory& history);
 

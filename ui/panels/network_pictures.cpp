@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 
+#include "ui/panels/unit_grid.h"
 #include "ui/panels/value_color.h"
 
 namespace kelvane {
@@ -118,26 +119,27 @@ double LargestChange(const UnitMatrix& now,
 }
 
 QImage ActivationPicture(const UnitValues& activation, const QString& title) {
-    // 8 columns of numbered cells up to 64 units; beyond, a square of smaller
-    // cells, numbered while the numbers still fit.
+    // The panels' grid, so that a unit sits in the same column and row as in the
+    // window; the cells are larger than the panels' circles, and numbered while
+    // the numbers fit. Every unit is drawn, also where the panels show only the
+    // first ones.
     const int units = static_cast<int>(activation.size());
-    const int columns =
-        units <= 64 ? kPatternColumns
-                    : static_cast<int>(std::ceil(std::sqrt(static_cast<double>(units))));
+    const int columns = GridFor(units).columns;
     const int size = std::max(3, kPatternCell * kPatternColumns / columns);
     const int rows = (units + columns - 1) / columns;
     return Framed(
         QSize(columns * size, rows * size), title,
         [&](QPainter& painter) {
             painter.setFont(LabelFont(9));
-            for (int k = 0; k < units; ++k) {
-                const QRect cell((k % columns) * size, (k / columns) * size,
+            for (int unit = 1; unit <= units; ++unit) {
+                const double value = activation[unit - 1];
+                const QRect cell(GridColumn(columns, unit) * size, GridRow(columns, unit) * size,
                                  std::max(1, size - 2), std::max(1, size - 2));
-                painter.fillRect(cell, ValueColor(activation[k]));
+                painter.fillRect(cell, ValueColor(value));
                 if (size < 20)
                     continue;
-                painter.setPen(activation[k] >= 0.6 ? Qt::white : Qt::black);
-                painter.drawText(cell, Qt::AlignCenter, QString::number(k + 1));
+                painter.setPen(value >= 0.6 ? Qt::white : Qt::black);
+                painter.drawText(cell, Qt::AlignCenter, QString::number(unit));
             }
         },
         ValueScaleKey);
@@ -148,9 +150,8 @@ QImage WeightPicture(const UnitMatrix& weights, const QString& title) {
                   ValueScaleKey);
 }
 
-QImage WeightChangePicture(const UnitMatrix& now,
-                           const UnitMatrix& before, const QString& title) {
-    const double scale = LargestChange(now, before);
+QImage WeightChangePicture(const UnitMatrix& now, const UnitMatrix& before, const QString& title,
+                           double scale) {
     return Matrix(
         now.units(), [&](int i, int j) { return DivergingColor(now[i][j] - before[i][j], scale); },
         title, [&](QPainter& p, QRect area) { DivergingKey(p, area, scale); });

@@ -12,16 +12,17 @@
 
 namespace kelvane {
 
-// The activations as 8 columns of units (more for large networks), row by row.
+// The activations in the panels' grid of units (unit_grid.h), row by row.
 QImage ActivationPicture(const UnitValues& activation, const QString& title);
 
 // The weights as a matrix: receiving unit i's row, sending unit j's column.
 QImage WeightPicture(const UnitMatrix& weights, const QString& title);
 
 // now - before as a matrix, coloured on a scale symmetric about zero that
-// reaches its full colour at `scale` (the largest change, if positive).
-QImage WeightChangePicture(const UnitMatrix& now,
-                           const UnitMatrix& before, const QString& title);
+// reaches its full colour at `scale`: the largest change of this matrix, or one
+// held for several so that their colours compare.
+QImage WeightChangePicture(const UnitMatrix& now, const UnitMatrix& before, const QString& title,
+                           double scale);
 
 // The diverging scale: white at zero, towards blue for positive and red for
 // negative values (the panels' sides), full at +-scale. Beyond it stays full.

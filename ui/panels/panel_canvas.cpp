@@ -58,6 +58,8 @@ PanelCanvas::PanelCanvas(int width, int height)
       height_(image_.height()),
       stride_(image_.bytesPerLine() / qsizetype{sizeof(QRgb)}),
       fontName_(QStringLiteral("Times New Roman")),
+      clipRight_(width_),
+      clipBottom_(height_),
       windowOuterSize_(kLaidOutWindowWidth, kLaidOutWindowHeight) {
     image_.setDotsPerMeterX(kDotsPerMetre);
     image_.setDotsPerMeterY(kDotsPerMetre);
@@ -101,8 +103,15 @@ void PanelCanvas::fillBox(int x0, int y0, int x1, int y1, QRgb color) {
         FillSpan(row, x0, x1, width(), color);
 }
 
+void PanelCanvas::setLineClip(const CanvasBox& box) {
+    clipLeft_ = std::clamp(box.x1, 0, width_);
+    clipTop_ = std::clamp(box.y1, 0, height_);
+    clipRight_ = std::clamp(box.x2, clipLeft_, width_);
+    clipBottom_ = std::clamp(box.y2, clipTop_, height_);
+}
+
 void PanelCanvas::plot(int x, int y, QRgb color) {
-    if (x >= 0 && y >= 0 && x < width() && y < height())
+    if (x >= clipLeft_ && y >= clipTop_ && x < clipRight_ && y < clipBottom_)
         reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = color;
 }
 
@@ -321,12 +330,14 @@ void PanelCanvas::wideLine(int x0, int y0, int x1, int y1) {
     const double dy = by - ay;
     const double lengthSquared = dx * dx + dy * dy;
 
-    const int left = static_cast<int>(std::max(std::floor(std::min(ax, bx) - radius), 0.0));
+    const int left = static_cast<int>(
+        std::max(std::floor(std::min(ax, bx) - radius), static_cast<double>(clipLeft_)));
     const int right = static_cast<int>(
-        std::min(std::ceil(std::max(ax, bx) + radius), static_cast<double>(width())));
-    const int top = static_cast<int>(std::max(std::floor(std::min(ay, by) - radius), 0.0));
+        std::min(std::ceil(std::max(ax, bx) + radius), static_cast<double>(clipRight_)));
+    const int top = static_cast<int>(
+        std::max(std::floor(std::min(ay, by) - radius), static_cast<double>(clipTop_)));
     const int bottom = static_cast<int>(
-        std::min(std::ceil(std::max(ay, by) + radius), static_cast<double>(height())));
+        std::min(std::ceil(std::max(ay, by) + radius), static_cast<double>(clipBottom_)));
     for (int j = top; j < bottom; ++j) {
         for (int i = left; i < right; ++i) {
             const double px = i + 0.5 - ax;

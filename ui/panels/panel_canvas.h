@@ -13,7 +13,8 @@
 //   excluding the end point, and moves the current position there;
 // - textOut puts the top-left corner of the first character cell at (x, y), in
 //   the font colour, on cells filled with the brush colour;
-// - everything is clipped to the panel.
+// - everything is clipped to the panel, and lines also to the line clip box,
+//   which is the whole panel until set otherwise.
 //
 // Rectangles, ellipses and lines are set pixel by pixel, so they are exact and
 // never blended; the painter's own rectangles cover one pixel more and its
@@ -89,6 +90,11 @@ public:
     void ellipse(int x1, int y1, int x2, int y2);
     void moveTo(int x, int y);
     void lineTo(int x, int y);
+    // Lines set only pixels within this box (as a rectangle takes it); the rest
+    // of the line is left out. The box is kept until set again.
+    void setLineClip(const CanvasBox& box);
+    // Lines reach the whole panel again.
+    void clearLineClip() { setLineClip({0, 0, width_, height_}); }
     QPoint penPosition() const { return position_; }
     void textOut(int x, int y, const QString& text);
 
@@ -169,6 +175,12 @@ private:
     bool fontBold_ = false;
     QRgb fontColor_ = 0xff000000u;
     QPoint position_{0, 0};
+    // Columns clipLeft_..clipRight_-1 and rows clipTop_..clipBottom_-1, always
+    // within the picture.
+    int clipLeft_ = 0;
+    int clipTop_ = 0;
+    int clipRight_;
+    int clipBottom_;
     QSize windowOuterSize_;
     std::array<TextStamp, kTextStamps> stamps_;
     EllipseShape shape_;

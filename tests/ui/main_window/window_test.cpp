@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "tests/ui/main_window/x_session.h"
 #include "ui/main_window/window_layout.h"
@@ -85,6 +87,37 @@ protected:
     QString window;
     QPoint origin;
 };
+
+// The caption as a window manager shows it, which is where a name added by the
+// toolkit would appear: the program's name once, then the experiment's.
+TEST(WindowCaption, NamesTheProgramOnceAndThenTheExperiment) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString named = folder.filePath(QStringLiteral("two-hundred.toml"));
+    {
+        QFile file(named);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("name = \"Two hundred units\"\n[network]\nunits = 200\n");
+    }
+    struct Case {
+        QStringList arguments;
+        QString caption;
+    };
+    const Case cases[] = {
+        {{}, QStringLiteral("Kelvane")},
+        {{QStringLiteral("--experiment"), named},
+         QStringLiteral("Kelvane \u2014 Two hundred units")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption.toStdString());
+        XSession session;
+        ASSERT_TRUE(session.ok()) << "Xvfb did not start";
+        ASSERT_TRUE(session.startProgram(kProgram, c.arguments)) << "no window appeared";
+        const std::optional<QString> window = session.findWindow(QStringLiteral("Kelvane.*"));
+        ASSERT_TRUE(window);
+        EXPECT_EQ(session.windowName(*window).toStdString(), c.caption.toStdString());
+    }
+}
 
 TEST_F(WindowTest, StartRunsAndTheChartSurvivesARepaint) {
     start({QStringLiteral("--seed"), QStringLiteral("1")});

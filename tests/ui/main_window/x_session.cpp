@@ -82,7 +82,7 @@ bool XSession::startOnce(const QString& program, const QStringList& arguments) {
         return false;
     const auto deadline = std::chrono::steady_clock::now() + kWindowTimeout;
     while (std::chrono::steady_clock::now() < deadline) {
-        if (findWindow(QStringLiteral("Kelvane")))
+        if (findWindow(QStringLiteral("Kelvane.*")))
             return true;
         if (program_.state() == QProcess::NotRunning)
             return false;
@@ -142,6 +142,14 @@ int XSession::countWindows(const QString& title) const {
                              QStringLiteral("--name"), QStringLiteral("^%1$").arg(title)},
                             environment());
     return static_cast<int>(out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size());
+}
+
+QString XSession::windowName(const QString& windowId) const {
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    p.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), windowId});
+    p.waitForFinished(15000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
 QPoint XSession::windowOrigin(const QString& windowId) const {

@@ -25,8 +25,8 @@ public:
     bool ok() const { return !display_.isEmpty(); }
     const QString& display() const { return display_; }
 
-    // Starts the program with these arguments and waits for its window to be
-    // mapped. Returns false if it does not appear within the timeout.
+    // Starts the program with these arguments and waits for its window (a title
+    // starting with "Kelvane") to be mapped. Returns false if it does not appear within the timeout.
     bool startProgram(const QString& program, const QStringList& arguments);
     QProcess& program() { return program_; }
     // Whether the program has exited within the timeout, and with which code.
@@ -35,6 +35,8 @@ public:
     // The X window id of the first window with exactly this title, if any.
     std::optional<QString> findWindow(const QString& title) const;
     int countWindows(const QString& title) const;
+    // The title of a window as the X server holds it, for a window manager to show.
+    QString windowName(const QString& windowId) const;
     // Whether exactly `count` windows with this title are shown within the timeout.
     bool waitForWindowCount(const QString& title, int count,
                             std::chrono::milliseconds timeout) const;

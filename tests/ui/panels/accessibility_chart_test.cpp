@@ -264,3 +264,68 @@ TEST(ChartColumns, TheFirstChartedBlockComesFromTheSchedule) {
 
 }  // namespace
 }  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+std::vector<double> Alternating(double even, double odd) {
+    std::vector<double> scores;
+    for (int b = 0; b < 400; ++b)
+        scores.push_back(b % 2 == 0 ? even : odd);
+    return scores;
+}
+
+// A long run whose scores swing far out, from the first block on: the line
+// starts right at the vertical axis, under the "accessibility" label.
+TEST(ChartLine, StaysRightOfTheAxisAboveTheTrialAxisAndOffTheLabel) {
+    PanelCanvas empty(kChartWidth, kChartHeight);
+    AccessibilityFrame(empty);
+    // The label's rightmost inked column.
+    int labelRight = 0;
+    for (const auto& [x, y] : testing::PixelsNotOf(empty.image(), kWhitePixel, QRect(11, 16, 200, 14)))
+        labelRight = std::max(labelRight, x);
+    ASSERT_GT(labelRight, 40);
+
+    struct Case {
+        const char* name;
+        std::vector<double> scores;
+    };
+    const Case cases[] = {
+        {"far below", std::vector<double>(400, -3.0)},
+        {"far above", std::vector<double>(400, 3.0)},
+        {"swinging", Alternating(2.5, -2.5)},
+        {"huge", Alternating(0.0, -1e12)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelCanvas chart(kChartWidth, kChartHeight);
+        AccessibilityFrame(chart);
+        ScheduleParameters schedule;
+        schedule.blocks = static_cast<int>(c.scores.size());
+        schedule.targetBlocks = {};
+        schedule.chartFrom = 1;
+        ChartHistory history;
+        int block = 0;
+        for (const double score : c.scores) {
+            history.shift(score);
+            DrawProcess(chart, schedule, ++block, history);
+        }
+        const PixelSet red = PixelsOf(chart.image(), kRedPixel);
+        EXPECT_FALSE(red.empty());
+        for (const auto& [x, y] : red) {
+            ASSERT_GT(x, 10) << "left of the vertical axis at " << x << ',' << y;
+            ASSERT_LT(x, 440) << "past the horizontal axis at " << x << ',' << y;
+            ASSERT_LT(y, 250) << "on or below the horizontal axis at " << x << ',' << y;
+            if (y < 30) {
+                ASSERT_GT(x, labelRight) << "over the label at " << x << ',' << y;
+            }
+        }
+        // The axes and the labels keep every pixel.
+        for (const QRect& kept : {QRect(0, 0, labelRight + 1, 30), QRect(0, 250, 450, 20),
+                                  QRect(0, 0, 11, 270)})
+            EXPECT_EQ(chart.image().copy(kept), empty.image().copy(kept));
+    }
+}
+
+}  // namespace
+}  // namespace kelvane

@@ -1,5 +1,5 @@
 // The target, activation and weight panels of networks of other sizes than 40: the
-// circles fill the classic grid's area without overlapping and show their units'
+// circles fill the panel under its title without overlapping and show their units'
 // colours, a panel too small for every unit says how many it shows, and the weight
 // matrix keeps to its 200 x 200 pixels, drawing block means beyond 200 units.
 
@@ -24,7 +24,9 @@ using testing::kWhitePixel;
 using testing::Pixel;
 using testing::PixelsNotOf;
 
-constexpr int kSizes[] = {3, 17, 40, 100, 200, 2048};
+constexpr int kSizes[] = {3, 17, 40, 100, 200, 2048, 5000};
+// Too many for the smallest circles.
+constexpr int kTooMany = 5000;
 
 // One value of every band, neighbours in different bands.
 double BandValue(int k) {
@@ -32,17 +34,17 @@ double BandValue(int k) {
     return bandValues[k % 7];
 }
 
-// The classic grid's area, where every circle must lie.
-const QRect kGridArea(30, 40, 160, 100);
+// The panel under its title, where every circle must lie.
+const QRect kGridArea(10, 36, 200, 178);
 
 TEST(SizedPanels, CirclesFillTheGridAreaAndShowTheirColours) {
     for (int units : kSizes) {
         SCOPED_TRACE(std::to_string(units) + " units");
-        NetworkState net(units);
+        std::vector<double> activation;
         for (int i = 0; i < units; ++i)
-            net.Activation[i] = BandValue(i);
+            activation.push_back(BandValue(i));
         PanelCanvas canvas(kPatternPanelSize, kPatternPanelSize);
-        ActivationFrame(canvas, net);
+        UnitPatternFrame(canvas, kActivationTitle, activation);
         const QImage& image = canvas.image();
 
         const UnitGrid grid = GridFor(units);
@@ -53,22 +55,54 @@ TEST(SizedPanels, CirclesFillTheGridAreaAndShowTheirColours) {
             ASSERT_TRUE(kGridArea.contains(QRect(b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1)))
                 << "unit " << unit;
             EXPECT_EQ(Pixel(image, (b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2),
-                      AsRgb(ValueRgb(net.Activation[unit - 1])))
+                      AsRgb(ValueRgb(activation[unit - 1])))
                 << "unit " << unit;
             for (const auto& p : Box(b.x1, b.y1, b.x2, b.y2))
                 EXPECT_TRUE(allowed.insert(p).second) << "unit " << unit << " overlaps another";
         }
-        for (const auto& [x, y] : PixelsNotOf(image, kWhitePixel, QRect(1, 38, 219, 182)))
+        for (const auto& [x, y] : PixelsNotOf(image, kWhitePixel, QRect(1, 36, 219, 184)))
             EXPECT_TRUE(allowed.count({x, y})) << "drawn outside the circles at " << x << ',' << y;
 
-        // The grid is as large as the area allows: one pitch more would not hold it.
-        EXPECT_LT((160 / (grid.pitch + 1)) * (100 / (grid.pitch + 1)), units);
+        // The circles are as large as the area allows, up to the classic 20-pixel
+        // pitch: no grid of any number of columns holds every unit at a larger one.
+        if (grid.pitch < 20) {
+            const int larger = grid.pitch + 1;
+            for (int columns = 1; columns <= units; ++columns)
+                ASSERT_LT((200 / larger >= columns ? 178 / larger * columns : 0), units)
+                    << columns << " columns";
+        }
         // Only a network too large for the smallest circles shows part of its units,
         // and then says so under the title.
         const QRect note(kShownUnitsX, kShownUnitsY, 200, 14);
-        EXPECT_EQ(grid.showsAll(), units != 2048);
+        EXPECT_EQ(grid.showsAll(), units != kTooMany);
         EXPECT_EQ(PixelsNotOf(image, kWhitePixel, note).empty(), grid.showsAll());
     }
+}
+
+// Two hundred units fill the panel instead of its top third, in a grid close to
+// the classic one's proportions.
+TEST(SizedPanels, LargeNetworksFillThePanel) {
+    struct Case {
+        int units;
+        int columns;
+        int rows;
+    };
+    for (const Case c : {Case{100, 11, 10}, Case{200, 16, 13}}) {
+        SCOPED_TRACE(c.units);
+        const UnitGrid grid = GridFor(c.units);
+        EXPECT_EQ(grid.columns, c.columns);
+        EXPECT_EQ(grid.rows, c.rows);
+        const CanvasBox first = GridCircle(grid, 1);
+        const CanvasBox last = GridCircle(grid, (c.rows - 1) * c.columns + 1);
+        EXPECT_GE(last.y2 - first.y1, 150) << "the circles take under 150 of the panel's rows";
+    }
+}
+
+TEST(SizedPanels, AnEmptyNetworkShowsNoCircle) {
+    EXPECT_EQ(GridFor(0).shown, 0);
+    PanelCanvas canvas(kPatternPanelSize, kPatternPanelSize);
+    UnitPatternFrame(canvas, kActivationTitle, {});
+    EXPECT_TRUE(PixelsNotOf(canvas.image(), kWhitePixel, QRect(1, 36, 219, 184)).empty());
 }
 
 TEST(SizedPanels, TheClassicSizeKeepsItsEightByFiveGrid) {

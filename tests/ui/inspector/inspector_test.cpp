@@ -1,0 +1,195 @@
+// The inspector as a person uses it, without a screen: the keys that close it,
+// the weight-change colours held on one scale across blocks, and charts whose
+// axes read at round numbers, with zero marked and no point on the frame.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractSeries>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPen>
+#include <QPixmap>
+#include <QSlider>
+#include <QTest>
+#include <QValueAxis>
+
+#include <cmath>
+#include <memory>
+
+#include "model/random_source.h"
+#include "run/run_course.h"
+#include "run/run_schedule.h"
+#include "tests/support/default_parameters.h"
+#include "ui/inspector/accessibility_view.h"
+#include "ui/inspector/block_view.h"
+#include "ui/inspector/inspector_window.h"
+#include "ui/inspector/settling_view.h"
+#include "ui/panels/network_pictures.h"
+
+namespace kelvane {
+namespace {
+
+// The default experiment's run from seed 1, made once for all tests.
+std::shared_ptr<const RunCourse> DefaultRun() {
+    static const std::shared_ptr<const RunCourse> course = [] {
+        auto c = std::make_shared<RunCourse>();
+        RunState state;
+        RandomSource random;
+        RunCourseRecorder recorder(*c, kDefaultRun, 1);
+        PerformRun(state, kDefaultRun, random, 1, recorder);
+        c->completed = true;
+        return c;
+    }();
+    return course;
+}
+
+double BlockChange(const RunCourse& course, int block) {
+    return LargestChange(course.networks[static_cast<std::size_t>(block)].weights,
+                         course.networks[static_cast<std::size_t>(block - 1)].weights);
+}
+
+QValueAxis* Axis(QChartView* view, Qt::Orientation orientation) {
+    return qobject_cast<QValueAxis*>(view->chart()->axes(orientation).constFirst());
+}
+
+// Whether the axis ticks at round numbers from zero and leaves room beyond
+// [low, high].
+void ExpectRoundAxis(const QValueAxis& axis, double low, double high) {
+    ASSERT_EQ(axis.tickType(), QValueAxis::TicksDynamic);
+    EXPECT_EQ(axis.tickAnchor(), 0.0);
+    const double step = axis.tickInterval();
+    const double mantissa = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+    EXPECT_TRUE(std::fabs(mantissa - 1.0) < 1e-9 || std::fabs(mantissa - 2.0) < 1e-9 ||
+                std::fabs(mantissa - 5.0) < 1e-9)
+        << step;
+    EXPECT_LT(axis.min(), low);
+    EXPECT_GT(axis.max(), high);
+    EXPECT_LE((axis.max() - axis.min()) / step, 12.0) << "too many ticks";
+}
+
+TEST(Inspector, EscapeAndControlWClose) {
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const Case keys : {Case{Qt::Key_Escape, Qt::NoModifier}, Case{Qt::Key_W, Qt::ControlModifier}}) {
+        SCOPED_TRACE(QKeySequence(keys.key | keys.modifiers).toString().toStdString());
+        InspectorWindow inspector;
+        inspector.showRun(DefaultRun());
+        inspector.show();
+        QApplication::setActiveWindow(&inspector);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&inspector));
+        // From the block slider, where the inspector puts the focus.
+        QTest::keyClick(inspector.BlockSlider, keys.key, keys.modifiers);
+        EXPECT_FALSE(inspector.isVisible());
+    }
+}
+
+// Count of pixels in the change picture at the full colour of either side.
+int FullColourPixels(const BlockView& view) {
+    const QImage image = view.Change->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y) & 0xffffffu;
+            n += p == 0x0000ffu || p == 0xff0000u;
+        }
+    return n;
+}
+
+TEST(Inspector, ChangeColoursCanBeHeldOnOneScaleForEveryBlock) {
+    const auto course = DefaultRun();
+    int calmest = 1;
+    int wildest = 1;
+    for (int b = 1; b <= course->blocksDone(); ++b) {
+        if (BlockChange(*course, b) < BlockChange(*course, calmest))
+            calmest = b;
+        if (BlockChange(*course, b) > BlockChange(*course, wildest))
+            wildest = b;
+    }
+    ASSERT_LT(BlockChange(*course, calmest), BlockChange(*course, wildest) / 2);
+
+    struct Case {
+        int block;
+        bool paler;  // on the common scale than on its own
+    };
+    for (const Case c : {Case{calmest, true}, Case{wildest, false}}) {
+        SCOPED_TRACE(c.block);
+        BlockView view;
+        EXPECT_FALSE(view.SameChangeScale->isChecked());
+        view.showBlock(course, c.block);
+        const int own = FullColourPixels(view);
+        const QImage ownPicture = view.picture();
+        view.SameChangeScale->setChecked(true);
+        const int common = FullColourPixels(view);
+        if (c.paler) {
+            EXPECT_LT(common, own);
+        } else {
+            // The wildest block sets the common scale: nothing changes.
+            EXPECT_EQ(view.picture(), ownPicture);
+        }
+        // The choice holds as the blocks change.
+        view.showBlock(course, c.block);
+        EXPECT_EQ(FullColourPixels(view), common);
+    }
+}
+
+TEST(Inspector, SettlingChartsTickRoundCyclesWithRoomAtBothEnds) {
+    SettlingView view;
+    view.showBlock(DefaultRun(), 26);
+    ASSERT_TRUE(view.replay());
+    const int cycles = static_cast<int>(view.replay()->cycles.size()) - 1;
+    for (QChartView* chart : {view.Activations, view.Changes}) {
+        const QValueAxis* axis = Axis(chart, Qt::Horizontal);
+        ExpectRoundAxis(*axis, 0.0, cycles);
+        EXPECT_GE(axis->tickInterval(), cycles / 10.0);
+        for (QAbstractSeries* series : chart->chart()->series())
+            if (auto* line = qobject_cast<QLineSeries*>(series)) {
+                EXPECT_FALSE(line->pointsVisible()) << "a mark at every cycle";
+                // A solid pen has the line drawn a segment at a time, whose ends
+                // overlap or part at every cycle; a dashed one draws it whole, and
+                // its first dash must outrun any chart.
+                const QPen pen = line->pen();
+                EXPECT_EQ(pen.style(), Qt::CustomDashLine) << "a mark at every cycle";
+                ASSERT_FALSE(pen.dashPattern().isEmpty());
+                EXPECT_GT(pen.dashPattern().front() * pen.widthF(), 10000.0);
+            }
+    }
+    double low = 0.0;
+    double high = 0.0;
+    for (const auto& cycle : view.replay()->cycles)
+        for (const double a : cycle) {
+            low = std::min(low, a);
+            high = std::max(high, a);
+        }
+    ExpectRoundAxis(*Axis(view.Activations, Qt::Vertical), low, high);
+}
+
+TEST(Inspector, AccessibilityBarsStandOnAZeroLineWithRoundTicks) {
+    const auto course = DefaultRun();
+    for (const int block : {0, 26, 57}) {
+        SCOPED_TRACE(block);
+        AccessibilityView view;
+        view.showBlock(*course, block);
+        const QValueAxis* values = Axis(view.Chart, Qt::Vertical);
+        ASSERT_TRUE(values);
+        ExpectRoundAxis(*values, values->min() + values->tickInterval() / 2,
+                        values->max() - values->tickInterval() / 2);
+        EXPECT_LE(values->min(), 0.0);
+        EXPECT_GE(values->max(), 0.0);
+        bool zeroLine = false;
+        for (QAbstractSeries* series : view.Chart->chart()->series())
+            if (auto* line = qobject_cast<QLineSeries*>(series)) {
+                ASSERT_EQ(line->count(), 2);
+                zeroLine = line->at(0).y() == 0.0 && line->at(1).y() == 0.0 &&
+                           line->at(1).x() - line->at(0).x() >= 4.0;
+            }
+        EXPECT_TRUE(zeroLine);
+    }
+}
+
+}  // namespace
+}  // namespace kelvane
