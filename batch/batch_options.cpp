@@ -297,7 +297,9 @@ ParsedOptions ParseBatchOptions(int argc, const char* const* argv, std::ostream&
     BatchOptions options;
     CLI::App app(kDescription, kProgram);
     app.footer(std::string(kFooter) + "\n" + ParameterHelp());
-    app.get_formatter()->column_width(22);
+    // Wide enough that the longest option kept on the line of its description
+    // (--set KEY=VALUE ...) stands two spaces clear of it.
+    app.get_formatter()->column_width(24);
     app.set_version_flag("--version", std::string(kProgram) + " " KELVANE_VERSION);
     // Unknown arguments are collected and reported in the tool's own words.
     app.allow_extras();

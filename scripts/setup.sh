@@ -13,6 +13,8 @@ packages=(
   fonts-liberation fonts-ipafont-gothic fonts-komatuna fonts-roboto-unhinted
   clang libclang-rt-dev clang-tidy clang-format cppcheck time
   pybind11-dev python3-dev python3-numpy python3-pytest python3-matplotlib
+  # the Debian package's check
+  help2man dpkg-dev fakeroot lintian appstream man-db
 )
 
 # A name without an architecture is the build machine's package (or one for all

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Kelvane and runs every test; then the check that
+# Installs what is missing, builds Kelvane and runs every test; then the Debian
+# package's check (built, checked by lintian, installed and removed), the check that
 # seeded batches give the same bytes on other processors, the static checks, the fuzz
 # corpus under the fuzzer's own (clang) build, and every test again under
 # AddressSanitizer and UndefinedBehaviorSanitizer.
@@ -9,6 +10,7 @@ bash scripts/setup.sh
 cmake --preset release >/dev/null
 cmake --build --preset release
 ctest --preset release
+bash scripts/check_package.sh
 bash scripts/check_portability.sh
 bash scripts/lint.sh
 bash scripts/fuzz.sh --replay

@@ -207,6 +207,42 @@ TEST(BatchCliInfo, HelpAndVersionEndWell) {
     EXPECT_THAT(version.out, ::testing::MatchesRegex("kelvane-batch [0-9]+\\.[0-9]+\\.[0-9]+\n"));
 }
 
+// In the tool's help and in the merge command's, each option stands clear of
+// its description: two spaces apart on one line, or the description on the
+// lines below, indented further. The manual page is generated from this help
+// and reads an option line the same way.
+TEST(BatchCliInfo, EveryOptionStandsClearOfItsDescription) {
+    for (const QStringList& arguments : {QStringList{"--help"}, QStringList{"merge", "--help"}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const BatchResult help = RunBatch(arguments);
+        ASSERT_TRUE(help.endedNormallyWith(0));
+        std::vector<std::string> lines;
+        std::istringstream text(help.out);
+        for (std::string line; std::getline(text, line);)
+            lines.push_back(line);
+        bool inList = false;
+        int options = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::string& line = lines[i];
+            if (line == "Options:" || line == "Positionals:") {
+                inList = true;
+                continue;
+            }
+            if (line.empty())
+                inList = false;
+            if (!inList || line.rfind("  ", 0) != 0 || line[2] == ' ')
+                continue;
+            ++options;
+            if (line.find("  ", 2) != std::string::npos)
+                continue;
+            ASSERT_LT(i + 1, lines.size()) << line;
+            EXPECT_EQ(lines[i + 1].rfind("    ", 0), 0u)
+                << "no description below, nor two spaces before it: " << line;
+        }
+        EXPECT_GE(options, 6);
+    }
+}
+
 struct BadInput {
     std::vector<const char*> arguments;
     // What the one line on standard error must say.

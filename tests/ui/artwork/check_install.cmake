@@ -1,6 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # Installs the desktop component into a scratch prefix and checks that the
-# desktop entry and the icon arrive under the names desktops look for.
+# desktop entry, the icon and the AppStream description arrive under the names
+# desktops and software centres look for.
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(
   COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --component desktop --prefix "${PREFIX}"
@@ -11,7 +12,8 @@ endif()
 
 set(entry "${PREFIX}/${DATADIR}/applications/kelvane.desktop")
 set(icon "${PREFIX}/${DATADIR}/icons/hicolor/32x32/apps/kelvane.png")
-foreach(installed IN ITEMS "${entry}" "${icon}")
+set(metainfo "${PREFIX}/${DATADIR}/metainfo/io.github.kelvane.Kelvane.metainfo.xml")
+foreach(installed IN ITEMS "${entry}" "${icon}" "${metainfo}")
   if(NOT EXISTS "${installed}")
     message(FATAL_ERROR "not installed: ${installed}")
   endif()
