@@ -12,9 +12,10 @@ build=${1:-build/release}
 runs=${2:-200}
 batch="$build/batch/kelvane-batch"
 [ -x "$batch" ] || { echo "make_survival_chart: build $batch first" >&2; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 mkdir -p docs/survival
+# The runs files are written beside their manifests, which name them, and
+# removed once the chart is drawn.
+trap 'rm -f docs/survival/*.runs.csv' EXIT
 
 # name|label|--set options (beside schedule.blocks=400)
 settings=(
@@ -30,7 +31,7 @@ for setting in "${settings[@]}"; do
   IFS='|' read -r name label options <<<"$setting"
   # shellcheck disable=SC2086 # the options are words
   "$batch" --seed 1 --runs "$runs" --quiet --set schedule.blocks=400 $options \
-    --out "$work/$name.csv" --manifest "docs/survival/$name.manifest.toml" 2>/dev/null
-  series+=("$label=$work/$name.csv")
+    --out "docs/survival/$name.runs.csv" --manifest "docs/survival/$name.manifest.toml" 2>/dev/null
+  series+=("$label=docs/survival/$name.runs.csv")
 done
 /usr/bin/python3 scripts/survival_chart.py docs/survival-chart.svg docs/survival/survival.csv "${series[@]}"
