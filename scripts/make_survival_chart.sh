@@ -5,6 +5,7 @@
 # setting is one batch of seeded runs; its manifest is kept in docs/survival/
 # (`kelvane-batch --repeat` makes its runs file again), the runs files themselves
 # are not. The chart's numbers are written beside it as docs/survival/survival.csv.
+# Needs matplotlib (scripts/setup.sh --tests).
 # Usage: scripts/make_survival_chart.sh [build folder] [runs]
 set -euo pipefail
 cd "$(dirname "$0")/.."
