@@ -13,9 +13,9 @@ fail() {
 }
 
 # Nothing is skipped: without the cross compiler or an emulator the check fails
-# (scripts/setup.sh installs them all).
+# (scripts/setup.sh --tests installs them all).
 for tool in aarch64-linux-gnu-g++ qemu-x86_64 qemu-aarch64 python3; do
-  command -v "$tool" >/dev/null || fail "$tool is missing; scripts/setup.sh installs it"
+  command -v "$tool" >/dev/null || fail "$tool is missing; scripts/setup.sh --tests installs it"
 done
 
 seed=${KELVANE_PORTABILITY_SEED:-1}

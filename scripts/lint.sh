@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 db=build/release
 
-bash scripts/setup.sh
+bash scripts/setup.sh --tests
 cmake --preset release >/dev/null
 # Generated headers (moc, uic) must exist for the sources that include them.
 cmake --build --preset release >/dev/null

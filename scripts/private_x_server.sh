@@ -3,6 +3,11 @@
 # `pids` array, and points DISPLAY at it; it needs the caller's `tmp` folder and
 # exits 1 if no server comes up.
 start_private_x_server() {
+  local tool
+  for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null ||
+      { echo "$(basename "$0"): $tool is missing; scripts/setup.sh --tests installs it" >&2; exit 1; }
+  done
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>/dev/null &
   pids+=($!)
   for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done

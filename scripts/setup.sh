@@ -1,21 +1,47 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Kelvane need.
-# Idempotent: when everything is present it only checks and returns.
+# Installs the Debian packages that Kelvane needs. Idempotent: when everything is
+# present it only checks and returns.
+#   bash scripts/setup.sh           what building and running the programs need
+#                                   (the window, kelvane-batch, the Python module)
+#   bash scripts/setup.sh --tests   that and what the tests and checks need (the
+#                                   test frameworks, the X server, the cross build
+#                                   for 64-bit Arm and its emulators, the linters)
 set -euo pipefail
 
-packages=(
+tests=false
+case ${1:-} in
+"") ;;
+--tests) tests=true ;;
+*)
+  echo "usage: scripts/setup.sh [--tests]" >&2
+  exit 2
+  ;;
+esac
+
+programs=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-svg-dev libgl-dev
-  qt6-charts-dev libqt6opengl6-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libboost-dev libtomlplusplus-dev
-  libssl-dev libmpfr-dev g++-aarch64-linux-gnu libc6-dev-arm64-cross libssl-dev:arm64
-  xvfb xauth xdotool x11-utils imagemagick desktop-file-utils qemu-user
+  qt6-base-dev qt6-svg-dev libgl-dev qt6-charts-dev libqt6opengl6-dev
+  libcli11-dev libboost-dev libtomlplusplus-dev libssl-dev libmpfr-dev
   fonts-liberation fonts-ipafont-gothic fonts-komatuna fonts-roboto-unhinted
-  clang libclang-rt-dev clang-tidy clang-format cppcheck time
-  pybind11-dev python3-dev python3-numpy python3-pytest python3-matplotlib
-  # the Debian package's check
-  help2man dpkg-dev fakeroot lintian appstream man-db
+  pybind11-dev python3-dev python3-numpy
+  # the manual pages, made from the programs' own help at build time
+  help2man
+  # cpack's dependencies of the Debian package (dpkg-shlibdeps)
+  dpkg-dev
 )
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  g++-aarch64-linux-gnu libc6-dev-arm64-cross libssl-dev:arm64 qemu-user
+  xvfb xauth xdotool x11-utils imagemagick desktop-file-utils
+  clang libclang-rt-dev clang-tidy clang-format cppcheck time
+  python3-pytest python3-matplotlib
+  # the Debian package's check
+  fakeroot lintian appstream man-db
+)
+packages=("${programs[@]}")
+if $tests; then
+  packages+=("${test_packages[@]}")
+fi
 
 # A name without an architecture is the build machine's package (or one for all
 # architectures), whatever other architectures have installed beside it.
@@ -40,9 +66,9 @@ fi
 echo "setup: installing ${missing[*]}" >&2
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-# The aarch64 cross build takes libcrypto from Debian's arm64 package, installed
-# beside the build machine's own (multiarch).
-if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+# The aarch64 cross build of the tests takes libcrypto from Debian's arm64
+# package, installed beside the build machine's own (multiarch).
+if $tests && ! dpkg --print-foreign-architectures | grep -qx arm64; then
   $sudo dpkg --add-architecture arm64
 fi
 $sudo apt-get update -q

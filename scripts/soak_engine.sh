@@ -7,7 +7,7 @@
 #   bash scripts/soak_engine.sh [engine_soak options]   e.g. --runs 5000
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh --tests
 cmake --preset release >/dev/null
 cmake --build --preset release --target engine_soak >/dev/null
 

@@ -17,7 +17,7 @@ tolerance=${SOAK_TOLERANCE_PERCENT:-3}
 [ "$starts" -ge 5 ] || { echo "soak: SOAK_STARTS must be at least 5" >&2; exit 2; }
 
 if [ "$build" = build/release ]; then
-  bash scripts/setup.sh
+  bash scripts/setup.sh --tests
   cmake --preset release >/dev/null
   cmake --build --preset release --target kelvane >/dev/null
 fi
