@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -15,6 +14,7 @@
 #include "ui/panels/accessibility_chart.h"
 #include "ui/main_window/bevel_panel.h"
 #include "ui/panels/font_substitutes.h"
+#include "tests/ui/main_window/message_box_text.h"
 #include "ui/main_window/main_window.h"
 #include "ui/panels/panel_sizes.h"
 #include "ui/panels/pattern_frames.h"
@@ -144,14 +144,7 @@ TEST_F(MainWindowTest, SeededStartGivesTheSameBitsAsTheEngine) {
 
 TEST_F(MainWindowTest, FaultShowsTheErrorBoxAndTheWindowGoesOn) {
     app.firstSeed = 367;  // overflows in block 1; 368 does not
-    QString message;
-    QTimer::singleShot(100, [&message] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            message = box->text();
-            box->accept();
-        }
-    });
-    window->BitBtn1->click();
+    const QString message = MessageBoxText([this] { window->BitBtn1->click(); });
     // The first line names the fault, its block and its seed, and goes to the
     // memo too; the rest says that such runs happen, and how often.
     const QString line = QStringLiteral("Floating point overflow in block 1 (seed 367)");
@@ -183,11 +176,7 @@ TEST_F(MainWindowTest, FaultInBlockOneLeavesThePanelsAsDrawn) {
     const QImage weights = Shown(window->WeightBox);
     const QImage chart = Shown(window->AccessibilityBox);
 
-    QTimer::singleShot(100, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-            box->accept();
-    });
-    window->BitBtn1->click();
+    MessageBoxText([this] { window->BitBtn1->click(); });
     ASSERT_EQ(window->Edit2->text(), QStringLiteral("1"));
     ASSERT_EQ(window->Memo1->toPlainText(),
               QStringLiteral("Normal End of Job\nFloating point overflow in block 1 (seed 367)"))

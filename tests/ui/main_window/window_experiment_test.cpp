@@ -6,14 +6,13 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
+#include "tests/ui/main_window/message_box_text.h"
 #include "ui/main_window/main_window.h"
 
 namespace kelvane {
@@ -66,14 +65,7 @@ TEST(WindowExperiment, AFaultOfAnotherExperimentPointsToWhyRunsStop) {
     app.experiment.parameters.model.learningRate = 40.0;
     app.experiment.parameters.model.activationRate = 1.9;
     const auto window = OpenWindow(app);
-    QString message;
-    QTimer::singleShot(100, [&message] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            message = box->text();
-            box->accept();
-        }
-    });
-    window->BitBtn1->click();
+    const QString message = MessageBoxText([&window] { window->BitBtn1->click(); });
     const QString line = message.section(QLatin1Char('\n'), 0, 0);
     EXPECT_TRUE(line.startsWith(QStringLiteral("Floating point overflow in block ")))
         << line.toStdString();
@@ -90,14 +82,7 @@ TEST(WindowExperiment, APreparationThatFindsNoNetworkIsReportedAndTheWindowGoesO
     app.experiment.parameters.schedule.preparationThreshold = -50.0;
     app.experiment.parameters.schedule.maxAttempts = 5;
     const auto window = OpenWindow(app);
-    QString message;
-    QTimer::singleShot(100, [&message] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            message = box->text();
-            box->accept();
-        }
-    });
-    window->BitBtn1->click();
+    const QString message = MessageBoxText([&window] { window->BitBtn1->click(); });
     EXPECT_EQ(message, QStringLiteral("No network met the preparation threshold: the target's "
                                       "score was not below -50 in any of 5 networks drawn."));
     EXPECT_TRUE(window->Memo1->toPlainText().isEmpty());

@@ -10,12 +10,10 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QLabel>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
 
 #include <bit>
@@ -28,6 +26,7 @@
 #include "model/accessibility_test.h"
 #include "tests/support/default_parameters.h"
 #include "ui/artwork/artwork.h"
+#include "tests/ui/main_window/message_box_text.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/run_data_file.h"
 #include "ui/main_window/run_manifest.h"
@@ -49,24 +48,6 @@ protected:
         file.open(QIODevice::WriteOnly);
         file.write(text);
         return path;
-    }
-    // Runs `action` and returns the text of the message box it shows, which is
-    // dismissed; empty if none appears.
-    static QString BoxText(const std::function<void()>& action) {
-        QString text;
-        // A timer of this call alone: when no box comes, it goes with the call,
-        // rather than firing in a later call's box and writing to this `text`.
-        QTimer timer;
-        timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, [&text] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                text = box->text();
-                box->accept();
-            }
-        });
-        timer.start(100);
-        action();
-        return text;
     }
 
     QTemporaryDir folder;
@@ -93,7 +74,7 @@ TEST_F(WindowMenuOffscreenTest, ABadExperimentShowsTheBatchToolsMessageAndKeepsT
     }
     ASSERT_FALSE(expected.isEmpty());
     const Experiment before = app.experiment;
-    EXPECT_EQ(BoxText([&] { window->Menu->loadExperiment(bad.toStdString()); }), expected);
+    EXPECT_EQ(MessageBoxText([&] { window->Menu->loadExperiment(bad.toStdString()); }), expected);
     EXPECT_EQ(app.experiment, before);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Kelvane"));
 }
@@ -129,7 +110,7 @@ TEST_F(WindowMenuOffscreenTest, AManifestOpensTheExperimentItRan) {
     const std::filesystem::path data =
         writeFile(QStringLiteral("run.csv"), "run,seed,attempts,block,score,status\n").toStdString();
     WriteRunManifest(data, fast, 12);
-    EXPECT_EQ(BoxText([&] { window->Menu->loadExperiment(RunManifestPath(data)); }), QString());
+    EXPECT_EQ(MessageBoxText([&] { window->Menu->loadExperiment(RunManifestPath(data)); }), QString());
     EXPECT_EQ(app.experiment, fast);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Kelvane — Fast"));
 }
@@ -139,7 +120,7 @@ TEST_F(WindowMenuOffscreenTest, AManifestOpensTheExperimentItRan) {
 TEST_F(WindowMenuOffscreenTest, RunDataIsTheBatchsRowsForCompletedAndFaultedRuns) {
     for (const std::uint32_t seed : {1u, 367u}) {
         // A fault's box is dismissed as it appears.
-        BoxText([&] { window->StartWithSeed(seed); });
+        MessageBoxText([&] { window->StartWithSeed(seed); });
         std::string expected(kRunRowsHeader);
         AppendRunRows(expected, RecordRun(1, seed, kDefaultRun));
         ASSERT_TRUE(window->lastRun());
