@@ -14,6 +14,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A value of a type its key never takes (text for a number, a real for a
+// count), as against one of the right type out of range: callers with types of
+// their own, as Python has, tell the two apart.
+class ParameterTypeError : public ExperimentError {
+public:
+    using ExperimentError::ExperimentError;
+};
+
 // The same problem, placed: "PLACE: MESSAGE" (the message alone when PLACE is empty).
 inline ExperimentError PlacedError(std::string_view place, const std::exception& problem) {
     if (place.empty())

@@ -14,9 +14,17 @@ namespace kelvane {
 
 namespace {
 
+std::string RefusalText(const ParameterInfo& info, const ParameterValue& found) {
+    return std::string(info.key) + " must be " + std::string(info.allowed) + "; found " +
+           FoundText(found);
+}
+
 [[noreturn]] void Refuse(const ParameterInfo& info, const ParameterValue& found) {
-    throw ExperimentError(std::string(info.key) + " must be " + std::string(info.allowed) +
-                          "; found " + FoundText(found));
+    throw ExperimentError(RefusalText(info, found));
+}
+
+[[noreturn]] void RefuseType(const ParameterInfo& info, const ParameterValue& found) {
+    throw ParameterTypeError(RefusalText(info, found));
 }
 
 const ParameterInfo& KnownParameter(std::string_view key) {
@@ -129,13 +137,13 @@ void ApplyParameter(Experiment& experiment, const ParameterInfo& info, const Par
     switch (info.type) {
     case ParameterType::Integer:
         if (integer == nullptr)
-            Refuse(info, value);
+            RefuseType(info, value);
         CheckInteger(info, *integer);
         info.set(experiment, value);
         return;
     case ParameterType::Real: {
         if (integer == nullptr && real == nullptr)
-            Refuse(info, value);
+            RefuseType(info, value);
         const double asReal = real != nullptr ? *real : static_cast<double>(*integer);
         CheckReal(info, asReal, value);
         info.set(experiment, asReal);
@@ -143,12 +151,12 @@ void ApplyParameter(Experiment& experiment, const ParameterInfo& info, const Par
     }
     case ParameterType::Text:
         if (text == nullptr)
-            Refuse(info, value);
+            RefuseType(info, value);
         info.set(experiment, value);
         return;
     case ParameterType::BlockList:
         if (text == nullptr)
-            Refuse(info, value);
+            RefuseType(info, value);
         ParseBlockRangesUnbounded(*text);
         info.set(experiment, value);
         return;
@@ -167,7 +175,7 @@ void ApplyParameter(Experiment& experiment, const ParameterInfo& info, const Par
             info.set(experiment, std::move(read));
             experiment.targetPatternSource = *text;
         } else {
-            Refuse(info, value);
+            RefuseType(info, value);
         }
         return;
     }

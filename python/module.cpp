@@ -8,13 +8,16 @@ namespace py = pybind11;
 
 PYBIND11_MODULE(_kelvane, m) {
     m.doc() = "The run engine of Kelvane; use it through the kelvane package.";
-    // A bad experiment value is a ValueError, with the message the batch tool gives.
+    // A bad experiment value is a ValueError, and one of the wrong type a TypeError,
+    // with the message the batch tool gives.
     // pybind11 takes a plain function of an exception_ptr by value.
     // NOLINTNEXTLINE(performance-unnecessary-value-param)
     py::register_exception_translator([](std::exception_ptr error) {
         try {
             if (error)
                 std::rethrow_exception(error);
+        } catch (const kelvane::ParameterTypeError& problem) {
+            PyErr_SetString(PyExc_TypeError, problem.what());
         } catch (const kelvane::ExperimentError& problem) {
             PyErr_SetString(PyExc_ValueError, problem.what());
         }

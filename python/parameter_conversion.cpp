@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "experiment/experiment_error.h"
-#include "experiment/parameter_values.h"
 
 namespace py = pybind11;
 
@@ -25,22 +24,6 @@ std::string RefusalText(const ParameterInfo& info, const std::string& found) {
 // words the batch tool uses for the same value.
 [[noreturn]] void RefuseType(const ParameterInfo& info, const std::string& found) {
     throw py::type_error(RefusalText(info, found));
-}
-
-// Whether a converted value is of a type the key takes; its range is the
-// table's to check.
-bool TypeFits(const ParameterInfo& info, const ParameterValue& value) {
-    switch (info.type) {
-    case ParameterType::Integer: return std::holds_alternative<std::int64_t>(value);
-    case ParameterType::Real:
-        return std::holds_alternative<std::int64_t>(value) || std::holds_alternative<double>(value);
-    case ParameterType::Text:
-    case ParameterType::BlockList: return std::holds_alternative<std::string>(value);
-    case ParameterType::Pattern:
-        return std::holds_alternative<std::string>(value) ||
-               std::holds_alternative<std::vector<double>>(value);
-    }
-    return false;
 }
 
 // A Python int or a numpy integer scalar. bool is an int to Python, never a
@@ -85,9 +68,7 @@ std::string DottedKey(std::string_view name) {
     throw ExperimentError(UnknownKeyMessage(name));
 }
 
-namespace {
-
-ParameterValue Converted(const ParameterInfo& info, const py::handle& value) {
+ParameterValue ToParameterValue(const ParameterInfo& info, const py::handle& value) {
     if (IsInteger(value)) {
         const auto integer = py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()));
         if (!integer)
@@ -111,15 +92,6 @@ ParameterValue Converted(const ParameterInfo& info, const py::handle& value) {
             return *std::move(numbers);
     }
     RefuseType(info, py::repr(value).cast<std::string>());
-}
-
-}  // namespace
-
-ParameterValue ToParameterValue(const ParameterInfo& info, const py::handle& value) {
-    ParameterValue converted = Converted(info, value);
-    if (!TypeFits(info, converted))
-        RefuseType(info, FoundText(converted));
-    return converted;
 }
 
 py::object ToPython(const ParameterValue& value) {

@@ -20,10 +20,12 @@ std::string DottedKey(std::string_view name);
 
 // int, float, str, a path, a sequence of numbers (a list, a tuple, a numpy
 // array) or None (for target.pattern: draw the target) as the value of `info`.
-// A value of a type the key never takes (bool, None, a str for a number, a
-// float for an integer) raises TypeError with the table's message ("KEY must
-// be ALLOWED; found True"); an int too large for any key raises ExperimentError
-// (ValueError). The table's own range checks then run on the value.
+// An object that stands for no value (bool, None for anything but the pattern)
+// raises TypeError with the table's message ("KEY must be ALLOWED; found True");
+// an int too large for any key raises ExperimentError (ValueError). Setting the
+// value then checks it as a file's: a type the key never takes (a str for a
+// number, a float for an integer) is a ParameterTypeError, which the module
+// raises as TypeError, and the range is the table's.
 ParameterValue ToParameterValue(const ParameterInfo& info, const pybind11::handle& value);
 
 // int, float, str, or a tuple of floats (target.pattern; empty when drawn).
