@@ -101,7 +101,7 @@ protected:
 };
 
 TEST_F(WindowMenuTest, RightClickSavesTheChartAsItIsOnTheScreen) {
-    start({QStringLiteral("--seed"), QStringLiteral("1")});
+    ASSERT_NO_FATAL_FAILURE(start({QStringLiteral("--seed"), QStringLiteral("1")}));
     run();
     const QString file = folder.filePath(QStringLiteral("chart.png"));
     ASSERT_TRUE(session.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window,
@@ -124,7 +124,7 @@ TEST_F(WindowMenuTest, RightClickSavesTheChartAsItIsOnTheScreen) {
 }
 
 TEST_F(WindowMenuTest, SavedRunDataIsTheBatchsRunByteForByte) {
-    start({QStringLiteral("--seed"), QStringLiteral("7")});
+    ASSERT_NO_FATAL_FAILURE(start({QStringLiteral("--seed"), QStringLiteral("7")}));
     run();
     const QString file = folder.filePath(QStringLiteral("run.csv"));
     // The menu key opens the menu at the focused control; D is Save run data.
@@ -158,7 +158,7 @@ TEST_F(WindowMenuTest, SavedRunDataIsTheBatchsRunByteForByte) {
 }
 
 TEST_F(WindowMenuTest, OpenExperimentChangesTheCaptionAndABadFileShowsAnErrorBox) {
-    start({});
+    ASSERT_NO_FATAL_FAILURE(start({}));
     const QString good = folder.filePath(QStringLiteral("short.toml"));
     const QString bad = folder.filePath(QStringLiteral("bad.toml"));
     {
@@ -202,7 +202,7 @@ std::vector<UnitValues> ReadSettlingTable(const QByteArray& text) {
 }
 
 TEST_F(WindowMenuTest, InspectorSliderChangesThePicturesAndItsSettlingIsTheEnginesToTheBit) {
-    start({QStringLiteral("--seed"), QStringLiteral("3")});
+    ASSERT_NO_FATAL_FAILURE(start({QStringLiteral("--seed"), QStringLiteral("3")}));
     run();
     ASSERT_TRUE(shortcut(QStringLiteral("ctrl+i")));
     ASSERT_TRUE(session.waitForWindowCount(kInspector, 1, 10s)) << "no inspector";
@@ -241,7 +241,7 @@ TEST_F(WindowMenuTest, InspectorSliderChangesThePicturesAndItsSettlingIsTheEngin
 }
 
 TEST_F(WindowMenuTest, RunSeedRunsTheSeedAskedFor) {
-    start({});
+    ASSERT_NO_FATAL_FAILURE(start({}));
     ASSERT_TRUE(shortcut(QStringLiteral("ctrl+r")));
     ASSERT_TRUE(session.waitForWindowCount(QStringLiteral("Run seed"), 1, 10s));
     ASSERT_TRUE(keys(QStringLiteral("ctrl+a")));

@@ -120,7 +120,7 @@ TEST(WindowCaption, NamesTheProgramOnceAndThenTheExperiment) {
 }
 
 TEST_F(WindowTest, StartRunsAndTheChartSurvivesARepaint) {
-    start({QStringLiteral("--seed"), QStringLiteral("1")});
+    ASSERT_NO_FATAL_FAILURE(start({QStringLiteral("--seed"), QStringLiteral("1")}));
     const auto before = waitFor([](const Screen& s) { return !RunFinished(s); }, 10s);
     ASSERT_TRUE(before);
     EXPECT_EQ(before->dark(layout::kMemo1.adjusted(3, 3, -20, -190)), 0) << "memo not empty";
@@ -153,7 +153,7 @@ TEST_F(WindowTest, StartRunsAndTheChartSurvivesARepaint) {
 }
 
 TEST_F(WindowTest, KeyboardStartsWithEnterIgnoresEscapeAndEndsFromAnEditBox) {
-    start({QStringLiteral("--seed"), QStringLiteral("2")});
+    ASSERT_NO_FATAL_FAILURE(start({QStringLiteral("--seed"), QStringLiteral("2")}));
     ASSERT_TRUE(session.key(window, QStringLiteral("Escape")));
     EXPECT_FALSE(session.waitForExit(1s)) << "Escape closed the window";
 
@@ -172,7 +172,7 @@ TEST_F(WindowTest, KeyboardStartsWithEnterIgnoresEscapeAndEndsFromAnEditBox) {
 
 TEST_F(WindowTest, FaultShowsAnErrorBoxAndTheNextRunCompletes) {
     // Seed 367 overflows in block 1; seed 368, the next Start's, does not.
-    start({QStringLiteral("--seed"), QStringLiteral("367")});
+    ASSERT_NO_FATAL_FAILURE(start({QStringLiteral("--seed"), QStringLiteral("367")}));
     ASSERT_TRUE(session.clickInWindow(window, centre(layout::kBitBtn1)));
     ASSERT_TRUE(session.waitForWindowCount(kTitle, 2, 20s)) << "no error box";
 
@@ -189,7 +189,7 @@ TEST_F(WindowTest, FaultShowsAnErrorBoxAndTheNextRunCompletes) {
 // panels, which block 1 would have redrawn at its end, keep the last run's.
 TEST_F(WindowTest, FaultLeavesThePanelsAsTheRunDrewThem) {
     // Seed 366 runs to the end; the next Start, seed 367, overflows in block 1.
-    start({QStringLiteral("--seed"), QStringLiteral("366")});
+    ASSERT_NO_FATAL_FAILURE(start({QStringLiteral("--seed"), QStringLiteral("366")}));
     const auto fresh = waitFor([](const Screen& s) { return !RunFinished(s); }, 10s);
     ASSERT_TRUE(fresh);
     const QRect memoLine = layout::kMemo1.adjusted(3, 3, -20, -190);

@@ -18,10 +18,13 @@ constexpr auto kWindowTimeout = 30s;
 
 XSession::XSession() {
     // -displayfd makes the server choose a free display and tell us its number.
+    // -noreset: by default the server resets whenever its last client leaves, and a
+    // program connecting during that reset finds no display; the xdotool calls that
+    // poll for the window come and go while the program is still starting.
     server_.setProgram(QStringLiteral("Xvfb"));
     server_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"),
                           QStringLiteral("-screen"), QStringLiteral("0"),
-                          QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                          QStringLiteral("1024x768x24"), QStringLiteral("-noreset"), QStringLiteral("-nolisten"),
                           QStringLiteral("tcp")});
     server_.setProcessChannelMode(QProcess::SeparateChannels);
     server_.start();
