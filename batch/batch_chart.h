@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "batch/block_summary.h"
 #include "batch/chart_format.h"
+#include "results/block_summary.h"
 
 class QByteArray;
 class QImage;

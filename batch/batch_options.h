@@ -7,14 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "batch/manifest.h"
-#include "batch/sweep.h"
 #include "experiment/experiment.h"
+#include "results/batch_limits.h"
+#include "results/manifest.h"
+#include "results/sweep.h"
 
 namespace kelvane {
-
-inline constexpr std::uint64_t kMaxRuns = 1'000'000;
-inline constexpr unsigned kMaxThreads = 256;
 
 struct BatchOptions {
     // The experiment every run performs: the default unless --experiment and

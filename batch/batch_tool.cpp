@@ -13,15 +13,15 @@
 #include "batch/batch_options.h"
 #include "batch/batch_writer.h"
 #include "batch/chart_file.h"
-#include "batch/default_threads.h"
 #include "batch/merge_tool.h"
-#include "batch/number_text.h"
-#include "batch/ordered_runs.h"
 #include "batch/progress_bar.h"
-#include "batch/sha256.h"
 #include "batch/stop_signals.h"
 #include "batch/tool_support.h"
 #include "model/random_source.h"
+#include "results/default_threads.h"
+#include "results/number_text.h"
+#include "results/ordered_runs.h"
+#include "results/sha256.h"
 
 namespace kelvane {
 

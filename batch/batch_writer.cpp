@@ -3,7 +3,8 @@
 #include <filesystem>
 
 #include "batch/chart_file.h"
-#include "batch/run_rows.h"
+#include "results/csv.h"
+#include "results/run_rows.h"
 
 namespace kelvane {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "batch/block_summary.h"
-#include "batch/manifest.h"
-#include "batch/output_files.h"
-#include "batch/sweep.h"
+#include "results/block_summary.h"
+#include "results/manifest.h"
+#include "results/output_file.h"
+#include "results/sweep.h"
 
 namespace kelvane {
 

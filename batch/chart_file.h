@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "batch/block_summary.h"
 #include "batch/chart_format.h"
+#include "results/block_summary.h"
 
 namespace kelvane {
 

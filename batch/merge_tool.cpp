@@ -11,12 +11,12 @@
 #include "batch/batch_writer.h"
 #include "batch/chart_file.h"
 #include "batch/chart_format.h"
-#include "batch/run_rows.h"
-#include "batch/runs_file_reader.h"
-#include "batch/sha256.h"
 #include "batch/stop_signals.h"
 #include "batch/tool_support.h"
 #include "experiment/experiment_error.h"
+#include "results/run_rows.h"
+#include "results/runs_file_reader.h"
+#include "results/sha256.h"
 
 namespace kelvane {
 

@@ -7,7 +7,7 @@
 #include <QPainter>
 
 #include "batch/chart_parts.h"
-#include "batch/sweep.h"
+#include "results/sweep.h"
 
 namespace kelvane::batch {
 

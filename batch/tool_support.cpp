@@ -5,9 +5,9 @@
 
 #include "batch/batch_writer.h"
 #include "batch/chart_file.h"
-#include "batch/fault_share.h"
-#include "batch/number_text.h"
 #include "batch/stop_signals.h"
+#include "results/fault_share.h"
+#include "results/number_text.h"
 
 namespace kelvane {
 

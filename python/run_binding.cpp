@@ -9,14 +9,14 @@
 
 #include <pybind11/numpy.h>
 
-#include "batch/batch_options.h"
-#include "batch/block_summary.h"
-#include "batch/default_threads.h"
-#include "batch/ordered_runs.h"
-#include "batch/run_record.h"
 #include "experiment/experiment.h"
 #include "python/bindings.h"
 #include "python/network_recorder.h"
+#include "results/batch_limits.h"
+#include "results/block_summary.h"
+#include "results/default_threads.h"
+#include "results/ordered_runs.h"
+#include "results/run_record.h"
 
 namespace py = pybind11;
 
@@ -195,8 +195,8 @@ void BindRuns(py::module_& m) {
             return StudentT975(degreesOfFreedom);
         },
         py::arg("degrees_of_freedom"),
-          "t(0.975, df): the quantile of Student's t distribution that kelvane-batch's 95% "
-          "intervals use, mean -/+ t * sem.");
+        "t(0.975, df): the quantile of Student's t distribution that kelvane-batch's 95% "
+        "intervals use, mean -/+ t * sem.");
     // The bounds kelvane-batch puts on --runs and --threads.
     m.attr("_MAX_RUNS") = kMaxRuns;
     m.attr("_MAX_THREADS") = kMaxThreads;

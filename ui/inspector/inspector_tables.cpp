@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "batch/number_text.h"
+#include "results/number_text.h"
 
 namespace kelvane {
 

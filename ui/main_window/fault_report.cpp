@@ -1,6 +1,6 @@
 #include "ui/main_window/fault_report.h"
 
-#include "batch/fault_share.h"
+#include "results/fault_share.h"
 
 namespace kelvane {
 

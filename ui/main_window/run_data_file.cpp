@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "batch/run_record.h"
-#include "batch/run_rows.h"
+#include "results/run_record.h"
+#include "results/run_rows.h"
 #include "ui/main_window/run_manifest.h"
 #include "ui/panels/picture_files.h"
 

@@ -1,7 +1,7 @@
 #include "ui/main_window/run_manifest.h"
 
-#include "batch/manifest.h"
-#include "batch/sha256.h"
+#include "results/manifest.h"
+#include "results/sha256.h"
 
 namespace kelvane {
 

@@ -19,14 +19,14 @@
 #include <bit>
 #include <set>
 
-#include "batch/run_record.h"
-#include "batch/run_rows.h"
 #include "experiment/experiment_error.h"
 #include "experiment/experiment_file.h"
 #include "model/accessibility_test.h"
+#include "results/run_record.h"
+#include "results/run_rows.h"
 #include "tests/support/default_parameters.h"
-#include "ui/artwork/artwork.h"
 #include "tests/ui/main_window/message_box_text.h"
+#include "ui/artwork/artwork.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/run_data_file.h"
 #include "ui/main_window/run_manifest.h"
@@ -108,9 +108,11 @@ TEST_F(WindowMenuOffscreenTest, AManifestOpensTheExperimentItRan) {
     fast.parameters.schedule.chartFrom = 5;
     // The manifest records the data file's SHA-256, so the file must be there.
     const std::filesystem::path data =
-        writeFile(QStringLiteral("run.csv"), "run,seed,attempts,block,score,status\n").toStdString();
+        writeFile(QStringLiteral("run.csv"), "run,seed,attempts,block,score,status\n")
+            .toStdString();
     WriteRunManifest(data, fast, 12);
-    EXPECT_EQ(MessageBoxText([&] { window->Menu->loadExperiment(RunManifestPath(data)); }), QString());
+    EXPECT_EQ(MessageBoxText([&] { window->Menu->loadExperiment(RunManifestPath(data)); }),
+              QString());
     EXPECT_EQ(app.experiment, fast);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Kelvane — Fast"));
 }

@@ -1,0 +1,44 @@
+#pragma once
+// A file written under a temporary name in its own folder and put in place of
+// its real name only when complete and on the disk, with POSIX calls: the one
+// atomic writer of every result file (a batch's, a manifest, the window's saved
+// run data). Where the file system allows, the
+// temporary file has no name until it is complete, so that even a killed
+// process leaves nothing behind.
+
+#include <string>
+#include <string_view>
+
+namespace kelvane {
+
+class SaveFile {
+public:
+    enum class Temporary { UnnamedWherePossible, Named };
+
+    explicit SaveFile(std::string target, Temporary temporary = Temporary::UnnamedWherePossible);
+    ~SaveFile();  // an uncommitted temporary file is removed
+    SaveFile(const SaveFile&) = delete;
+    SaveFile& operator=(const SaveFile&) = delete;
+
+    // Creates the temporary file. Returns "" or the system's reason.
+    std::string open();
+    // False, with errno saying why, when not every byte could be written.
+    bool write(std::string_view bytes);
+    // Puts the complete file on the disk and in place of the real name (a link
+    // is written through, and stays). Returns "" or the system's reason; the
+    // temporary file is gone either way.
+    std::string commit();
+    // Removes the temporary file; the real one stays as it was.
+    void discard();
+
+private:
+    // Names the unnamed temporary file beside the real one.
+    std::string giveName();
+
+    std::string target_;
+    Temporary temporary_;
+    std::string temporaryName_;  // "" while the temporary file has no name
+    int descriptor_ = -1;
+};
+
+}  // namespace kelvane
