@@ -2,7 +2,8 @@
 # A seeded batch writes the same bytes on every processor: the native build, the same
 # build on an emulated x86-64 without FMA and without AVX (Nehalem), and the cross build
 # for 64-bit Arm (cmake --preset aarch64: kelvane-batch without Qt) under qemu-aarch64
-# must give byte-identical runs and summary files for the 100 seeds of one batch.
+# must give byte-identical runs and summary files for the 100 seeds of one batch. The
+# results library's tests run on the emulated Arm too.
 # Called by scripts/test.sh; about 6½ minutes on two shared cores, the cross build included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -56,6 +57,15 @@ if not entries or lacking:
 EOF
 
 on_arm() { qemu-aarch64 -L /usr/aarch64-linux-gnu "$arm" "$@"; }
+
+# The results library's tests, built for Arm. The ordered runs' tests perform
+# hundreds of whole runs on several threads, minutes under the emulator; they run
+# natively with the others, and the batches below compare the runs' bits.
+if ! qemu-aarch64 -L /usr/aarch64-linux-gnu build/aarch64/tests/results/results_tests \
+    --gtest_filter='-RunInOrder.*' --gtest_brief=1 >"$work/results-tests.log" 2>&1; then
+  cat "$work/results-tests.log" >&2
+  fail "the results library's tests failed on aarch64"
+fi
 
 # The build without charts refuses a chart, before any run and with status 2, rather
 # than leaving it out.

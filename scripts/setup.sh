@@ -32,6 +32,7 @@ programs=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   g++-aarch64-linux-gnu libc6-dev-arm64-cross libssl-dev:arm64 qemu-user
+  libgtest-dev:arm64 libgmock-dev:arm64
   xvfb xauth xdotool x11-utils imagemagick desktop-file-utils
   clang libclang-rt-dev clang-tidy clang-format cppcheck time
   python3-pytest python3-matplotlib
@@ -66,8 +67,8 @@ fi
 echo "setup: installing ${missing[*]}" >&2
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-# The aarch64 cross build of the tests takes libcrypto from Debian's arm64
-# package, installed beside the build machine's own (multiarch).
+# The aarch64 cross build of the tests takes libcrypto and GoogleTest from Debian's arm64
+# packages, installed beside the build machine's own (multiarch).
 if $tests && ! dpkg --print-foreign-architectures | grep -qx arm64; then
   $sudo dpkg --add-architecture arm64
 fi
