@@ -26,7 +26,7 @@
 #include "model/accessibility_test.h"
 #include "tests/support/default_parameters.h"
 #include "ui/artwork/artwork.h"
-#include "tests/ui/main_window/message_box_text.h"
+#include "tests/support/message_box_text.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/run_data_file.h"
 #include "ui/main_window/run_manifest.h"
@@ -34,6 +34,8 @@
 
 namespace kelvane {
 namespace {
+
+using testing::MessageBoxText;
 
 class WindowMenuOffscreenTest : public ::testing::Test {
 protected:

@@ -1,4 +1,4 @@
-#include "tests/ui/main_window/x_session.h"
+#include "tests/support/x_session.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -204,6 +204,20 @@ std::optional<QImage> XSession::waitForScreen(const std::function<bool(const QIm
         QThread::msleep(150);
     } while (std::chrono::steady_clock::now() < deadline);
     return std::nullopt;
+}
+
+void StartProgram(XSession& session, const QString& program, const QStringList& arguments) {
+    ASSERT_TRUE(session.ok()) << "Xvfb did not start";
+    ASSERT_TRUE(session.startProgram(program, arguments)) << "no window appeared";
+}
+
+void XWindowTest::start(const QString& program, const QStringList& arguments,
+                        const QString& title) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram(session, program, arguments));
+    const std::optional<QString> found = session.findWindow(title);
+    ASSERT_TRUE(found) << "no window titled " << title.toStdString();
+    window = *found;
+    origin = session.windowOrigin(window);
 }
 
 }  // namespace kelvane::testing
