@@ -68,9 +68,9 @@ const std::vector<double> kAwkwardValues = {
 
 UnitMatrix Weights(const std::vector<double>& values) {
     UnitMatrix weights(3);
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            weights[i][j] = values[static_cast<std::size_t>(i * 3 + j)];
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t j = 0; j < 3; ++j)
+            weights[i][j] = values[i * 3 + j];
     return weights;
 }
 
