@@ -30,7 +30,8 @@ public:
     const QString& display() const { return display_; }
 
     // Starts the program with these arguments and waits for its window (a title
-    // starting with "Kelvane") to be mapped. Returns false if it does not appear within the timeout.
+    // starting with "Kelvane") to be mapped. Returns false if it does not appear within the
+    // timeout.
     bool startProgram(const QString& program, const QStringList& arguments);
     QProcess& program() { return program_; }
     // Whether the program has exited within the timeout, and with which code.
@@ -70,7 +71,7 @@ private:
 
 // Starts `program` in the session; a missing server or a window that never
 // appears ends the test (call it through ASSERT_NO_FATAL_FAILURE).
-void StartProgram(XSession& session, const QString& program, const QStringList& arguments);
+void StartProgramOrFail(XSession& session, const QString& program, const QStringList& arguments);
 
 // A test of the program's main window in its own X server.
 class XWindowTest : public ::testing::Test {

@@ -86,8 +86,8 @@ RunCourse ThreeUnitRun() {
                                Weights({0.0, 0.25, -0.5, 0.75, 0.0, 0.1, 1e-310, -0.125, 0.0})});
     course.networks.push_back({UnitValues{0.1 + 0.2, -0.0, 4.9e-324},
                                Weights({0.0, 0.5, -0.5, 0.7, 0.0, 0.3, 2e-310, -0.25, 0.0})});
-    course.networks.push_back({UnitValues{1.5, -1.5, 0.0},
-                               Weights({0.0, 0.6, -0.4, 0.6, 0.0, 0.2, 2e-310, 0.125, 0.0})});
+    course.networks.push_back(
+        {UnitValues{1.5, -1.5, 0.0}, Weights({0.0, 0.6, -0.4, 0.6, 0.0, 0.2, 2e-310, 0.125, 0.0})});
     course.completed = true;
     return course;
 }
@@ -241,8 +241,9 @@ TEST(BlockTable, NumbersNeedingEveryDigitReadBackToTheirBits) {
         double value;
         const char* text;
     };
-    for (const Shown s : {Shown{0.1, "0.10000000000000001"}, Shown{1.0 / 3.0, "0.33333333333333331"},
-                          Shown{-0.5, "-0.5"}, Shown{1e-310, "9.9999999999999694e-311"}}) {
+    for (const Shown s :
+         {Shown{0.1, "0.10000000000000001"}, Shown{1.0 / 3.0, "0.33333333333333331"},
+          Shown{-0.5, "-0.5"}, Shown{1e-310, "9.9999999999999694e-311"}}) {
         RunCourse course;
         course.weightsKept = false;
         course.networks.push_back({UnitValues{s.value}, UnitMatrix(0)});
@@ -272,7 +273,9 @@ TEST(LargestChanges, IsTheLargestMoveOfAnyUnitFromTheCycleBefore) {
         {"the first unit", {UnitValues{0.0, 0.0, 0.0}, UnitValues{0.75, 0.0, 0.0}}, {0.75}},
         {"the last unit", {UnitValues{0.0, 0.0, 0.0}, UnitValues{0.0, 0.0, 0.75}}, {0.75}},
         // Nothing moves: a plain zero, even between zeros of either sign.
-        {"still", {UnitValues{-0.0, 0.25}, UnitValues{0.0, 0.25}, UnitValues{0.0, 0.25}}, {0.0, 0.0}},
+        {"still",
+         {UnitValues{-0.0, 0.25}, UnitValues{0.0, 0.25}, UnitValues{0.0, 0.25}},
+         {0.0, 0.0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -314,7 +317,8 @@ TEST(AccessibilityTable, ListsTheBlankedUnitsOnlyWithTheTestsCorrelationAndScore
             ASSERT_EQ(row.size(), 5U);
             EXPECT_EQ(row[0], std::to_string(k + 1));
             EXPECT_TRUE(SameBits(Number(row[1]), completion.target[static_cast<std::size_t>(k)]));
-            EXPECT_TRUE(SameBits(Number(row[2]), completion.completed[static_cast<std::size_t>(k)]));
+            EXPECT_TRUE(
+                SameBits(Number(row[2]), completion.completed[static_cast<std::size_t>(k)]));
             EXPECT_TRUE(SameBits(Number(row[3]), completion.r)) << row[3];
             EXPECT_TRUE(SameBits(Number(row[4]), completion.score)) << row[4];
         }
@@ -342,7 +346,8 @@ TEST(AccessibilityTable, ScoreIsTheBlocksScore) {
             Rows(AccessibilityTable(CompleteBlankedUnits(net, blanked), blanked));
         ASSERT_EQ(rows.size(), 1U + static_cast<std::size_t>(blanked));
         for (std::size_t r = 1; r < rows.size(); ++r) {
-            EXPECT_TRUE(SameBits(Number(rows[r][4]), course.scores.at(static_cast<std::size_t>(block))))
+            EXPECT_TRUE(
+                SameBits(Number(rows[r][4]), course.scores.at(static_cast<std::size_t>(block))))
                 << rows[r][4];
             EXPECT_TRUE(SameBits(Number(rows[r][1]), course.target[r - 1]));
         }

@@ -15,7 +15,7 @@ namespace kelvane {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::StartProgram;
+using testing::StartProgramOrFail;
 using testing::XSession;
 
 const QString kProgram = QStringLiteral(KELVANE_PROGRAM);
@@ -103,7 +103,7 @@ TEST(WindowCaption, NamesTheProgramOnceAndThenTheExperiment) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption.toStdString());
         XSession session;
-        ASSERT_NO_FATAL_FAILURE(StartProgram(session, kProgram, c.arguments));
+        ASSERT_NO_FATAL_FAILURE(StartProgramOrFail(session, kProgram, c.arguments));
         const std::optional<QString> window = session.findWindow(QStringLiteral("Kelvane.*"));
         ASSERT_TRUE(window);
         EXPECT_EQ(session.windowName(*window).toStdString(), c.caption.toStdString());
