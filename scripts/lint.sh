@@ -25,7 +25,11 @@ else
 fi
 [ ${#files[@]} -gt 0 ] || { echo "lint: no sources found in $db" >&2; exit 1; }
 
-own_headers="^$root/(model|run|experiment|ui|batch|python|bench|fuzz|tests)/"
+# The project's own headers are those of the folders that .clang-tidy names,
+# here anchored at the checkout, so that nothing under build/ is checked.
+folders=$(sed -nE "s/^HeaderFilterRegex: '\/\(([a-z|]+)\)\/.*/\1/p" .clang-tidy)
+[ -n "$folders" ] || { echo "lint: no list of folders in .clang-tidy's HeaderFilterRegex" >&2; exit 1; }
+own_headers="^$root/($folders)/"
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 

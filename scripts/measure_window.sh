@@ -8,7 +8,7 @@
 #   seen      from the click to the moment a screenshot shows the bar of block 57;
 #             a screenshot takes about 50 ms here, so this is the end of the run as
 #             seen from outside, late by up to two screenshots.
-# The window reports its times through KELVANE_TRACE_TIMING=1 (ui/timing_trace.h).
+# The window reports its times through KELVANE_TRACE_TIMING=1 (ui/main_window/timing_trace.h).
 # Every repetition starts a new process with --seed 1, so each run is the same run.
 # Usage: scripts/measure_window.sh [build folder] [repetitions]
 set -euo pipefail

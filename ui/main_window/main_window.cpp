@@ -192,7 +192,8 @@ void TForm1::buildControls(QWidget* surface) {
     Panel1->setPalette(panelPalette);
     Place(Panel1, layout::kPanel1);
 
-    // The buttons are children of the window itself, on top of the panel.
+    // The buttons lie over the panel. They are its siblings on the surface, not its
+    // children, raised above it so that they are drawn over it and take the clicks.
     BitBtn1 = GlyphButton(surface, QStringLiteral("Start"), StartGlyph());
     Place(BitBtn1, layout::kBitBtn1);
     BitBtn2 = GlyphButton(surface, QStringLiteral("End"), EndGlyph());

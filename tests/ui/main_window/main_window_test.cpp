@@ -14,7 +14,7 @@
 #include "ui/panels/accessibility_chart.h"
 #include "ui/main_window/bevel_panel.h"
 #include "ui/panels/font_substitutes.h"
-#include "tests/ui/main_window/message_box_text.h"
+#include "tests/support/message_box_text.h"
 #include "ui/main_window/main_window.h"
 #include "ui/panels/panel_sizes.h"
 #include "ui/panels/pattern_frames.h"
@@ -22,6 +22,8 @@
 
 namespace kelvane {
 namespace {
+
+using testing::MessageBoxText;
 
 class MainWindowTest : public ::testing::Test {
 protected:

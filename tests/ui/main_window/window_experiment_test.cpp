@@ -12,11 +12,13 @@
 
 #include <memory>
 
-#include "tests/ui/main_window/message_box_text.h"
+#include "tests/support/message_box_text.h"
 #include "ui/main_window/main_window.h"
 
 namespace kelvane {
 namespace {
+
+using testing::MessageBoxText;
 
 std::unique_ptr<TForm1> OpenWindow(AppState& app) {
     auto window = std::make_unique<TForm1>(app);

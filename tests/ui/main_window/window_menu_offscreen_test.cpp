@@ -25,7 +25,7 @@
 #include "results/run_record.h"
 #include "results/run_rows.h"
 #include "tests/support/default_parameters.h"
-#include "tests/ui/main_window/message_box_text.h"
+#include "tests/support/message_box_text.h"
 #include "ui/artwork/artwork.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/run_data_file.h"
@@ -34,6 +34,8 @@
 
 namespace kelvane {
 namespace {
+
+using testing::MessageBoxText;
 
 class WindowMenuOffscreenTest : public ::testing::Test {
 protected:

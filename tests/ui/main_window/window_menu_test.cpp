@@ -16,14 +16,13 @@
 
 #include "tests/support/default_parameters.h"
 #include "tests/support/engine_settling.h"
-#include "tests/ui/main_window/x_session.h"
+#include "tests/support/x_session.h"
 #include "ui/main_window/window_layout.h"
 
 namespace kelvane {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::XSession;
 
 const QString kProgram = QStringLiteral(KELVANE_PROGRAM);
 const QString kBatch = QStringLiteral(KELVANE_BATCH);
@@ -46,14 +45,9 @@ bool WaitForFile(const QString& path, std::chrono::milliseconds timeout) {
     return true;
 }
 
-class WindowMenuTest : public ::testing::Test {
+class WindowMenuTest : public testing::XWindowTest {
 protected:
-    void start(const QStringList& arguments) {
-        ASSERT_TRUE(session.ok()) << "Xvfb did not start";
-        ASSERT_TRUE(session.startProgram(kProgram, arguments)) << "no window appeared";
-        window = *session.findWindow(kTitle);
-        origin = session.windowOrigin(window);
-    }
+    void start(const QStringList& arguments) { XWindowTest::start(kProgram, arguments, kTitle); }
     // Shortcuts belong to the active window. Without a window manager nothing
     // gives the window back its focus when a dialog closes, so a click on the
     // picture, which does nothing else, makes it active, as a person's would.
@@ -94,10 +88,7 @@ protected:
         ASSERT_TRUE(session.waitForWindowCount(title, 0, 10s)) << "the dialog stayed";
     }
 
-    XSession session;
     QTemporaryDir folder;
-    QString window;
-    QPoint origin;
 };
 
 TEST_F(WindowMenuTest, RightClickSavesTheChartAsItIsOnTheScreen) {

@@ -8,13 +8,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "tests/ui/main_window/x_session.h"
+#include "tests/support/x_session.h"
 #include "ui/main_window/window_layout.h"
 
 namespace kelvane {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::StartProgramOrFail;
 using testing::XSession;
 
 const QString kProgram = QStringLiteral(KELVANE_PROGRAM);
@@ -62,14 +63,9 @@ bool RunFinished(const Screen& s) {
     return s.at(InChart(405, 240)) == kBlue && s.at(InChart(200, 240)) == kBlue;
 }
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public testing::XWindowTest {
 protected:
-    void start(const QStringList& arguments) {
-        ASSERT_TRUE(session.ok()) << "Xvfb did not start";
-        ASSERT_TRUE(session.startProgram(kProgram, arguments)) << "no window appeared";
-        window = *session.findWindow(kTitle);
-        origin = session.windowOrigin(window);
-    }
+    void start(const QStringList& arguments) { XWindowTest::start(kProgram, arguments, kTitle); }
     std::optional<Screen> waitFor(const std::function<bool(const Screen&)>& done,
                                   std::chrono::milliseconds timeout = 30s) {
         auto shot = session.waitForScreen(
@@ -82,10 +78,6 @@ protected:
         return Screen(*shot, origin);
     }
     QPoint centre(const QRect& r) const { return r.center(); }
-
-    XSession session;
-    QString window;
-    QPoint origin;
 };
 
 // The caption as a window manager shows it, which is where a name added by the
@@ -111,8 +103,7 @@ TEST(WindowCaption, NamesTheProgramOnceAndThenTheExperiment) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption.toStdString());
         XSession session;
-        ASSERT_TRUE(session.ok()) << "Xvfb did not start";
-        ASSERT_TRUE(session.startProgram(kProgram, c.arguments)) << "no window appeared";
+        ASSERT_NO_FATAL_FAILURE(StartProgramOrFail(session, kProgram, c.arguments));
         const std::optional<QString> window = session.findWindow(QStringLiteral("Kelvane.*"));
         ASSERT_TRUE(window);
         EXPECT_EQ(session.windowName(*window).toStdString(), c.caption.toStdString());

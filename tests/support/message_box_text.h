@@ -1,4 +1,6 @@
 #pragma once
+// Catches the modal message box that an action shows, as a person would read
+// and dismiss it, so that a headless test can check its words.
 
 #include <QApplication>
 #include <QMessageBox>
@@ -6,6 +8,8 @@
 #include <QTimer>
 
 #include <functional>
+
+namespace kelvane::testing {
 
 // Runs `action` and returns the text of the modal message box it shows, which is
 // accepted so that the action can return; empty if no box appears.
@@ -25,3 +29,5 @@ inline QString MessageBoxText(const std::function<void()>& action) {
     action();
     return text;
 }
+
+}  // namespace kelvane::testing

@@ -1,4 +1,4 @@
-#include "tests/ui/main_window/x_session.h"
+#include "tests/support/x_session.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -24,8 +24,8 @@ XSession::XSession() {
     server_.setProgram(QStringLiteral("Xvfb"));
     server_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"),
                           QStringLiteral("-screen"), QStringLiteral("0"),
-                          QStringLiteral("1024x768x24"), QStringLiteral("-noreset"), QStringLiteral("-nolisten"),
-                          QStringLiteral("tcp")});
+                          QStringLiteral("1024x768x24"), QStringLiteral("-noreset"),
+                          QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     server_.setProcessChannelMode(QProcess::SeparateChannels);
     server_.start();
     if (!server_.waitForStarted(10000))
@@ -204,6 +204,20 @@ std::optional<QImage> XSession::waitForScreen(const std::function<bool(const QIm
         QThread::msleep(150);
     } while (std::chrono::steady_clock::now() < deadline);
     return std::nullopt;
+}
+
+void StartProgramOrFail(XSession& session, const QString& program, const QStringList& arguments) {
+    ASSERT_TRUE(session.ok()) << "Xvfb did not start";
+    ASSERT_TRUE(session.startProgram(program, arguments)) << "no window appeared";
+}
+
+void XWindowTest::start(const QString& program, const QStringList& arguments,
+                        const QString& title) {
+    ASSERT_NO_FATAL_FAILURE(StartProgramOrFail(session, program, arguments));
+    const std::optional<QString> found = session.findWindow(title);
+    ASSERT_TRUE(found) << "no window titled " << title.toStdString();
+    window = *found;
+    origin = session.windowOrigin(window);
 }
 
 }  // namespace kelvane::testing

@@ -1,6 +1,10 @@
 #pragma once
 // A private X server with the program running in it, driven as a person
 // would: clicks and keys through xdotool, what is seen through screenshots.
+// Every test of a real window starts its own server here, so tests never share
+// a display and need none from the machine.
+
+#include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPoint>
@@ -26,7 +30,8 @@ public:
     const QString& display() const { return display_; }
 
     // Starts the program with these arguments and waits for its window (a title
-    // starting with "Kelvane") to be mapped. Returns false if it does not appear within the timeout.
+    // starting with "Kelvane") to be mapped. Returns false if it does not appear within the
+    // timeout.
     bool startProgram(const QString& program, const QStringList& arguments);
     QProcess& program() { return program_; }
     // Whether the program has exited within the timeout, and with which code.
@@ -62,6 +67,23 @@ private:
     QProcess server_;
     QProcess program_;
     QString display_;
+};
+
+// Starts `program` in the session; a missing server or a window that never
+// appears ends the test (call it through ASSERT_NO_FATAL_FAILURE).
+void StartProgramOrFail(XSession& session, const QString& program, const QStringList& arguments);
+
+// A test of the program's main window in its own X server.
+class XWindowTest : public ::testing::Test {
+protected:
+    // Starts the program and finds its window (titled `title`) and where its
+    // client area lies on the screen.
+    void start(const QString& program, const QStringList& arguments, const QString& title);
+
+    XSession session;
+    // The X window id of the program's window.
+    QString window;
+    QPoint origin;
 };
 
 }  // namespace kelvane::testing
