@@ -27,7 +27,7 @@ struct DrawnState {
     DrawnState() {
         RandomSource random(1);
         ShuffleWeightOrder(order, random);
-        RunView noView;
+        RunEvents noView;
         PerformRun(run, RunParameters{}, random, 1, noView);
     }
 };

@@ -20,7 +20,7 @@ std::vector<PresentationSample> Record() {
     const RunParameters params;
     RunState state;
     RandomSource random;
-    RunView noView;
+    RunEvents noView;
     PrepareRun(state, params, random, 1, noView);
     std::vector<PresentationSample> samples;
     for (int block = 1; block <= kLastRecordedBlock; ++block) {

@@ -19,7 +19,7 @@ void RunOn(benchmark::State& st, KernelPath path) {
     const RunParameters params;
     RunState state;
     RandomSource random;
-    RunView noView;
+    RunEvents noView;
     for (auto _ : st) {
         PerformRun(state, params, random, 1, noView);
         benchmark::DoNotOptimize(state.AccessibilityScore);

@@ -91,7 +91,7 @@ void RunSized(benchmark::State& st, KernelPath path, int units) {
     const RunParameters params = ShortenedFor(units);
     RunState state;
     RandomSource random;
-    RunView noView;
+    RunEvents noView;
     for (auto _ : st) {
         PerformRun(state, params, random, 1, noView);
         benchmark::DoNotOptimize(state.AccessibilityScore);

@@ -11,12 +11,13 @@
 
 #include "experiment/experiment.h"
 #include "python/bindings.h"
-#include "python/network_recorder.h"
 #include "results/batch_limits.h"
 #include "results/block_summary.h"
 #include "results/default_threads.h"
 #include "results/ordered_runs.h"
 #include "results/run_record.h"
+#include "run/run_ending.h"
+#include "run/run_recorder.h"
 
 namespace py = pybind11;
 
@@ -35,15 +36,37 @@ py::array_t<double> NaNArray(std::vector<py::ssize_t> shape) {
 
 // None, or (kind, block): the fault's name and the block it struck in (0: the
 // preparation), or ("preparation failed", 0).
-py::object FaultOf(const RunRecord& record) {
-    if (record.completed())
+py::object FaultOf(const RunOutcome& outcome) {
+    if (outcome.completed())
         return py::none();
-    return py::make_tuple(std::string(record.status()), record.scoredBlocks);
+    return py::make_tuple(std::string(outcome.status()), outcome.scoredBlocks);
 }
 
 // Blocks 0 .. scoredBlocks - 1 into `row`; the rest stay NaN.
-void CopyScores(const RunRecord& record, double* row) {
-    std::copy_n(record.scores.begin(), record.scoredBlocks, row);
+void CopyScores(const RunOutcome& outcome, double* row) {
+    std::copy_n(outcome.scores.begin(), outcome.scoredBlocks, row);
+}
+
+// The target into `target` (units values) once a network was accepted; the
+// networks kept into `activations`, (blocks + 1) x units, and `weights`,
+// (blocks + 1) x units x units, where not null: row 0 the accepted network,
+// row b the state after block b, so that row b goes with score b. Rows never
+// reached keep what they held.
+void CopyNetworks(const RunOutcome& outcome, int units, double* target, double* activations,
+                  double* weights) {
+    const auto n = static_cast<std::size_t>(units);
+    if (outcome.target.size() == n)
+        std::copy_n(outcome.target.begin(), n, target);
+    for (std::size_t row = 0; row < outcome.networks.size(); ++row) {
+        const NetworkSnapshot& network = outcome.networks[row];
+        if (activations != nullptr)
+            std::copy_n(network.activation.begin(), n, activations + row * n);
+        if (weights != nullptr) {
+            double* block = weights + row * n * n;
+            for (std::size_t i = 0; i < n; ++i)
+                std::copy_n(network.weights[i].begin(), n, block + i * n);
+        }
+    }
 }
 
 py::tuple Run(std::uint32_t seed, const Experiment& experiment, bool activations, bool weights) {
@@ -67,15 +90,21 @@ py::tuple Run(std::uint32_t seed, const Experiment& experiment, bool activations
         weightData = array.mutable_data();
         weightArray = std::move(array);
     }
-    RunRecord record;
+    RunOutcome outcome;
     {
         py::gil_scoped_release computing;
-        NetworkRecorder recorder(params.model.units, target.mutable_data(), activationData,
-                                 weightData);
-        record = RecordRun(1, seed, params, recorder);
-        CopyScores(record, scores.mutable_data());
+        RunRecorder recorder(outcome, seed, params.schedule.blocks,
+                             weights       ? KeptNetworks::activationsAndWeights
+                             : activations ? KeptNetworks::activations
+                                           : KeptNetworks::none);
+        RunState state;
+        RandomSource random;
+        RunToEnd(state, params, random, seed, recorder);
+        CopyScores(outcome, scores.mutable_data());
+        CopyNetworks(outcome, params.model.units, target.mutable_data(), activationData,
+                     weightData);
     }
-    return py::make_tuple(std::move(scores), record.attempts, FaultOf(record), std::move(target),
+    return py::make_tuple(std::move(scores), outcome.attempts, FaultOf(outcome), std::move(target),
                           std::move(activationArray), std::move(weightArray));
 }
 

@@ -12,7 +12,7 @@ PresentationReplay ReplayPresentation(const RunParameters& params, std::uint32_t
                                       int presentation) {
     RunState state;
     RandomSource random;
-    RunView unseen;
+    RunEvents unseen;
     PrepareRun(state, params, random, seed, unseen);
     for (state.TrialBlock = 1; state.TrialBlock < block; ++state.TrialBlock)
         RunTrialBlock(state, params, random, unseen);

@@ -1,6 +1,7 @@
 #include "run/run_schedule.h"
 
 #include <algorithm>
+#include <span>
 
 #include "model/accessibility_test.h"
 #include "model/initialisation.h"
@@ -32,7 +33,7 @@ void ChooseTargetSlots(TargetSlots& slots, const ScheduleParameters& schedule, i
 }
 
 int PrepareRun(RunState& state, const RunParameters& params, UniformSource& random,
-               std::uint32_t seed, RunView& view) {
+               std::uint32_t seed, RunEvents& events) {
     const ScheduleParameters& schedule = params.schedule;
     // Sized once for the experiment: the same experiment never reallocates.
     state.targetSlots.flags.resize(static_cast<std::size_t>(schedule.presentations));
@@ -47,47 +48,40 @@ int PrepareRun(RunState& state, const RunParameters& params, UniformSource& rand
         ++attempts;
         test_target(state.network, params.model.blankedUnits, state.AccessibilityScore);
     } while (!schedule.preparationAccepts(state.AccessibilityScore));
-    view.PreparationAccepted(seed, attempts, state.AccessibilityScore);
-    // The target panel shows the target this run presents, so it is drawn once
-    // the network has qualified.
-    view.TestPatternFrame(state.network);
-    state.chart.CurrentScore = state.AccessibilityScore;
-    view.AccessibilityFrame();
+    events.NetworkAccepted(seed, attempts, std::span<const double>(&state.AccessibilityScore, 1),
+                           state.network);
     return attempts;
 }
 
 void RunTrialBlock(RunState& state, const RunParameters& params, UniformSource& random,
-                   RunView& view) {
+                   RunEvents& events) {
     const ModelParameters& model = params.model;
     const ScheduleParameters& schedule = params.schedule;
     const int block = state.TrialBlock;
-    view.ShowTrialBlock(block);
+    events.BlockStarting(block);
     ChooseTargetSlots(state.targetSlots, schedule, block, random);
     for (state.PresentationIndex = 1; state.PresentationIndex <= schedule.presentations;
          ++state.PresentationIndex) {
-        if (!view.KeepGoing()) [[unlikely]]
+        if (!events.KeepGoing()) [[unlikely]]
             throw RunStopped(block, state.PresentationIndex);
         stimulus_exposure(state.network, model, state.targetSlots, state.PresentationIndex, random);
         correct_weights(state.network, model);
     }
     state.PresentationIndex = schedule.presentations;
-    view.ActivationFrame(state.network);
-    if (schedule.redrawsWeights(block))
-        view.WeightFrame(state.network);
+    events.BlockLearned(block, state.network);
     test_target(state.network, model.blankedUnits, state.AccessibilityScore);
-    state.chart.shift(state.AccessibilityScore);
-    view.DrawProcess(block, state.chart);
-    view.BlockEnded(block, state.network);
+    events.BlockScored(block, std::span<const double>(&state.AccessibilityScore, 1));
+    events.BlockEnded(block, state.network);
 }
 
 void PerformRun(RunState& state, const RunParameters& params, UniformSource& random,
-                std::uint32_t seed, RunView& view) {
-    PrepareRun(state, params, random, seed, view);
+                std::uint32_t seed, RunEvents& events) {
+    PrepareRun(state, params, random, seed, events);
     const int blocks = params.schedule.blocks;
     for (state.TrialBlock = 1; state.TrialBlock <= blocks; ++state.TrialBlock)
-        RunTrialBlock(state, params, random, view);
+        RunTrialBlock(state, params, random, events);
     state.TrialBlock = blocks;
-    view.ReportEndOfJob();
+    events.RunCompleted();
 }
 
 }  // namespace kelvane

@@ -11,7 +11,7 @@
 #include "run/run_parameters.h"
 #include "run/run_state.h"
 #include "run/run_stopped.h"
-#include "run/run_view.h"
+#include "run/run_events.h"
 
 namespace kelvane {
 
@@ -30,22 +30,22 @@ void ChooseTargetSlots(TargetSlots& slots, const ScheduleParameters& schedule, i
 // Sizes the network for the experiment's units when it has another size (the
 // only allocation of a run, and none when the size stays), reseeds the stream
 // with `seed`, then initialises and tests networks until the
-// score is below the threshold; shows the accepted target and the empty chart.
+// score is below the threshold; tells the accepted network.
 // Returns the number of networks drawn. Throws PreparationFailed when
 // maxAttempts networks were drawn and none was accepted.
 int PrepareRun(RunState& state, const RunParameters& params, UniformSource& random,
-               std::uint32_t seed, RunView& view);
+               std::uint32_t seed, RunEvents& events);
 
 // One block's presentations, learning, drawings and score; TrialBlock must hold
-// the block's number. Throws RunStopped before a presentation when the view's
+// the block's number. Throws RunStopped before a presentation when the listener's
 // KeepGoing() says so.
 void RunTrialBlock(RunState& state, const RunParameters& params, UniformSource& random,
-                   RunView& view);
+                   RunEvents& events);
 
 // The whole run. A FloatingPointFault ends it where it stands and propagates to
 // the caller; the state keeps what it had reached. PreparationFailed propagates
 // likewise, before any block.
 void PerformRun(RunState& state, const RunParameters& params, UniformSource& random,
-                std::uint32_t seed, RunView& view);
+                std::uint32_t seed, RunEvents& events);
 
 }  // namespace kelvane

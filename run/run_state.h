@@ -4,7 +4,6 @@
 
 #include "model/network_state.h"
 #include "model/target_slots.h"
-#include "run/chart_history.h"
 
 namespace kelvane {
 
@@ -17,7 +16,6 @@ struct RunState {
     int TrialBlock = 0;
     // The presentation being made within the block (1..presentations).
     int PresentationIndex = 0;
-    ChartHistory chart;
 };
 
 }  // namespace kelvane

@@ -14,6 +14,8 @@
 #include "model/floating_point_fault.h"
 #include "model/initialisation.h"
 #include "model/kernel_paths.h"
+#include "run/run_ending.h"
+#include "run/run_recorder.h"
 #include "run/run_schedule.h"
 #include "tests/support/same_bits.h"
 
@@ -98,35 +100,18 @@ Outcome ReferenceRun(const RunParameters& params, std::uint32_t seed) {
     return out;
 }
 
-class ScoreKeeper final : public RunView {
-public:
-    explicit ScoreKeeper(Outcome& out) : out_(out) {}
-    void PreparationAccepted(std::uint32_t, int attempts, double score) override {
-        out_.attempts = attempts;
-        out_.scores.push_back(score);
-    }
-    void DrawProcess(int, const ChartHistory& chart) override {
-        out_.scores.push_back(chart.CurrentScore);
-    }
-
-private:
-    Outcome& out_;
-};
-
 Outcome EngineRun(const RunParameters& params, std::uint32_t seed, KernelPath path) {
     const ScopedKernelPath scope(path);
-    Outcome out;
     RunState state;
     RandomSource random;
-    ScoreKeeper keeper(out);
-    try {
-        PerformRun(state, params, random, seed, keeper);
-    } catch (const FloatingPointFault& fault) {
-        out.fault = fault.kind();
-    } catch (const PreparationFailed& failure) {
-        out.preparationFailed = true;
-        out.attempts = failure.attempts();
-    }
+    RunOutcome outcome;
+    RunRecorder recorder(outcome, seed, params.schedule.blocks);
+    RunToEnd(state, params, random, seed, recorder);
+    Outcome out;
+    out.attempts = outcome.attempts;
+    out.scores = outcome.scores;
+    out.fault = outcome.fault;
+    out.preparationFailed = outcome.preparationFailed;
     out.end = state.network;
     return out;
 }
@@ -261,7 +246,7 @@ TEST(ExperimentRuns, APreparationThatFindsNoNetworkSaysHowManyItDrew) {
     params.schedule.maxAttempts = 4;
     RunState state;
     RandomSource random;
-    RunView view;
+    RunEvents view;
     try {
         PerformRun(state, params, random, 1, view);
         FAIL() << "the preparation accepted a network";

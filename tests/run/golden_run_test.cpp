@@ -16,40 +16,26 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "run/run_schedule.h"
 #include "tests/support/default_parameters.h"
+#include "tests/support/score_log.h"
 
 namespace kelvane {
 namespace {
 
-struct ScoreRecorder : RunView {
-    int attempts = 0;
-    double preparationScore = 0.0;
-    std::map<int, double> blockScores;
-    void PreparationAccepted(std::uint32_t, int a, double score) override {
-        attempts = a;
-        preparationScore = score;
-    }
-    void DrawProcess(int trial, const ChartHistory& chart) override {
-        blockScores[trial] = chart.CurrentScore;
-    }
-};
-
 TEST(GoldenRun, SeedOneMatchesIndependentImplementation) {
     RunState state;
     RandomSource random;
-    ScoreRecorder view;
-    PerformRun(state, kDefaultRun, random, 1, view);
+    testing::ScoreLog log;
+    PerformRun(state, kDefaultRun, random, 1, log);
 
-    EXPECT_EQ(view.attempts, 2);
-    EXPECT_EQ(view.preparationScore, -0.17168779829760403);
-    EXPECT_EQ(view.blockScores.at(1), -0.21470054120492268);
-    EXPECT_EQ(view.blockScores.at(2), -0.00065103937684368881);
-    EXPECT_EQ(view.blockScores.at(56), 1.0324789660997797);
-    EXPECT_EQ(view.blockScores.at(57), 0.94928070347174554);
-    EXPECT_EQ(view.blockScores.size(), 57u);
+    EXPECT_EQ(log.attempts, 2);
+    ASSERT_EQ(log.scores.size(), 58u);
+    EXPECT_EQ(log.scores[0], -0.17168779829760403);
+    EXPECT_EQ(log.scores[1], -0.21470054120492268);
+    EXPECT_EQ(log.scores[2], -0.00065103937684368881);
+    EXPECT_EQ(log.scores[56], 1.0324789660997797);
+    EXPECT_EQ(log.scores[57], 0.94928070347174554);
 }
 
 }  // namespace

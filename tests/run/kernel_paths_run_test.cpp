@@ -11,6 +11,7 @@
 #include "model/floating_point_fault.h"
 #include "model/kernel_paths.h"
 #include "run/run_schedule.h"
+#include "tests/support/score_log.h"
 #include "tests/support/same_bits.h"
 #include "tests/support/default_parameters.h"
 
@@ -26,32 +27,23 @@ constexpr std::uint32_t kSeeds = 100;
 constexpr std::uint32_t kSeeds = 10;
 #endif
 
-struct RunRecord : RunView {
-    explicit RunRecord(int blocks) : blockScores(blocks + 1) {}
-    int attempts = 0;
-    double preparationScore = 0.0;
-    std::vector<double> blockScores;
+// A run on one kernel path: its scores, where a fault struck and the network it
+// left.
+struct KernelRun {
+    testing::ScoreLog log;
     NetworkState end;
     std::string fault;
     int faultBlock = 0;
     int faultPresentation = 0;
-
-    void PreparationAccepted(std::uint32_t, int a, double score) override {
-        attempts = a;
-        preparationScore = score;
-    }
-    void DrawProcess(int trial, const ChartHistory& chart) override {
-        blockScores[trial] = chart.CurrentScore;
-    }
 };
 
-RunRecord RecordRun(KernelPath path, std::uint32_t seed, const RunParameters& params = kDefaultRun) {
+KernelRun RunOnPath(KernelPath path, std::uint32_t seed, const RunParameters& params = kDefaultRun) {
     const ScopedKernelPath scope(path);
     RunState state;
     RandomSource random;
-    RunRecord record(params.schedule.blocks);
+    KernelRun record;
     try {
-        PerformRun(state, params, random, seed, record);
+        PerformRun(state, params, random, seed, record.log);
     } catch (const FloatingPointFault& fault) {
         // Larger networks overflow more often; the fault must arise at the same place.
         record.fault = FaultName(fault.kind());
@@ -60,6 +52,16 @@ RunRecord RecordRun(KernelPath path, std::uint32_t seed, const RunParameters& pa
     }
     record.end = state.network;
     return record;
+}
+
+// The same attempts and the same bits of every score.
+void ExpectSameScores(const KernelRun& scalar, const KernelRun& fast, const std::string& where) {
+    ASSERT_EQ(scalar.log.attempts, fast.log.attempts) << where;
+    ASSERT_EQ(scalar.log.scores.size(), fast.log.scores.size()) << where;
+    for (std::size_t block = 0; block < scalar.log.scores.size(); ++block)
+        ASSERT_TRUE(testing::SameBits(scalar.log.scores[block], fast.log.scores[block]))
+            << where << ", block " << block << ": " << scalar.log.scores[block] << " vs "
+            << fast.log.scores[block];
 }
 
 using testing::SameBits;
@@ -73,16 +75,11 @@ std::vector<KernelPath> AvailableVectorPaths() {
 }
 
 void ExpectSameRuns(const RunParameters& params, std::uint32_t seed, const std::string& what) {
-    const RunRecord scalar = RecordRun(KernelPath::Scalar, seed, params);
+    const KernelRun scalar = RunOnPath(KernelPath::Scalar, seed, params);
     for (KernelPath path : AvailableVectorPaths()) {
-        const RunRecord fast = RecordRun(path, seed, params);
+        const KernelRun fast = RunOnPath(path, seed, params);
         const std::string where = std::string(KernelPathName(path)) + ", " + what;
-        ASSERT_EQ(scalar.attempts, fast.attempts) << where;
-        ASSERT_TRUE(SameBits(scalar.preparationScore, fast.preparationScore)) << where;
-        for (int block = 1; block <= params.schedule.blocks; ++block)
-            ASSERT_TRUE(SameBits(scalar.blockScores[block], fast.blockScores[block]))
-                << where << ", block " << block << ": " << scalar.blockScores[block] << " vs "
-                << fast.blockScores[block];
+        ExpectSameScores(scalar, fast, where);
         ASSERT_EQ(scalar.fault, fast.fault) << where;
         ASSERT_EQ(scalar.faultBlock, fast.faultBlock) << where;
         ASSERT_EQ(scalar.faultPresentation, fast.faultPresentation) << where;
@@ -113,17 +110,12 @@ TEST(WholeRuns, EveryVectorPathGivesTheScalarBitsForEverySeed) {
     const std::vector<KernelPath> paths = AvailableVectorPaths();
     ASSERT_FALSE(paths.empty());
     for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
-        const RunRecord scalar = RecordRun(KernelPath::Scalar, seed);
+        const KernelRun scalar = RunOnPath(KernelPath::Scalar, seed);
         for (KernelPath path : paths) {
-            const RunRecord fast = RecordRun(path, seed);
+            const KernelRun fast = RunOnPath(path, seed);
             const std::string where =
                 std::string(KernelPathName(path)) + ", seed " + std::to_string(seed);
-            ASSERT_EQ(scalar.attempts, fast.attempts) << where;
-            ASSERT_TRUE(SameBits(scalar.preparationScore, fast.preparationScore)) << where;
-            for (int block = 1; block <= kDefaultRun.schedule.blocks; ++block)
-                ASSERT_TRUE(SameBits(scalar.blockScores[block], fast.blockScores[block]))
-                    << where << ", block " << block << ": " << scalar.blockScores[block] << " vs "
-                    << fast.blockScores[block];
+            ExpectSameScores(scalar, fast, where);
             ASSERT_TRUE(SameBits(scalar.end, fast.end))
                 << where << ": the network at the end differs";
         }

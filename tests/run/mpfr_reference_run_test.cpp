@@ -15,6 +15,7 @@
 #include "tests/support/mpfr_log.h"
 #include "tests/support/default_parameters.h"
 #include "tests/support/same_bits.h"
+#include "tests/support/score_log.h"
 
 namespace kelvane {
 namespace {
@@ -156,14 +157,6 @@ private:
     std::array<std::array<double, kN>, kN> weights_{};
 };
 
-struct ScoreList : RunView {
-    std::vector<double> scores;
-    void PreparationAccepted(std::uint32_t, int, double score) override { scores.push_back(score); }
-    void DrawProcess(int, const ChartHistory& chart) override {
-        scores.push_back(chart.CurrentScore);
-    }
-};
-
 TEST(MpfrReferenceRun, EverySeededRunGivesTheReferenceScores) {
     int compared = 0;
     for (std::uint32_t seed = 1; seed <= 12; ++seed) {
@@ -172,7 +165,7 @@ TEST(MpfrReferenceRun, EverySeededRunGivesTheReferenceScores) {
             continue;  // a run that overflows: the fault tests cover those
         RunState state;
         RandomSource random;
-        ScoreList run;
+        testing::ScoreLog run;
         PerformRun(state, kDefaultRun, random, seed, run);
         ASSERT_EQ(run.scores.size(), reference.size()) << "seed " << seed;
         for (std::size_t i = 0; i < reference.size(); ++i)

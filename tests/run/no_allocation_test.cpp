@@ -68,7 +68,7 @@ protected:
     const int targetBlock_ = params_.schedule.targetBlocks.front().first;
     RunState state_;
     RandomSource random_;
-    RunView noView_;
+    RunEvents noView_;
     std::optional<ScopedKernelPath> scope_;
 };
 

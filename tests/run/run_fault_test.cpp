@@ -10,38 +10,34 @@
 #include "model/floating_point_fault.h"
 #include "run/run_schedule.h"
 #include "tests/support/default_parameters.h"
+#include "tests/support/score_log.h"
 
 namespace kelvane {
 namespace {
 
-// Records what the run showed; can blow the weights up at the start of a
-// chosen block, so that the block's first settling cycle overflows.
-class FaultView final : public RunView {
+// Logs what the run told; can blow the weights up at the start of a chosen
+// block, so that the block's first settling cycle overflows.
+class FaultView final : public testing::ScoreLog {
 public:
     explicit FaultView(RunState& state) : state_(state) {}
 
-    void ShowTrialBlock(int block) override {
-        shownBlocks.push_back(block);
+    void BlockStarting(int block) override {
+        startedBlocks.push_back(block);
         if (faultBlock && block == *faultBlock)
             for (auto& row : state_.network.Weights)
                 for (double& w : row)
                     w *= 1e300;
     }
-    void DrawProcess(int /*trial*/, const ChartHistory& chart) override {
-        scores.push_back(chart.CurrentScore);
-    }
-    void ReportEndOfJob() override { ++ends; }
 
     void reset() {
-        shownBlocks.clear();
+        startedBlocks.clear();
         scores.clear();
-        ends = 0;
+        blocks.clear();
+        completed = false;
     }
 
     std::optional<int> faultBlock;
-    std::vector<int> shownBlocks;
-    std::vector<double> scores;
-    int ends = 0;
+    std::vector<int> startedBlocks;
 
 private:
     RunState& state_;
@@ -77,13 +73,14 @@ TEST(RunFault, ForcedOverflowStopsTheRunInItsBlock) {
     // its first presentation; nothing after it ran.
     EXPECT_EQ(state.TrialBlock, 10);
     EXPECT_EQ(state.PresentationIndex, 1);
-    EXPECT_EQ(view.shownBlocks.back(), 10);
-    ASSERT_EQ(view.scores.size(), 9u);
-    EXPECT_EQ(state.chart.CurrentScore, view.scores.back());
+    EXPECT_EQ(view.startedBlocks.back(), 10);
+    ASSERT_EQ(view.blocks.size(), 9u);
+    EXPECT_EQ(view.blocks.back(), 9);
     EXPECT_EQ(state.AccessibilityScore, view.scores.back());
-    EXPECT_EQ(view.ends, 0);
+    EXPECT_FALSE(view.completed);
     const std::vector<double> fresh = FreshRunScores(1);
-    EXPECT_EQ(view.scores, std::vector<double>(fresh.begin(), fresh.begin() + 9));
+    // The accepted network's score and blocks 1 to 9.
+    EXPECT_EQ(view.scores, std::vector<double>(fresh.begin(), fresh.begin() + 10));
 }
 
 TEST(RunFault, SeedThatOverflowsByItselfStopsInItsPresentation) {
@@ -96,8 +93,8 @@ TEST(RunFault, SeedThatOverflowsByItselfStopsInItsPresentation) {
     EXPECT_EQ(RunExpectingFault(state, random, 180, view), FaultKind::Overflow);
     EXPECT_EQ(state.TrialBlock, 1);
     EXPECT_EQ(state.PresentationIndex, 2);
-    EXPECT_TRUE(view.scores.empty());
-    EXPECT_EQ(view.ends, 0);
+    EXPECT_TRUE(view.blocks.empty());
+    EXPECT_FALSE(view.completed);
 }
 
 TEST(RunFault, NextRunAfterAFaultIsAFreshRun) {
@@ -114,7 +111,7 @@ TEST(RunFault, NextRunAfterAFaultIsAFreshRun) {
         view.reset();
         PerformRun(state, kDefaultRun, random, 1, view);
         EXPECT_EQ(view.scores, fresh);
-        EXPECT_EQ(view.ends, 1);
+        EXPECT_TRUE(view.completed);
         EXPECT_EQ(state.TrialBlock, kDefaultRun.schedule.blocks);
     }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,35 +16,36 @@
 namespace kelvane {
 namespace {
 
-// Logs every call in order, and the target slots each block ran with.
-class RecordingView : public RunView {
+// Logs every event in order, and the target slots each block ran with.
+class RecordingView : public RunEvents {
 public:
     explicit RecordingView(const RunState& state) : state_(state) {}
 
-    void PreparationAccepted(std::uint32_t, int, double) override { log.push_back("prepared"); }
-    void TestPatternFrame(const NetworkState& net) override {
-        log.push_back("target");
+    void NetworkAccepted(std::uint32_t, int, std::span<const double> told,
+                         const NetworkState& net) override {
+        log.push_back("accepted");
         shownTarget = net.TargetPattern;
+        scores.push_back(told.front());
     }
-    void ActivationFrame(const NetworkState&) override {
-        log.push_back("activation");
+    void BlockStarting(int block) override { log.push_back("block " + std::to_string(block)); }
+    void BlockLearned(int block, const NetworkState&) override {
+        log.push_back("learned " + std::to_string(block));
         slotsByBlock.push_back(state_.targetSlots);
     }
-    void WeightFrame(const NetworkState&) override {
-        log.push_back("weights");
-        weightBlocks.push_back(state_.TrialBlock);
+    void BlockScored(int block, std::span<const double> told) override {
+        log.push_back("scored " + std::to_string(block));
+        EXPECT_EQ(told.size(), 1u);
+        scores.push_back(told.front());
     }
-    void AccessibilityFrame() override { log.push_back("chart"); }
-    void DrawProcess(int trial, const ChartHistory& chart) override {
-        log.push_back("process " + std::to_string(trial));
-        scores.push_back(chart.CurrentScore);
+    void BlockEnded(int block, const NetworkState& net) override {
+        log.push_back("ended " + std::to_string(block));
+        EXPECT_EQ(&net, &state_.network);
     }
-    void ShowTrialBlock(int block) override { log.push_back("block " + std::to_string(block)); }
-    void ReportEndOfJob() override { log.push_back("end"); }
+    void RunCompleted() override { log.push_back("end"); }
 
     std::vector<std::string> log;
     std::vector<TargetSlots> slotsByBlock;
-    std::vector<int> weightBlocks;
+    // The accepted network's score, then every block's.
     std::vector<double> scores;
     UnitValues shownTarget{};
 
@@ -66,18 +68,22 @@ protected:
     RecordingView view{state};
 };
 
-TEST_F(WholeRun, CallsTheViewInScheduleOrder) {
-    std::vector<std::string> expected = {"prepared", "target", "chart"};
+TEST_F(WholeRun, TellsTheEventsInScheduleOrder) {
+    std::vector<std::string> expected = {"accepted"};
     for (int b = 1; b <= kDefaultRun.schedule.blocks; ++b) {
-        expected.push_back("block " + std::to_string(b));
-        expected.push_back("activation");
-        if (b % 5 == 1)
-            expected.push_back("weights");
-        expected.push_back("process " + std::to_string(b));
+        const std::string n = std::to_string(b);
+        expected.insert(expected.end(), {"block " + n, "learned " + n, "scored " + n, "ended " + n});
     }
     expected.push_back("end");
     EXPECT_EQ(view.log, expected);
-    EXPECT_EQ(view.weightBlocks, (std::vector<int>{1, 6, 11, 16, 21, 26, 31, 36, 41, 46, 51, 56}));
+}
+
+TEST(RunSchedule, RedrawsTheWeightPanelAfterTheFirstBlockAndEveryFifthAfterIt) {
+    std::vector<int> redrawn;
+    for (int b = 1; b <= kDefaultRun.schedule.blocks; ++b)
+        if (kDefaultRun.schedule.redrawsWeights(b))
+            redrawn.push_back(b);
+    EXPECT_EQ(redrawn, (std::vector<int>{1, 6, 11, 16, 21, 26, 31, 36, 41, 46, 51, 56}));
 }
 
 TEST_F(WholeRun, ShowsTheTargetInTenFreshSlotsOfTheTargetBlocksOnly) {
@@ -98,11 +104,9 @@ TEST_F(WholeRun, ShowsTheTargetInTenFreshSlotsOfTheTargetBlocksOnly) {
     EXPECT_GT(distinct.size(), 1u);
 }
 
-TEST_F(WholeRun, LeavesTheLastTwoScoresInTheChartHistory) {
-    ASSERT_EQ(view.scores.size(), 57u);
-    EXPECT_EQ(state.chart.CurrentScore, view.scores[56]);
-    EXPECT_EQ(state.chart.PreviousScore, view.scores[55]);
-    EXPECT_EQ(state.AccessibilityScore, state.chart.CurrentScore);
+TEST_F(WholeRun, LeavesTheLastScoreInTheState) {
+    ASSERT_EQ(view.scores.size(), 58u);
+    EXPECT_EQ(state.AccessibilityScore, view.scores[57]);
     EXPECT_EQ(state.TrialBlock, 57);
 }
 
@@ -162,7 +166,7 @@ TEST(RunSchedule, FaultEndsTheRunWhereItStands) {
     }
     EXPECT_EQ(state.TrialBlock, 1);
     EXPECT_EQ(state.PresentationIndex, 1);
-    EXPECT_EQ(view.log, (std::vector<std::string>{"prepared", "target", "chart", "block 1"}));
+    EXPECT_EQ(view.log, (std::vector<std::string>{"accepted", "block 1"}));
 
     // The next run starts afresh and completes.
     RecordingView next(state);
@@ -176,14 +180,14 @@ TEST(RunSchedule, FaultEndsTheRunWhereItStands) {
 namespace kelvane {
 namespace {
 
-// Says stop at its k-th question, and counts the questions and the drawings.
-class StoppingView final : public RunView {
+// Says stop at its k-th question, and counts the questions and the blocks learnt.
+class StoppingView final : public RunEvents {
 public:
     explicit StoppingView(int stopAt) : stopAt_(stopAt) {}
     bool KeepGoing() override { return ++questions < stopAt_; }
-    void ActivationFrame(const NetworkState& /*net*/) override { ++activationFrames; }
+    void BlockLearned(int /*block*/, const NetworkState& /*net*/) override { ++blocksLearned; }
     int questions = 0;
-    int activationFrames = 0;
+    int blocksLearned = 0;
 
 private:
     int stopAt_;
@@ -211,7 +215,7 @@ TEST(RunSchedule, AViewStopsTheRunBeforeAPresentationAndIsAskedOncePerPresentati
         EXPECT_EQ(view.questions, c.stopAt);
         EXPECT_EQ(state.TrialBlock, c.block);
         EXPECT_EQ(state.PresentationIndex, c.presentation);
-        EXPECT_EQ(view.activationFrames, c.block - 1) << "only whole blocks are drawn";
+        EXPECT_EQ(view.blocksLearned, c.block - 1) << "only whole blocks are told";
     }
 }
 

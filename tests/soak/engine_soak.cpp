@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,7 +90,7 @@ std::string Text(double v) {
 // Records each block's score, as a batch of runs would, and can make a run
 // overflow: at the start of the chosen block it blows the weights up, so that
 // the first settling cycle of that block overflows.
-class SoakView final : public RunView {
+class SoakView final : public RunEvents {
 public:
     explicit SoakView(RunState& state) : state_(state) {}
 
@@ -99,16 +100,16 @@ public:
         ended = false;
     }
 
-    void ShowTrialBlock(int block) override {
+    void BlockStarting(int block) override {
         if (faultBlock_ && block == *faultBlock_)
             for (auto& row : state_.network.Weights)
                 for (double& w : row)
                     w *= 1e300;
     }
-    void DrawProcess(int /*trial*/, const ChartHistory& chart) override {
-        scores.push_back(chart.CurrentScore);
+    void BlockScored(int /*block*/, std::span<const double> told) override {
+        scores.push_back(told.front());
     }
-    void ReportEndOfJob() override { ended = true; }
+    void RunCompleted() override { ended = true; }
 
     std::vector<double> scores;
     bool ended = false;

@@ -21,7 +21,7 @@ inline std::vector<UnitValues> EngineSettling(const RunParameters& params, std::
                                               int block, int presentation) {
     RunState state;
     RandomSource random;
-    RunView unseen;
+    RunEvents unseen;
     PrepareRun(state, params, random, seed, unseen);
     for (state.TrialBlock = 1; state.TrialBlock < block; ++state.TrialBlock)
         RunTrialBlock(state, params, random, unseen);

@@ -68,8 +68,8 @@ AccessibilityView::AccessibilityView(QWidget* parent)
 }
 
 void AccessibilityView::showBlock(const RunCourse& course, int block) {
-    const NetworkSnapshot& after = course.networks.at(static_cast<std::size_t>(block));
-    if (!course.weightsKept) {
+    const NetworkSnapshot& after = course.outcome.networks.at(static_cast<std::size_t>(block));
+    if (!course.outcome.weightsKept) {
         completion_.reset();
         Result->setText(tr("The test needs the weights, which are not kept for networks of "
                            "more than %1 units.")
@@ -78,7 +78,7 @@ void AccessibilityView::showBlock(const RunCourse& course, int block) {
         return;
     }
     NetworkState net(course.parameters.model.units);
-    net.TargetPattern = course.target;
+    net.TargetPattern = course.outcome.target;
     net.Weights = after.weights;
     blankedUnits_ = course.parameters.model.blankedUnits;
     try {

@@ -53,30 +53,30 @@ double BlockView::runChangeScale() {
     if (scaleCourse_ != course_) {
         scaleCourse_ = course_;
         runScale_ = 0.0;
-        if (course_->weightsKept)
-            for (std::size_t b = 1; b < course_->networks.size(); ++b)
-                runScale_ = std::max(runScale_, LargestChange(course_->networks[b].weights,
-                                                              course_->networks[b - 1].weights));
+        if (course_->outcome.weightsKept)
+            for (std::size_t b = 1; b < course_->outcome.networks.size(); ++b)
+                runScale_ = std::max(runScale_, LargestChange(course_->outcome.networks[b].weights,
+                                                              course_->outcome.networks[b - 1].weights));
     }
     return runScale_;
 }
 
 void BlockView::drawPictures() {
     const int block = block_;
-    const NetworkSnapshot& now = course_->networks.at(static_cast<std::size_t>(block));
+    const NetworkSnapshot& now = course_->outcome.networks.at(static_cast<std::size_t>(block));
     const QString after = block == 0 ? tr("the preparation") : tr("block %1").arg(block);
     pictures_[0] = ActivationPicture(now.activation, tr("Activations after %1").arg(after));
     const QString notKept =
         tr("Weights are not kept for networks of more than %1 units").arg(kMaxUnitsWithWeights);
     pictures_[1] = WeightPicture(
-        now.weights, course_->weightsKept ? tr("Weights after %1").arg(after) : notKept);
+        now.weights, course_->outcome.weightsKept ? tr("Weights after %1").arg(after) : notKept);
     const NetworkSnapshot& before =
-        course_->networks.at(static_cast<std::size_t>(block == 0 ? 0 : block - 1));
+        course_->outcome.networks.at(static_cast<std::size_t>(block == 0 ? 0 : block - 1));
     const double scale = SameChangeScale->isChecked()
                              ? runChangeScale()
                              : LargestChange(now.weights, before.weights);
     pictures_[2] = WeightChangePicture(now.weights, before.weights,
-                                       !course_->weightsKept ? QString()
+                                       !course_->outcome.weightsKept ? QString()
                                        : block == 0 ? tr("Change: none before the first block")
                                                     : tr("Change over block %1").arg(block),
                                        scale);

@@ -27,7 +27,7 @@ void ValueRow(std::string& out, const char* quantity, int unit, int fromUnit, do
 }  // namespace
 
 std::string BlockTable(const RunCourse& course, int block) {
-    const NetworkSnapshot& now = course.networks.at(static_cast<std::size_t>(block));
+    const NetworkSnapshot& now = course.outcome.networks.at(static_cast<std::size_t>(block));
     std::string out = "quantity,unit,from_unit,value\n";
     const int units = static_cast<int>(now.activation.size());
     for (int i = 0; i < units; ++i)
@@ -39,7 +39,7 @@ std::string BlockTable(const RunCourse& course, int block) {
             ValueRow(out, "weight", i + 1, j + 1, now.weights[i][j]);
     if (block == 0)
         return out;
-    const NetworkSnapshot& before = course.networks.at(static_cast<std::size_t>(block - 1));
+    const NetworkSnapshot& before = course.outcome.networks.at(static_cast<std::size_t>(block - 1));
     for (int i = 0; i < weighted; ++i)
         for (int j = 0; j < weighted; ++j)
             ValueRow(out, "weight_change", i + 1, j + 1, now.weights[i][j] - before.weights[i][j]);

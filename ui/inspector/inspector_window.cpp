@@ -56,19 +56,19 @@ void InspectorWindow::showRun(std::shared_ptr<const RunCourse> course) {
         return;
     course_ = std::move(course);
     const QSignalBlocker quiet(BlockSlider);
-    BlockSlider->setRange(0, course_->blocksDone());
-    BlockSlider->setValue(course_->blocksDone());
+    BlockSlider->setRange(0, course_->outcome.blocksDone());
+    BlockSlider->setValue(course_->outcome.blocksDone());
     showBlock(BlockSlider->value());
     BlockSlider->setFocus();
 }
 
 void InspectorWindow::showBlock(int block) {
-    const int blocks = course_->blocksDone();
+    const int blocks = course_->outcome.blocksDone();
     BlockLabel->setText(tr("Block %1 of %2 (seed %3), score %4")
                             .arg(block)
                             .arg(blocks)
-                            .arg(course_->seed)
-                            .arg(course_->scores.at(static_cast<std::size_t>(block)), 0, 'f', 4));
+                            .arg(course_->outcome.seed)
+                            .arg(course_->outcome.scores.at(static_cast<std::size_t>(block)), 0, 'f', 4));
     Network->showBlock(course_, block);
     Settling->showBlock(course_, block);
     Accessibility->showBlock(*course_, block);

@@ -150,7 +150,7 @@ void SettlingView::replayPresentation() {
     }
     const int presentation = Presentation->value();
     try {
-        replay_ = ReplayPresentation(course_->parameters, course_->seed, block_, presentation);
+        replay_ = ReplayPresentation(course_->parameters, course_->outcome.seed, block_, presentation);
     } catch (const std::exception& error) {
         clearCharts();
         Status->setText(QString::fromUtf8(error.what()));
@@ -176,7 +176,7 @@ void SettlingView::replayPresentation() {
             high = std::max(high, a);
         }
         QLineSeries* series = unitSeries_[static_cast<std::size_t>(k)];
-        QPen pen(target ? (course_->target[k] > 0.0 ? kPositiveTarget : kNegativeTarget)
+        QPen pen(target ? (course_->outcome.target[k] > 0.0 ? kPositiveTarget : kNegativeTarget)
                         : kUnshown);
         pen.setWidthF(target ? 1.6 : 1.0);
         SmoothJoints(pen);
@@ -217,7 +217,7 @@ void SettlingView::replayPresentation() {
                        std::pow(10.0, std::ceil(std::log10(biggest))));
     Status->setText(
         tr("Replayed from seed %1. Last cycle's largest change: %2")
-            .arg(course_->seed)
+            .arg(course_->outcome.seed)
             .arg(largest.empty() ? QStringLiteral("-") : QString::number(largest.back(), 'g', 3)));
 }
 

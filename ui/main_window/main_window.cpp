@@ -16,7 +16,9 @@
 
 #include "model/floating_point_fault.h"
 #include "model/initialisation.h"
-#include "run/paired_run_view.h"
+#include "run/paired_run_events.h"
+#include "run/run_ending.h"
+#include "run/run_recorder.h"
 #include "run/run_schedule.h"
 #include "ui/artwork/artwork.h"
 #include "ui/main_window/bevel_panel.h"
@@ -282,30 +284,38 @@ void TForm1::BitBtn1Click() {
     running_ = true;
     BitBtn1->setEnabled(!longRun);
 
-    // The window draws the run and, beside it, keeps its course for the inspector.
+    // The window draws the run and, beside it, records it for the inspector.
     auto run = std::make_shared<WindowRun>();
     run->experiment = app_.experiment;
+    run->course.parameters = params;
     const std::uint32_t seed = NextRunSeed(app_);
-    RunCourseRecorder recorder(run->course, params, seed);
-    PairedRunView views(*view_, recorder);
+    RunRecorder recorder(run->course.outcome, seed, params.schedule.blocks,
+                         params.model.units <= kMaxUnitsWithWeights
+                             ? KeptNetworks::activationsAndWeights
+                             : KeptNetworks::activations);
+    PairedRunEvents events(*view_, recorder);
     bool keep = true;
     QString problem;
     try {
-        PerformRun(app_.run, params, app_.random, seed, views);
-    } catch (const RunStopped&) {
-        keep = false;
-    } catch (const FloatingPointFault& fault) {
-        run->course.fault = fault.kind();
-        // The course holds the scores up to the block before the fault.
-        const auto block = static_cast<int>(run->course.scores.size());
-        const FaultReport report =
-            DescribeFault(fault.kind(), block, seed, params == Experiment{}.parameters);
-        Memo1->appendPlainText(QString::fromStdString(report.line));
-        problem = QString::fromStdString(report.boxText());
-    } catch (const PreparationFailed& failure) {
-        run->course.preparationFailed = true;
-        run->course.attempts = failure.attempts();
-        problem = QString::fromUtf8(failure.what());
+        const RunEnding ending = RunToEnd(app_.run, params, app_.random, seed, events);
+        switch (ending.how) {
+        case RunEnd::completed:
+            break;
+        case RunEnd::stopped:
+            keep = false;
+            break;
+        case RunEnd::fault: {
+            const FaultReport report = DescribeFault(ending.fault, ending.block, seed,
+                                                     params == Experiment{}.parameters);
+            Memo1->appendPlainText(QString::fromStdString(report.line));
+            problem = QString::fromStdString(report.boxText());
+            break;
+        }
+        case RunEnd::preparationFailed:
+            problem = QString::fromUtf8(
+                PreparationFailed(params.schedule.preparationThreshold, ending.attempts).what());
+            break;
+        }
     } catch (const std::exception& error) {
         // Not the model's arithmetic but a fault of the program: still no
         // reason to take the window down with it.
@@ -329,7 +339,7 @@ void TForm1::BitBtn1Click() {
 
 void TForm1::keepRun(std::shared_ptr<const WindowRun> run) {
     lastRun_ = std::move(run);
-    if (lastRun_->course.completed)
+    if (lastRun_->course.outcome.completed())
         lastCompletedRun_ = lastRun_;
     Q_EMIT runEnded();
 }

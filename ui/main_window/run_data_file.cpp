@@ -11,31 +11,32 @@ namespace kelvane {
 
 namespace {
 
-// The course in the batch's terms: a fault struck in the first block left
-// unscored, as the batch counts it.
-RunRecord AsRunRecord(const RunCourse& course) {
+// The outcome as run 1 of a batch, without the networks the window kept.
+RunRecord AsRunRecord(const RunOutcome& outcome) {
     RunRecord record;
     record.run = 1;
-    record.seed = course.seed;
-    record.attempts = course.attempts;
-    record.scores = course.scores;
-    record.scoredBlocks = static_cast<int>(course.scores.size());
-    record.fault = course.fault;
-    record.preparationFailed = course.preparationFailed;
+    record.seed = outcome.seed;
+    record.attempts = outcome.attempts;
+    record.patterns = outcome.patterns;
+    record.scoredBlocks = outcome.scoredBlocks;
+    record.scores = outcome.scores;
+    record.fault = outcome.fault;
+    record.preparationFailed = outcome.preparationFailed;
+    record.stopped = outcome.stopped;
     return record;
 }
 
 }  // namespace
 
-std::string RunRowsText(const RunCourse& course) {
+std::string RunRowsText(const RunOutcome& outcome) {
     std::string text(kRunRowsHeader);
-    AppendRunRows(text, AsRunRecord(course));
+    AppendRunRows(text, AsRunRecord(outcome));
     return text;
 }
 
 void SaveRunData(const std::filesystem::path& dataFile, const WindowRun& run) {
-    WriteWholeFile(QString::fromStdString(dataFile.string()), RunRowsText(run.course));
-    WriteRunManifest(dataFile, run.experiment, run.course.seed);
+    WriteWholeFile(QString::fromStdString(dataFile.string()), RunRowsText(run.course.outcome));
+    WriteRunManifest(dataFile, run.experiment, run.course.outcome.seed);
 }
 
 }  // namespace kelvane

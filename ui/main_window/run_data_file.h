@@ -11,7 +11,7 @@
 namespace kelvane {
 
 // The header and the rows of the run, as run 1 of a batch.
-std::string RunRowsText(const RunCourse& course);
+std::string RunRowsText(const RunOutcome& outcome);
 
 // Writes the rows to `dataFile` and the manifest beside it. Throws
 // std::runtime_error with a line for the user when a file cannot be written.

@@ -175,7 +175,7 @@ void WindowMenu::chooseRunDataFile() {
     if (!run)
         return;
     const QString file = QFileDialog::getSaveFileName(
-        &window_, tr("Save run data"), QStringLiteral("run-%1.csv").arg(run->course.seed),
+        &window_, tr("Save run data"), QStringLiteral("run-%1.csv").arg(run->course.outcome.seed),
         tr("Runs (*.csv)"), nullptr, kDialogOptions);
     if (file.isEmpty())
         return;
@@ -188,7 +188,7 @@ void WindowMenu::chooseRunDataFile() {
 
 void WindowMenu::copyRunSeed() {
     if (const std::shared_ptr<const WindowRun> run = window_.lastRun())
-        QApplication::clipboard()->setText(QString::number(run->course.seed));
+        QApplication::clipboard()->setText(QString::number(run->course.outcome.seed));
 }
 
 void WindowMenu::askSeed() {
@@ -198,7 +198,7 @@ void WindowMenu::askSeed() {
         tr("Seed of the run (0-4294967295); the Starts after it take the next seeds:"));
     dialog.setInputMode(QInputDialog::TextInput);
     if (const std::shared_ptr<const WindowRun> run = window_.lastRun())
-        dialog.setTextValue(QString::number(run->course.seed));
+        dialog.setTextValue(QString::number(run->course.outcome.seed));
     while (dialog.exec() == QDialog::Accepted) {
         if (const std::optional<std::uint32_t> seed = ParseSeed(dialog.textValue())) {
             window_.StartWithSeed(*seed);

@@ -24,7 +24,8 @@ WindowRunView::WindowRunView(const WindowPanels& panels, const WeightDrawOrder& 
       trialBlockBox_(trialBlockBox),
       memo_(memo) {}
 
-void WindowRunView::PreparationAccepted(std::uint32_t seed, int /*attempts*/, double /*score*/) {
+void WindowRunView::NetworkAccepted(std::uint32_t seed, int /*attempts*/,
+                                    std::span<const double> scores, const NetworkState& net) {
     // The seed is the key to repeating this run; it rides on the chart, where a
     // curious user hovers, without changing what the window shows.
     const QString s = QString::number(seed);
@@ -32,6 +33,23 @@ void WindowRunView::PreparationAccepted(std::uint32_t seed, int /*attempts*/, do
         QStringLiteral("Seed of this run: %1\nRepeat it with: kelvane --seed %1, "
                        "or kelvane-batch --seed %1 --runs 1")
             .arg(s));
+    // The target panel shows the target this run presents, so it is drawn once
+    // the network has qualified; then the empty chart, from the accepted score.
+    TestPatternFrame(net);
+    chart_.CurrentScore = scores.front();
+    AccessibilityFrame();
+}
+
+void WindowRunView::BlockLearned(int block, const NetworkState& net) {
+    ActivationFrame(net);
+    if (schedule_.redrawsWeights(block))
+        WeightFrame(net);
+}
+
+void WindowRunView::BlockScored(int block, std::span<const double> scores) {
+    // The chart draws the first tested pattern's score.
+    chart_.shift(scores.front());
+    DrawProcess(block, chart_);
 }
 
 void WindowRunView::TestPatternFrame(const NetworkState& net) {

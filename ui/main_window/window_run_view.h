@@ -7,10 +7,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 
 #include <QElapsedTimer>
 
-#include "run/run_view.h"
+#include "run/chart_history.h"
+#include "run/run_events.h"
 #include "run/schedule_parameters.h"
 #include "ui/panels/panel_canvas.h"
 #include "ui/main_window/panel_widget.h"
@@ -32,22 +34,43 @@ struct WindowPanels {
     PanelWidget& accessibilityBox;
 };
 
-class WindowRunView final : public RunView {
+// What the run tells, drawn as the window has always drawn it: the accepted
+// network's target and the empty chart, then after each block its number, the
+// activations, the weights in the blocks that redraw them, and the chart's new
+// segment.
+class WindowRunView final : public RunEvents {
 public:
     // `schedule` must outlive the view; the window hands in its experiment's.
     WindowRunView(const WindowPanels& panels, const WeightDrawOrder& order,
                   const ScheduleParameters& schedule, QLineEdit& trialBlockBox,
                   QPlainTextEdit& memo);
 
-    void PreparationAccepted(std::uint32_t seed, int attempts, double score) override;
-    void TestPatternFrame(const NetworkState& net) override;
-    void ActivationFrame(const NetworkState& net) override;
-    void WeightFrame(const NetworkState& net) override;
-    void AccessibilityFrame() override;
-    void DrawProcess(int trial, const ChartHistory& chart) override;
-    void ShowTrialBlock(int block) override;
-    void ReportEndOfJob() override;
+    void NetworkAccepted(std::uint32_t seed, int attempts, std::span<const double> scores,
+                         const NetworkState& net) override;
+    void BlockStarting(int block) override { ShowTrialBlock(block); }
     bool KeepGoing() override;
+    void BlockLearned(int block, const NetworkState& net) override;
+    void BlockScored(int block, std::span<const double> scores) override;
+    void RunCompleted() override { ReportEndOfJob(); }
+
+    // The drawings, each put on the screen at once.
+    // The target pattern panel.
+    void TestPatternFrame(const NetworkState& net);
+    // The activation panel.
+    void ActivationFrame(const NetworkState& net);
+    // The weight panel.
+    void WeightFrame(const NetworkState& net);
+    // The empty chart.
+    void AccessibilityFrame();
+    // Block `trial`'s segment of the chart, from the previous score to the current one.
+    void DrawProcess(int trial, const ChartHistory& chart);
+    // The number of the block about to run, in the trial-block box.
+    void ShowTrialBlock(int block);
+    // "Normal End of Job" in the memo.
+    void ReportEndOfJob();
+
+    // The chart's last two scores: the current run's, or the last run's once it ended.
+    const ChartHistory& chart() const { return chart_; }
 
     // For the run about to start: whether it takes turns at the event loop, and
     // what shows its progress (called with each block's number; may be empty).
@@ -65,6 +88,7 @@ private:
     bool stopRequested_ = false;
     std::function<void(int)> progress_;
     QElapsedTimer sinceTurn_;
+    ChartHistory chart_;
 };
 
 }  // namespace kelvane

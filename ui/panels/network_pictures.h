@@ -8,7 +8,7 @@
 #include <QImage>
 #include <QString>
 
-#include "run/run_course.h"
+#include "run/run_outcome.h"
 
 namespace kelvane {
 

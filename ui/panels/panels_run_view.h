@@ -3,7 +3,10 @@
 // run, into the same four panel pictures, only without the widgets that put the
 // pictures on a screen.
 
-#include "run/run_view.h"
+#include <span>
+
+#include "run/chart_history.h"
+#include "run/run_events.h"
 #include "ui/panels/accessibility_chart.h"
 #include "ui/panels/panel_canvas.h"
 #include "ui/panels/panel_sizes.h"
@@ -20,30 +23,33 @@ struct PanelPictures {
     PanelCanvas chart{kChartWidth, kChartHeight};
 };
 
-class PanelsView final : public RunView {
+class PanelsView final : public RunEvents {
 public:
     PanelsView(PanelPictures& panels, const WeightDrawOrder& order,
                const ScheduleParameters& schedule)
         : panels_(panels), order_(order), schedule_(schedule) {}
 
-    void TestPatternFrame(const NetworkState& net) override {
-        kelvane::TestPatternFrame(panels_.target, net);
+    void NetworkAccepted(std::uint32_t /*seed*/, int /*attempts*/, std::span<const double> scores,
+                         const NetworkState& net) override {
+        TestPatternFrame(panels_.target, net);
+        chart_.CurrentScore = scores.front();
+        AccessibilityFrame(panels_.chart);
     }
-    void ActivationFrame(const NetworkState& net) override {
-        kelvane::ActivationFrame(panels_.activation, net);
+    void BlockLearned(int block, const NetworkState& net) override {
+        ActivationFrame(panels_.activation, net);
+        if (schedule_.redrawsWeights(block))
+            WeightFrame(panels_.weights, net, order_);
     }
-    void WeightFrame(const NetworkState& net) override {
-        kelvane::WeightFrame(panels_.weights, net, order_);
-    }
-    void AccessibilityFrame() override { kelvane::AccessibilityFrame(panels_.chart); }
-    void DrawProcess(int trial, const ChartHistory& chart) override {
-        kelvane::DrawProcess(panels_.chart, schedule_, trial, chart);
+    void BlockScored(int block, std::span<const double> scores) override {
+        chart_.shift(scores.front());
+        DrawProcess(panels_.chart, schedule_, block, chart_);
     }
 
 private:
     PanelPictures& panels_;
     const WeightDrawOrder& order_;
     const ScheduleParameters& schedule_;
+    ChartHistory chart_;
 };
 
 }  // namespace kelvane

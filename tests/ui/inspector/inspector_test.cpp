@@ -21,6 +21,8 @@
 
 #include "model/random_source.h"
 #include "run/run_course.h"
+#include "run/run_ending.h"
+#include "run/run_recorder.h"
 #include "run/run_schedule.h"
 #include "tests/support/default_parameters.h"
 #include "ui/inspector/accessibility_view.h"
@@ -36,19 +38,20 @@ namespace {
 std::shared_ptr<const RunCourse> DefaultRun() {
     static const std::shared_ptr<const RunCourse> course = [] {
         auto c = std::make_shared<RunCourse>();
+        c->parameters = kDefaultRun;
         RunState state;
         RandomSource random;
-        RunCourseRecorder recorder(*c, kDefaultRun, 1);
-        PerformRun(state, kDefaultRun, random, 1, recorder);
-        c->completed = true;
+        RunRecorder recorder(c->outcome, 1, kDefaultRun.schedule.blocks,
+                             KeptNetworks::activationsAndWeights);
+        RunToEnd(state, kDefaultRun, random, 1, recorder);
         return c;
     }();
     return course;
 }
 
 double BlockChange(const RunCourse& course, int block) {
-    return LargestChange(course.networks[static_cast<std::size_t>(block)].weights,
-                         course.networks[static_cast<std::size_t>(block - 1)].weights);
+    return LargestChange(course.outcome.networks[static_cast<std::size_t>(block)].weights,
+                         course.outcome.networks[static_cast<std::size_t>(block - 1)].weights);
 }
 
 QValueAxis* Axis(QChartView* view, Qt::Orientation orientation) {
@@ -104,7 +107,7 @@ TEST(Inspector, ChangeColoursCanBeHeldOnOneScaleForEveryBlock) {
     const auto course = DefaultRun();
     int calmest = 1;
     int wildest = 1;
-    for (int b = 1; b <= course->blocksDone(); ++b) {
+    for (int b = 1; b <= course->outcome.blocksDone(); ++b) {
         if (BlockChange(*course, b) < BlockChange(*course, calmest))
             calmest = b;
         if (BlockChange(*course, b) > BlockChange(*course, wildest))

@@ -140,8 +140,11 @@ TEST_F(MainWindowTest, TwoStartsGiveTwoRunsAndTheRunsOwnTarget) {
 TEST_F(MainWindowTest, SeededStartGivesTheSameBitsAsTheEngine) {
     app.firstSeed = 1;
     window->BitBtn1->click();
-    EXPECT_EQ(app.run.chart.PreviousScore, 1.0324789660997797);
-    EXPECT_EQ(app.run.chart.CurrentScore, 0.94928070347174554);
+    const RunOutcome& outcome = window->lastRun()->course.outcome;
+    ASSERT_EQ(outcome.scores.size(), 58u);
+    EXPECT_EQ(outcome.scores[56], 1.0324789660997797);
+    EXPECT_EQ(outcome.scores[57], 0.94928070347174554);
+    EXPECT_EQ(app.run.AccessibilityScore, 0.94928070347174554);
 }
 
 TEST_F(MainWindowTest, FaultShowsTheErrorBoxAndTheWindowGoesOn) {

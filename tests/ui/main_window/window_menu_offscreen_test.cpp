@@ -128,11 +128,11 @@ TEST_F(WindowMenuOffscreenTest, RunDataIsTheBatchsRowsForCompletedAndFaultedRuns
         std::string expected(kRunRowsHeader);
         AppendRunRows(expected, RecordRun(1, seed, kDefaultRun));
         ASSERT_TRUE(window->lastRun());
-        EXPECT_EQ(RunRowsText(window->lastRun()->course), expected) << "seed " << seed;
+        EXPECT_EQ(RunRowsText(window->lastRun()->course.outcome), expected) << "seed " << seed;
     }
     // The faulted run is the last run; the inspector keeps the completed one.
-    EXPECT_EQ(window->lastRun()->course.seed, 367u);
-    EXPECT_EQ(window->lastCompletedRun()->course.seed, 1u);
+    EXPECT_EQ(window->lastRun()->course.outcome.seed, 367u);
+    EXPECT_EQ(window->lastCompletedRun()->course.outcome.seed, 1u);
 }
 
 TEST_F(WindowMenuOffscreenTest, EntriesHaveDistinctShortcutsAndWaitForARun) {
@@ -164,7 +164,7 @@ TEST_F(WindowMenuOffscreenTest, EntriesHaveDistinctShortcutsAndWaitForARun) {
 // The network kept after each block is the one that block was scored on.
 TEST_F(WindowMenuOffscreenTest, EveryKeptBlockGivesBackItsScoreToTheBit) {
     window->StartWithSeed(4);
-    const RunCourse& course = window->lastCompletedRun()->course;
+    const RunOutcome& course = window->lastCompletedRun()->course.outcome;
     ASSERT_EQ(course.blocksDone(), 57);
     for (int block = 0; block <= 57; ++block) {
         NetworkState net;

@@ -12,6 +12,7 @@
 #include "tests/support/allocation_count.h"
 #include "ui/panels/accessibility_chart.h"
 #include "ui/panels/panel_sizes.h"
+#include "ui/panels/panels_run_view.h"
 #include "ui/panels/pattern_frames.h"
 #include "ui/panels/weight_frame.h"
 #include "tests/support/default_parameters.h"
@@ -40,7 +41,7 @@ struct StartAndEnd {
     StartAndEnd() {
         RandomSource random(5);
         ShuffleWeightOrder(order, random);
-        RunView noView;
+        RunEvents noView;
         PrepareRun(start, kDefaultRun, random, 5, noView);
         end = start;
         PerformRun(end, kDefaultRun, random, 5, noView);
@@ -74,7 +75,7 @@ TEST(DrawingAllocation, NoPanelDrawingAllocatesOnceItsTextsAreDrawn) {
          }},
         {"chart step with its bar", kChartWidth, kChartHeight,
          [](PanelCanvas& c, const RunState& s, const WeightDrawOrder&) {
-             DrawProcess(c, kDefaultRun.schedule, 56, s.chart);
+             DrawProcess(c, kDefaultRun.schedule, 56, ChartHistory{0.0, s.AccessibilityScore});
          }},
     };
     const StartAndEnd states;
@@ -93,36 +94,11 @@ TEST(DrawingAllocation, NoPanelDrawingAllocatesOnceItsTextsAreDrawn) {
     }
 }
 
-// Draws a run on four panels as the window does.
-class PanelsView final : public RunView {
-public:
-    explicit PanelsView(const WeightDrawOrder& order) : order_(order) {}
-
-    void TestPatternFrame(const NetworkState& net) override {
-        kelvane::TestPatternFrame(target_, net);
-    }
-    void ActivationFrame(const NetworkState& net) override {
-        kelvane::ActivationFrame(activation_, net);
-    }
-    void WeightFrame(const NetworkState& net) override {
-        kelvane::WeightFrame(weights_, net, order_);
-    }
-    void AccessibilityFrame() override { kelvane::AccessibilityFrame(chart_); }
-    void DrawProcess(int trial, const ChartHistory& chart) override {
-        kelvane::DrawProcess(chart_, kDefaultRun.schedule, trial, chart);
-    }
-
-private:
-    const WeightDrawOrder& order_;
-    PanelCanvas target_{kPatternPanelSize, kPatternPanelSize};
-    PanelCanvas activation_{kPatternPanelSize, kPatternPanelSize};
-    PanelCanvas weights_{kPatternPanelSize, kPatternPanelSize};
-    PanelCanvas chart_{kChartWidth, kChartHeight};
-};
-
 TEST(DrawingAllocation, ASecondRunWithAllItsDrawingsAllocatesNothing) {
     const StartAndEnd states;
-    PanelsView view(states.order);
+    // Drawn on four panels as the window draws them.
+    PanelPictures pictures;
+    PanelsView view(pictures, states.order, kDefaultRun.schedule);
     RunState state;
     RandomSource random;
     PerformRun(state, kDefaultRun, random, 1, view);
