@@ -17,6 +17,7 @@
 #include "model/floating_point_fault.h"
 #include "model/random_source.h"
 #include "run/run_course.h"
+#include "run/run_recorder.h"
 #include "run/run_schedule.h"
 #include "tests/support/default_parameters.h"
 #include "tests/support/same_bits.h"
@@ -80,21 +81,23 @@ RunCourse ThreeUnitRun() {
     RunCourse course;
     course.parameters.model.units = 3;
     course.parameters.model.blankedUnits = 2;
-    course.target = UnitValues{0.5, -0.25, 1.0};
-    course.scores = {0.01, 0.2, 0.3};
-    course.networks.push_back({UnitValues{0.1, 1.0 / 3.0, -2.0 / 3.0},
+    course.outcome.target = UnitValues{0.5, -0.25, 1.0};
+    course.outcome.scores = {0.01, 0.2, 0.3};
+    course.outcome.networks.push_back({UnitValues{0.1, 1.0 / 3.0, -2.0 / 3.0},
                                Weights({0.0, 0.25, -0.5, 0.75, 0.0, 0.1, 1e-310, -0.125, 0.0})});
-    course.networks.push_back({UnitValues{0.1 + 0.2, -0.0, 4.9e-324},
+    course.outcome.networks.push_back({UnitValues{0.1 + 0.2, -0.0, 4.9e-324},
                                Weights({0.0, 0.5, -0.5, 0.7, 0.0, 0.3, 2e-310, -0.25, 0.0})});
-    course.networks.push_back(
+    course.outcome.networks.push_back(
         {UnitValues{1.5, -1.5, 0.0}, Weights({0.0, 0.6, -0.4, 0.6, 0.0, 0.2, 2e-310, 0.125, 0.0})});
-    course.completed = true;
+    course.outcome.patterns = 1;
+    course.outcome.scoredBlocks = 3;
+    course.outcome.weightsKept = true;
     return course;
 }
 
 // The rows a correct table holds for block `block` of the course, in order.
 std::vector<Row> ExpectedBlockRows(const RunCourse& course, int block) {
-    const auto& now = course.networks.at(static_cast<std::size_t>(block));
+    const auto& now = course.outcome.networks.at(static_cast<std::size_t>(block));
     std::vector<Row> rows = {{"quantity", "unit", "from_unit", "value"}};
     for (int i = 0; i < static_cast<int>(now.activation.size()); ++i)
         rows.push_back({"activation", std::to_string(i + 1), "", ""});
@@ -111,14 +114,14 @@ std::vector<Row> ExpectedBlockRows(const RunCourse& course, int block) {
 
 // The value that row `r` of the block's table must hold, by its name and units.
 double ExpectedValue(const RunCourse& course, int block, const Row& row) {
-    const auto& now = course.networks.at(static_cast<std::size_t>(block));
+    const auto& now = course.outcome.networks.at(static_cast<std::size_t>(block));
     const auto i = static_cast<std::size_t>(std::stoi(row[1]) - 1);
     if (row[0] == "activation")
         return now.activation[i];
     const auto j = static_cast<std::size_t>(std::stoi(row[2]) - 1);
     if (row[0] == "weight")
         return now.weights[i][j];
-    const auto& before = course.networks.at(static_cast<std::size_t>(block - 1));
+    const auto& before = course.outcome.networks.at(static_cast<std::size_t>(block - 1));
     return now.weights[i][j] - before.weights[i][j];
 }
 
@@ -183,8 +186,8 @@ TEST(BlockTable, ChangesAreOverTheBlockItself) {
 // with no weights nor changes made up from empty matrices.
 TEST(BlockTable, RunWithoutWeightsListsActivationsOnly) {
     RunCourse course = ThreeUnitRun();
-    course.weightsKept = false;
-    for (NetworkSnapshot& snapshot : course.networks)
+    course.outcome.weightsKept = false;
+    for (NetworkSnapshot& snapshot : course.outcome.networks)
         snapshot.weights.Resize(0);
     for (const int block : {0, 2}) {
         SCOPED_TRACE(block);
@@ -204,14 +207,15 @@ TEST(BlockTable, RunStoppedEarlyHasTablesOnlyForTheBlocksItFinished) {
     {
         RunState state;
         RandomSource random;
-        RunCourseRecorder recorder(faulted, kDefaultRun, 367);
+        RunRecorder recorder(faulted.outcome, 367, kDefaultRun.schedule.blocks,
+                             KeptNetworks::activationsAndWeights);
         EXPECT_THROW(PerformRun(state, kDefaultRun, random, 367, recorder), FloatingPointFault);
     }
-    ASSERT_EQ(faulted.blocksDone(), 0);
-    ASSERT_EQ(faulted.scores.size(), 1U);
+    ASSERT_EQ(faulted.outcome.blocksDone(), 0);
+    ASSERT_EQ(faulted.outcome.scores.size(), 1U);
 
     RunCourse empty;
-    empty.preparationFailed = true;
+    empty.outcome.preparationFailed = true;
 
     struct Case {
         const char* name;
@@ -230,8 +234,8 @@ TEST(BlockTable, NumbersNeedingEveryDigitReadBackToTheirBits) {
     for (const double value : kAwkwardValues) {
         SCOPED_TRACE(value);
         RunCourse course;
-        course.weightsKept = false;
-        course.networks.push_back({UnitValues{value}, UnitMatrix(0)});
+        course.outcome.weightsKept = false;
+        course.outcome.networks.push_back({UnitValues{value}, UnitMatrix(0)});
         const std::vector<Row> rows = Rows(BlockTable(course, 0));
         ASSERT_EQ(rows.size(), 2U);
         EXPECT_TRUE(SameBits(Number(rows[1][3]), value)) << rows[1][3];
@@ -245,8 +249,8 @@ TEST(BlockTable, NumbersNeedingEveryDigitReadBackToTheirBits) {
          {Shown{0.1, "0.10000000000000001"}, Shown{1.0 / 3.0, "0.33333333333333331"},
           Shown{-0.5, "-0.5"}, Shown{1e-310, "9.9999999999999694e-311"}}) {
         RunCourse course;
-        course.weightsKept = false;
-        course.networks.push_back({UnitValues{s.value}, UnitMatrix(0)});
+        course.outcome.weightsKept = false;
+        course.outcome.networks.push_back({UnitValues{s.value}, UnitMatrix(0)});
         EXPECT_EQ(Rows(BlockTable(course, 0)).at(1).at(3), s.text);
     }
 }
@@ -332,24 +336,25 @@ TEST(AccessibilityTable, ScoreIsTheBlocksScore) {
     {
         RunState state;
         RandomSource random;
-        RunCourseRecorder recorder(course, kDefaultRun, 1);
+        RunRecorder recorder(course.outcome, 1, kDefaultRun.schedule.blocks,
+                             KeptNetworks::activationsAndWeights);
         PerformRun(state, kDefaultRun, random, 1, recorder);
     }
-    ASSERT_EQ(course.blocksDone(), kDefaultRun.schedule.blocks);
-    for (const int block : {0, 25, 30, course.blocksDone()}) {
+    ASSERT_EQ(course.outcome.blocksDone(), kDefaultRun.schedule.blocks);
+    for (const int block : {0, 25, 30, course.outcome.blocksDone()}) {
         SCOPED_TRACE(block);
         NetworkState net(kDefaultRun.model.units);
-        net.TargetPattern = course.target;
-        net.Weights = course.networks.at(static_cast<std::size_t>(block)).weights;
+        net.TargetPattern = course.outcome.target;
+        net.Weights = course.outcome.networks.at(static_cast<std::size_t>(block)).weights;
         const int blanked = kDefaultRun.model.blankedUnits;
         const std::vector<Row> rows =
             Rows(AccessibilityTable(CompleteBlankedUnits(net, blanked), blanked));
         ASSERT_EQ(rows.size(), 1U + static_cast<std::size_t>(blanked));
         for (std::size_t r = 1; r < rows.size(); ++r) {
             EXPECT_TRUE(
-                SameBits(Number(rows[r][4]), course.scores.at(static_cast<std::size_t>(block))))
+                SameBits(Number(rows[r][4]), course.outcome.scores.at(static_cast<std::size_t>(block))))
                 << rows[r][4];
-            EXPECT_TRUE(SameBits(Number(rows[r][1]), course.target[r - 1]));
+            EXPECT_TRUE(SameBits(Number(rows[r][1]), course.outcome.target[r - 1]));
         }
     }
 }
