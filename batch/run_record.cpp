@@ -74,7 +74,7 @@ RunRecord RecordRun(std::uint64_t run, std::uint32_t seed, const RunParameters& 
         record.fault = fault.kind();
         // The state says where the run stood: 0 while preparing, else the
         // block in progress, which is exactly the first block left unscored.
-        record.scoredBlocks = state.TrialBlock;
+        record.scoredBlocks = state.trialBlock;
     }
     return record;
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/accessibility_test.h"
+#include "model/accessibility_score.h"
 #include "model/initialisation.h"
 #include "model/learning.h"
 #include "model/stimulus_exposure.h"
@@ -45,13 +45,13 @@ int PrepareRun(RunState& state, const RunParameters& params, UniformSource& rand
             throw PreparationFailed(schedule.preparationThreshold, attempts);
         InitialiseNetwork(state.network, params.model, random);
         ++attempts;
-        test_target(state.network, params.model.blankedUnits, state.AccessibilityScore);
-    } while (!schedule.preparationAccepts(state.AccessibilityScore));
-    view.PreparationAccepted(seed, attempts, state.AccessibilityScore);
+        test_target(state.network, params.model.blankedUnits, state.accessibilityScore);
+    } while (!schedule.preparationAccepts(state.accessibilityScore));
+    view.PreparationAccepted(seed, attempts, state.accessibilityScore);
     // The target panel shows the target this run presents, so it is drawn once
     // the network has qualified.
     view.TestPatternFrame(state.network);
-    state.chart.CurrentScore = state.AccessibilityScore;
+    state.chart.CurrentScore = state.accessibilityScore;
     view.AccessibilityFrame();
     return attempts;
 }
@@ -60,22 +60,22 @@ void RunTrialBlock(RunState& state, const RunParameters& params, UniformSource& 
                    RunView& view) {
     const ModelParameters& model = params.model;
     const ScheduleParameters& schedule = params.schedule;
-    const int block = state.TrialBlock;
+    const int block = state.trialBlock;
     view.ShowTrialBlock(block);
     ChooseTargetSlots(state.targetSlots, schedule, block, random);
-    for (state.PresentationIndex = 1; state.PresentationIndex <= schedule.presentations;
-         ++state.PresentationIndex) {
+    for (state.presentationIndex = 1; state.presentationIndex <= schedule.presentations;
+         ++state.presentationIndex) {
         if (!view.KeepGoing()) [[unlikely]]
-            throw RunStopped(block, state.PresentationIndex);
-        stimulus_exposure(state.network, model, state.targetSlots, state.PresentationIndex, random);
+            throw RunStopped(block, state.presentationIndex);
+        stimulus_exposure(state.network, model, state.targetSlots, state.presentationIndex, random);
         correct_weights(state.network, model);
     }
-    state.PresentationIndex = schedule.presentations;
+    state.presentationIndex = schedule.presentations;
     view.ActivationFrame(state.network);
     if (schedule.redrawsWeights(block))
         view.WeightFrame(state.network);
-    test_target(state.network, model.blankedUnits, state.AccessibilityScore);
-    state.chart.shift(state.AccessibilityScore);
+    test_target(state.network, model.blankedUnits, state.accessibilityScore);
+    state.chart.shift(state.accessibilityScore);
     view.DrawProcess(block, state.chart);
     view.BlockEnded(block, state.network);
 }
@@ -84,9 +84,9 @@ void PerformRun(RunState& state, const RunParameters& params, UniformSource& ran
                 std::uint32_t seed, RunView& view) {
     PrepareRun(state, params, random, seed, view);
     const int blocks = params.schedule.blocks;
-    for (state.TrialBlock = 1; state.TrialBlock <= blocks; ++state.TrialBlock)
+    for (state.trialBlock = 1; state.trialBlock <= blocks; ++state.trialBlock)
         RunTrialBlock(state, params, random, view);
-    state.TrialBlock = blocks;
+    state.trialBlock = blocks;
     view.ReportEndOfJob();
 }
 

@@ -36,7 +36,7 @@ void ChooseTargetSlots(TargetSlots& slots, const ScheduleParameters& schedule, i
 int PrepareRun(RunState& state, const RunParameters& params, UniformSource& random,
                std::uint32_t seed, RunView& view);
 
-// One block's presentations, learning, drawings and score; TrialBlock must hold
+// One block's presentations, learning, drawings and score; state.trialBlock must hold
 // the block's number. Throws RunStopped before a presentation when the view's
 // KeepGoing() says so.
 void RunTrialBlock(RunState& state, const RunParameters& params, UniformSource& random,

@@ -38,7 +38,7 @@ TEST(RunCourse, KeepsEveryBlocksNetworkAndScore) {
     EXPECT_EQ(course.seed, 1u);
     ASSERT_EQ(course.blocksDone(), 57);
     ASSERT_EQ(course.scores.size(), 58u);
-    EXPECT_TRUE(SameBits(course.scores.back(), state.AccessibilityScore));
+    EXPECT_TRUE(SameBits(course.scores.back(), state.accessibilityScore));
     EXPECT_TRUE(SameBits(course.target, state.network.TargetPattern));
     for (int b = 1; b <= 57; ++b) {
         const NetworkSnapshot& kept = course.networks[static_cast<std::size_t>(b)];

@@ -75,12 +75,12 @@ TEST(RunFault, ForcedOverflowStopsTheRunInItsBlock) {
     EXPECT_EQ(RunExpectingFault(state, random, 1, view), FaultKind::Overflow);
     // Blocks 1 to 9 were scored and charted; block 10 started and failed in
     // its first presentation; nothing after it ran.
-    EXPECT_EQ(state.TrialBlock, 10);
-    EXPECT_EQ(state.PresentationIndex, 1);
+    EXPECT_EQ(state.trialBlock, 10);
+    EXPECT_EQ(state.presentationIndex, 1);
     EXPECT_EQ(view.shownBlocks.back(), 10);
     ASSERT_EQ(view.scores.size(), 9u);
     EXPECT_EQ(state.chart.CurrentScore, view.scores.back());
-    EXPECT_EQ(state.AccessibilityScore, view.scores.back());
+    EXPECT_EQ(state.accessibilityScore, view.scores.back());
     EXPECT_EQ(view.ends, 0);
     const std::vector<double> fresh = FreshRunScores(1);
     EXPECT_EQ(view.scores, std::vector<double>(fresh.begin(), fresh.begin() + 9));
@@ -94,8 +94,8 @@ TEST(RunFault, SeedThatOverflowsByItselfStopsInItsPresentation) {
     FaultView view(state);
 
     EXPECT_EQ(RunExpectingFault(state, random, 180, view), FaultKind::Overflow);
-    EXPECT_EQ(state.TrialBlock, 1);
-    EXPECT_EQ(state.PresentationIndex, 2);
+    EXPECT_EQ(state.trialBlock, 1);
+    EXPECT_EQ(state.presentationIndex, 2);
     EXPECT_TRUE(view.scores.empty());
     EXPECT_EQ(view.ends, 0);
 }
@@ -115,7 +115,7 @@ TEST(RunFault, NextRunAfterAFaultIsAFreshRun) {
         PerformRun(state, kDefaultRun, random, 1, view);
         EXPECT_EQ(view.scores, fresh);
         EXPECT_EQ(view.ends, 1);
-        EXPECT_EQ(state.TrialBlock, kDefaultRun.schedule.blocks);
+        EXPECT_EQ(state.trialBlock, kDefaultRun.schedule.blocks);
     }
 }
 

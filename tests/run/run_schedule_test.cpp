@@ -31,7 +31,7 @@ public:
     }
     void WeightFrame(const NetworkState&) override {
         log.push_back("weights");
-        weightBlocks.push_back(state_.TrialBlock);
+        weightBlocks.push_back(state_.trialBlock);
     }
     void AccessibilityFrame() override { log.push_back("chart"); }
     void DrawProcess(int trial, const ChartHistory& chart) override {
@@ -102,8 +102,8 @@ TEST_F(WholeRun, LeavesTheLastTwoScoresInTheChartHistory) {
     ASSERT_EQ(view.scores.size(), 57u);
     EXPECT_EQ(state.chart.CurrentScore, view.scores[56]);
     EXPECT_EQ(state.chart.PreviousScore, view.scores[55]);
-    EXPECT_EQ(state.AccessibilityScore, state.chart.CurrentScore);
-    EXPECT_EQ(state.TrialBlock, 57);
+    EXPECT_EQ(state.accessibilityScore, state.chart.CurrentScore);
+    EXPECT_EQ(state.trialBlock, 57);
 }
 
 TEST_F(WholeRun, ShowsTheTargetThatTheRunPresents) {
@@ -160,8 +160,8 @@ TEST(RunSchedule, FaultEndsTheRunWhereItStands) {
     } catch (const FloatingPointFault& fault) {
         EXPECT_EQ(fault.kind(), FaultKind::Overflow);
     }
-    EXPECT_EQ(state.TrialBlock, 1);
-    EXPECT_EQ(state.PresentationIndex, 1);
+    EXPECT_EQ(state.trialBlock, 1);
+    EXPECT_EQ(state.presentationIndex, 1);
     EXPECT_EQ(view.log, (std::vector<std::string>{"prepared", "target", "chart", "block 1"}));
 
     // The next run starts afresh and completes.
@@ -209,8 +209,8 @@ TEST(RunSchedule, AViewStopsTheRunBeforeAPresentationAndIsAskedOncePerPresentati
             EXPECT_EQ(stopped.presentation(), c.presentation);
         }
         EXPECT_EQ(view.questions, c.stopAt);
-        EXPECT_EQ(state.TrialBlock, c.block);
-        EXPECT_EQ(state.PresentationIndex, c.presentation);
+        EXPECT_EQ(state.trialBlock, c.block);
+        EXPECT_EQ(state.presentationIndex, c.presentation);
         EXPECT_EQ(view.activationFrames, c.block - 1) << "only whole blocks are drawn";
     }
 }

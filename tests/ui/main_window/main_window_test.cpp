@@ -216,7 +216,7 @@ TEST_F(MainWindowTest, ALongRunTakesTurnsAndEndsWithThePanelsOfTheQuickRun) {
     window->PaintB1();
     int blockAtTurn = -1;
     const auto watchTurn = [&] {
-        QTimer::singleShot(0, window.get(), [&] { blockAtTurn = app.run.TrialBlock; });
+        QTimer::singleShot(0, window.get(), [&] { blockAtTurn = app.run.trialBlock; });
     };
 
     watchTurn();
@@ -266,8 +266,8 @@ TEST_F(MainWindowTest, EndOrTheCloseBoxStopsALongRunAndClosesTheWindow) {
         EXPECT_FALSE(window->isVisible());
         // Stopped at the turn before its first presentation, with nothing drawn
         // after the preparation.
-        EXPECT_EQ(app.run.TrialBlock, 1);
-        EXPECT_EQ(app.run.PresentationIndex, 1);
+        EXPECT_EQ(app.run.trialBlock, 1);
+        EXPECT_EQ(app.run.presentationIndex, 1);
         EXPECT_TRUE(window->Memo1->toPlainText().isEmpty());
     }
 }

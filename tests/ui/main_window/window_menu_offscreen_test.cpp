@@ -23,7 +23,7 @@
 #include "batch/run_rows.h"
 #include "experiment/experiment_error.h"
 #include "experiment/experiment_file.h"
-#include "model/accessibility_test.h"
+#include "model/accessibility_score.h"
 #include "tests/support/default_parameters.h"
 #include "ui/artwork/artwork.h"
 #include "tests/ui/main_window/message_box_text.h"
