@@ -93,7 +93,7 @@ void BM_RunWithDrawing(benchmark::State& st) {
     RandomSource random;
     for (auto _ : st) {
         PerformRun(state, params, random, 1, view);
-        benchmark::DoNotOptimize(state.AccessibilityScore);
+        benchmark::DoNotOptimize(state.accessibilityScore);
     }
 }
 BENCHMARK(BM_RunWithDrawing)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);

@@ -35,7 +35,7 @@ const bool registered = [] {
             RandomSource random(1);
             UnitValues input;
             for (auto _ : st) {
-                random.FillNormalDeviates(input, ModelParameters{}.deviateSd);
+                random.fillNormalDeviates(input, ModelParameters{}.deviateSd);
                 benchmark::DoNotOptimize(input);
             }
         }));

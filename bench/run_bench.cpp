@@ -22,7 +22,7 @@ void RunOn(benchmark::State& st, KernelPath path) {
     RunEvents noView;
     for (auto _ : st) {
         PerformRun(state, params, random, 1, noView);
-        benchmark::DoNotOptimize(state.AccessibilityScore);
+        benchmark::DoNotOptimize(state.accessibilityScore);
     }
 }
 

@@ -94,7 +94,7 @@ void RunSized(benchmark::State& st, KernelPath path, int units) {
     RunEvents noView;
     for (auto _ : st) {
         PerformRun(state, params, random, 1, noView);
-        benchmark::DoNotOptimize(state.AccessibilityScore);
+        benchmark::DoNotOptimize(state.accessibilityScore);
     }
     st.SetLabel(std::string(KernelPathName(path)) +
                 (units > kLargestFullRun ? ", shortened: 2 blocks of 5 presentations"

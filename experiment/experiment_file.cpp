@@ -3,6 +3,8 @@
 #include <toml++/toml.h>
 #include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "experiment/experiment_error.h"
 #include "experiment/parameter_table.h"
@@ -78,8 +80,9 @@ public:
                                       UnknownKeyMessage(key.str()));
         }
         if (auto problem = FindCrossKeyProblem(experiment_)) {
-            // Point at the key, or at the key that bounds it when only that one
-            // is in the file (blocks = 20 against the default chart_from).
+            // Point at the key: only written values are refused, and defaults
+            // follow the keys that bound them. The bounding key or the file
+            // alone would place a problem that came otherwise.
             auto at = positions_.find(problem->key);
             if (at == positions_.end())
                 at = positions_.find(problem->boundKey);
@@ -162,6 +165,53 @@ Experiment LoadExperiment(const std::filesystem::path& file) {
                               ": is empty (an experiment file with only a comment takes every "
                               "default)");
     return ParseExperiment(text, file, file.parent_path());
+}
+
+// Writing: every key in table order, in the layout of the shipped files.
+
+namespace {
+
+// Numbers of the target pattern per line, so that 40 units stay readable.
+constexpr std::size_t kPatternNumbersPerLine = 8;
+
+std::string PatternArray(const std::vector<double>& numbers) {
+    if (numbers.empty())
+        return "[]";
+    std::string text = "[";
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        text += i % kPatternNumbersPerLine == 0 ? "\n    " : " ";
+        text += TomlRealText(numbers[i]) + ",";
+    }
+    return text + "\n]";
+}
+
+std::string TomlValue(const Experiment& experiment, const ParameterInfo& info) {
+    const ParameterValue value = info.get(experiment);
+    switch (info.type) {
+    case ParameterType::Integer: return IntegerText(std::get<std::int64_t>(value));
+    case ParameterType::Real: return TomlRealText(std::get<double>(value));
+    case ParameterType::Text:
+    case ParameterType::BlockList: return TomlQuoted(std::get<std::string>(value));
+    case ParameterType::Pattern: return PatternArray(std::get<std::vector<double>>(value));
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string ExperimentToToml(const Experiment& experiment) {
+    std::string text =
+        "# A Kelvane experiment with every key written out (kelvane-batch --help lists them).\n"
+        "# target.pattern = [] draws the target afresh for each network.\n";
+    std::string_view section;
+    for (const ParameterInfo& info : ExperimentParameters()) {
+        if (info.section() != section) {
+            section = info.section();
+            text += "\n[" + std::string(section) + "]\n";
+        }
+        text += std::string(info.name()) + " = " + TomlValue(experiment, info) + "\n";
+    }
+    return text;
 }
 
 }  // namespace kelvane

@@ -89,7 +89,8 @@ ParameterInfo TargetBlocksRow() {
             "26-30, 56-57",
             "block numbers and ranges within 1..schedule.blocks, like \"26-30, 56-57\" (\"\" for "
             "none)",
-            "The blocks that show the target.",
+            "The blocks that show the target. Left unset, it is the blocks of \"26-30, 56-57\" "
+            "that the run has: \"26-28\" in a run of 28 blocks, none in one of fewer than 26.",
             {},
             [](const Experiment& e) -> ParameterValue {
                 return FormatBlockRanges(e.parameters.schedule.targetBlocks);
@@ -142,7 +143,8 @@ const std::vector<ParameterInfo>& Table() {
         IntegerRow<kBlanked>("test.blanked_units", "5", "an integer from 3 to network.units - 1",
                              Integers(kMinBlankedUnits, kUnitLimits.maxInteger - 1),
                              "The accessibility test blanks units 1..k and completes them from "
-                             "the others."),
+                             "the others. Left unset, it is 5, or network.units - 1 when that is "
+                             "fewer."),
         RealRow<kThreshold>("preparation.threshold", "0.05", "a finite number", {},
                             "A network is accepted when the target's score is below this."),
         IntegerRow<kAttempts>("preparation.max_attempts", "10000",
@@ -155,12 +157,14 @@ const std::vector<ParameterInfo>& Table() {
         IntegerRow<kTargetPresentations>(
             "schedule.target_presentations", "10", "an integer from 0 to schedule.presentations",
             Integers(0, 10000),
-            "Presentations of a target block that show the target, at places drawn at random."),
+            "Presentations of a target block that show the target, at places drawn at random. "
+            "Left unset, it is 10, or schedule.presentations when that is fewer."),
         TargetBlocksRow(),
         IntegerRow<kChartFrom>("display.chart_from", "26", "an integer from 1 to schedule.blocks",
                                Integers(1, 100000),
                                "The first block whose score the window's chart draws a segment "
-                               "to."),
+                               "to. Left unset, it is 26, or 1 (the whole run) when the run has "
+                               "fewer than 26 blocks."),
         PatternRow(),
     };
     return table;
@@ -227,7 +231,9 @@ void AppendWrapped(std::string& out, std::string_view text) {
     }
 }
 
-std::vector<std::string_view> Sections() {
+}  // namespace
+
+std::vector<std::string_view> ParameterSections() {
     std::vector<std::string_view> sections;
     for (const ParameterInfo& info : Table())
         if (!info.section().empty() &&
@@ -235,8 +241,6 @@ std::vector<std::string_view> Sections() {
             sections.push_back(info.section());
     return sections;
 }
-
-}  // namespace
 
 std::string_view ParameterInfo::section() const {
     const auto dot = key.find('.');
@@ -277,12 +281,12 @@ std::string UnknownKeyMessage(std::string_view key) {
 
 std::string NearestSection(std::string_view unknown) {
     const std::string lowered = Lowered(unknown);
-    return Nearest(Sections(),
+    return Nearest(ParameterSections(),
                    [&](std::string_view section) { return EditDistance(lowered, section); });
 }
 
 bool IsParameterSection(std::string_view name) {
-    const auto sections = Sections();
+    const auto sections = ParameterSections();
     return std::find(sections.begin(), sections.end(), name) != sections.end();
 }
 

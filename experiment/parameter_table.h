@@ -72,6 +72,9 @@ std::string NearestParameterKey(std::string_view unknown);
 // "unknown key KEY; did you mean NEAREST?"
 std::string UnknownKeyMessage(std::string_view key);
 
+// The sections of the file ("network", "settling", ...), in table order.
+std::vector<std::string_view> ParameterSections();
+
 // The known section nearest to `unknown` by edit distance.
 std::string NearestSection(std::string_view unknown);
 

@@ -87,6 +87,58 @@ constexpr BoundByKey kBoundsByKey[] = {
     {"display.chart_from", "schedule.blocks", 0},
 };
 
+// Keys whose default depends on another key. While such a key is not written, it
+// is worked out again whenever the key it follows is set, so that a default never
+// refuses a value the user wrote (schedule.blocks = 12 alone runs). Each rule gives
+// the plain default whenever that fits, so an experiment that fits the defaults is
+// unchanged, and always a value within the bounds above.
+struct FollowingDefault {
+    std::string_view key;
+    std::string_view followedKey;
+    void (*follow)(Experiment&);
+};
+constexpr FollowingDefault kFollowingDefaults[] = {
+    // 5 blanked units, or every unit but one in a smaller network.
+    {"test.blanked_units", "network.units",
+     [](Experiment& e) {
+         ModelParameters& model = e.parameters.model;
+         model.blankedUnits = std::min(ModelParameters{}.blankedUnits, model.units - 1);
+     }},
+    // 10 target presentations, or every presentation of a shorter block.
+    {"schedule.target_presentations", "schedule.presentations",
+     [](Experiment& e) {
+         ScheduleParameters& schedule = e.parameters.schedule;
+         schedule.targetPresentations =
+             std::min(ScheduleParameters{}.targetPresentations, schedule.presentations);
+     }},
+    // The blocks of "26-30, 56-57" that the run has: blocks numbered as in the
+    // default run keep their meaning, and a run shorter than 26 blocks shows no target.
+    {"schedule.target_blocks", "schedule.blocks",
+     [](Experiment& e) {
+         ScheduleParameters& schedule = e.parameters.schedule;
+         schedule.targetBlocks.clear();
+         for (const BlockRange& range : ScheduleParameters{}.targetBlocks)
+             if (range.first <= schedule.blocks)
+                 schedule.targetBlocks.push_back(
+                     {range.first, std::min(range.last, schedule.blocks)});
+     }},
+    // Block 26 when the run has it; otherwise the chart shows the whole run.
+    {"display.chart_from", "schedule.blocks",
+     [](Experiment& e) {
+         ScheduleParameters& schedule = e.parameters.schedule;
+         const int chartFrom = ScheduleParameters{}.chartFrom;
+         schedule.chartFrom = chartFrom <= schedule.blocks ? chartFrom : 1;
+     }},
+};
+
+// Records `key` as written and lets the unwritten keys that follow it follow.
+void NoteWritten(Experiment& experiment, std::string_view key) {
+    experiment.writtenKeys.emplace(key);
+    for (const FollowingDefault& rule : kFollowingDefaults)
+        if (rule.followedKey == key && !experiment.writtenKeys.contains(rule.key))
+            rule.follow(experiment);
+}
+
 std::int64_t IntegerParameter(const Experiment& experiment, std::string_view key) {
     return std::get<std::int64_t>(GetParameter(experiment, key));
 }
@@ -128,7 +180,10 @@ std::string FoundText(const ParameterValue& value) {
     return std::visit(Text{}, value);
 }
 
-void ApplyParameter(Experiment& experiment, const ParameterInfo& info, const ParameterValue& value,
+namespace {
+
+// ApplyParameter's check and store, for one key alone.
+void StoreParameter(Experiment& experiment, const ParameterInfo& info, const ParameterValue& value,
                     const std::filesystem::path& patternBase) {
     const auto* integer = std::get_if<std::int64_t>(&value);
     const auto* real = std::get_if<double>(&value);
@@ -179,6 +234,14 @@ void ApplyParameter(Experiment& experiment, const ParameterInfo& info, const Par
         }
         return;
     }
+}
+
+}  // namespace
+
+void ApplyParameter(Experiment& experiment, const ParameterInfo& info, const ParameterValue& value,
+                    const std::filesystem::path& patternBase) {
+    StoreParameter(experiment, info, value, patternBase);
+    NoteWritten(experiment, info.key);
 }
 
 void SetParameter(Experiment& experiment, std::string_view key, std::string_view valueText) {

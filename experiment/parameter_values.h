@@ -9,6 +9,12 @@
 // checked by ValidateExperiment once every value is in place, so that
 // `--set schedule.blocks=80 --set display.chart_from=70` works in either order:
 // a caller applies all of its --set values, then calls ValidateExperiment once.
+//
+// Those bounds refuse only values that were written. A key whose default depends
+// on another key follows that key until it is written itself: with
+// schedule.blocks = 12 alone, display.chart_from becomes 1 and
+// schedule.target_blocks "" (the rules are in each key's help). The experiment
+// then holds the values that run, and writing it out (ExperimentToToml) writes them.
 
 #include <filesystem>
 #include <optional>
@@ -53,9 +59,10 @@ std::optional<CrossKeyProblem> FindCrossKeyProblem(const Experiment& experiment)
 // Throws ExperimentError "WHERE: MESSAGE" for the first problem across keys.
 void ValidateExperiment(const Experiment& experiment, std::string_view where);
 
-// Checks `value` for `info` on its own and stores it; a pattern file named by a
-// string is read relative to `patternBase`. Throws ExperimentError without a
-// place; the experiment file and --set place it.
+// Checks `value` for `info` on its own and stores it, notes the key as written,
+// and works out again the unwritten keys whose defaults follow it; a pattern file
+// named by a string is read relative to `patternBase`. Throws ExperimentError
+// without a place; the experiment file and --set place it.
 void ApplyParameter(Experiment& experiment, const ParameterInfo& info, const ParameterValue& value,
                     const std::filesystem::path& patternBase);
 

@@ -25,7 +25,7 @@
 #include <string>
 
 #include "fuzz/fuzz_case.h"
-#include "model/accessibility_test.h"
+#include "model/accessibility_score.h"
 #include "model/learning.h"
 #include "model/stimulus_exposure.h"
 

@@ -6,7 +6,7 @@
 //
 // Settle and correct_weights use the fastest path this processor runs, found once at
 // run time, so one build runs on any x86-64 and uses wider vectors where they exist.
-// RandomSource::FillNormalDeviates, the random presentations' draws, follows the same
+// RandomSource::fillNormalDeviates, the random presentations' draws, follows the same
 // path.
 
 #include <array>

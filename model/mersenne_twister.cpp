@@ -83,7 +83,7 @@ void MersenneTwister::seed(std::uint32_t value) {
     next_ = kStateWords;
 }
 
-void MersenneTwister::Refill() {
+void MersenneTwister::refill() {
     NextBlock(state_.data(), words_.data());
     next_ = 0;
 }

@@ -20,7 +20,7 @@ public:
 
     std::uint32_t operator()() {
         if (next_ == kStateWords)
-            Refill();
+            refill();
         return words_[next_++];
     }
 
@@ -32,7 +32,7 @@ public:
 
 private:
     // Advances the state by one twist and tempers the 624 new outputs.
-    void Refill();
+    void refill();
 
     alignas(64) std::array<std::uint32_t, kStateWords> state_{};
     alignas(64) std::array<std::uint32_t, kStateWords> words_{};

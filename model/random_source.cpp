@@ -3,6 +3,10 @@
 #include <atomic>
 #include <chrono>
 
+#include "deviate_kernels.h"
+#include "initialisation.h"
+#include "kernel_paths.h"
+
 namespace kelvane {
 
 namespace {
@@ -17,6 +21,28 @@ std::uint64_t Mix64(std::uint64_t z) {
 }
 
 }  // namespace
+
+// Many normal deviates at once: one call per deviate through any uniform source, or the
+// vector kernels reading a RandomSource's words in bulk.
+
+void UniformSource::fillNormalDeviates(std::span<double> out, double sd) {
+    for (double& value : out)
+        value = NormalDeviate(0.0, sd, *this);
+}
+
+void RandomSource::fillNormalDeviates(std::span<double> out, double sd) {
+    switch (ActiveKernelPath()) {
+    case KernelPath::Scalar: UniformSource::fillNormalDeviates(out, sd); return;
+    case KernelPath::Sse2: deviate_kernels::FillSse2(engine_, out, sd); return;
+#if defined(__x86_64__)
+    case KernelPath::Avx2: deviate_kernels::FillAvx2(engine_, out, sd); return;
+    case KernelPath::Avx512: deviate_kernels::FillAvx512(engine_, out, sd); return;
+#else
+    default: break;
+#endif
+    }
+    UniformSource::fillNormalDeviates(out, sd);
+}
 
 std::uint32_t ClockSeed() {
     static std::atomic<std::uint32_t> calls{0};

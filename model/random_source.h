@@ -22,8 +22,8 @@ public:
     virtual void reseed(std::uint32_t seed) = 0;
     // out.size() normal deviates of mean 0, exactly as that many calls of
     // NormalDeviate(0, sd, *this) give them and with the same draws (the default makes
-    // those calls; model/normal_deviates.cpp).
-    virtual void FillNormalDeviates(std::span<double> out, double sd);
+    // those calls).
+    virtual void fillNormalDeviates(std::span<double> out, double sd);
 };
 
 // The program's generator: a 32-bit Mersenne Twister with fixed, documented
@@ -59,7 +59,7 @@ public:
 
     // Draws many attempts side by side on the active kernel path (kernel_paths.h); the
     // scalar path makes the calls one by one.
-    void FillNormalDeviates(std::span<double> out, double sd) override;
+    void fillNormalDeviates(std::span<double> out, double sd) override;
 
 private:
     // Gives std::mt19937's outputs, in blocks that the vector kernels read directly.

@@ -12,7 +12,7 @@ void stimulus_exposure(NetworkState& net, const ModelParameters& params, const T
         return;
     }
     // The random input lives in the state's scratch, so a presentation allocates nothing.
-    random.FillNormalDeviates(net.Scratch.randomInput, params.deviateSd);
+    random.fillNormalDeviates(net.Scratch.randomInput, params.deviateSd);
     Settle(net, net.Scratch.randomInput, params);
 }
 

@@ -42,15 +42,6 @@ std::vector<std::string> SectionNames(std::string_view section) {
     return names;
 }
 
-std::vector<std::string> Sections() {
-    std::vector<std::string> sections;
-    for (const ParameterInfo& info : ExperimentParameters())
-        if (!info.section().empty() &&
-            std::find(sections.begin(), sections.end(), info.section()) == sections.end())
-            sections.emplace_back(info.section());
-    return sections;
-}
-
 // The keyword spelling of a dotted key, as with_values and repr take it.
 std::string KeywordName(std::string_view key) {
     std::string name(key);
@@ -99,8 +90,7 @@ Experiment Load(const std::filesystem::path& file) {
 }
 
 py::object Attribute(const Experiment& experiment, const std::string& name) {
-    const std::vector<std::string> sections = Sections();
-    if (std::find(sections.begin(), sections.end(), name) != sections.end())
+    if (IsParameterSection(name))
         return py::cast(ExperimentSection{experiment, name});
     try {
         return ToPython(GetParameter(experiment, DottedKey(name)));
@@ -128,8 +118,10 @@ std::string Repr(const Experiment& experiment) {
     std::string text = "kelvane.Experiment(";
     bool first = true;
     for (const ParameterInfo& info : ExperimentParameters()) {
+        // A key left unwritten holds its default, or a value that follows the keys
+        // shown, which recreate it.
         const ParameterValue value = info.get(experiment);
-        if (value == info.get(defaults))
+        if (value == info.get(defaults) || !experiment.writtenKeys.contains(info.key))
             continue;
         text += first ? "" : ", ";
         text += KeywordName(info.key) + "=" + py::repr(ToPython(value)).cast<std::string>();
@@ -224,7 +216,10 @@ str (names, target blocks as "26-30, 56-57", a pattern file's path), or for
 target.pattern a sequence of numbers, or None to draw the target afresh.
 
 Each value is checked on its own, then the keys that bound each other
-(display.chart_from within schedule.blocks, ...), once all are set. Raises
+(display.chart_from within schedule.blocks, ...), once all are set. A key
+never given whose default depends on another (display.chart_from,
+schedule.target_blocks, ...) follows it, as its help in kelvane.PARAMETERS
+says; only values given are refused. Raises
 TypeError for a value of the wrong type (a str for a number) and ValueError
 for one out of range, with kelvane-batch's message.)")
         .def("__getattr__", &Attribute)
@@ -274,8 +269,8 @@ for one out of range, with kelvane-batch's message.)")
                  py::list names = py::module_::import("builtins")
                                       .attr("object")
                                       .attr("__dir__")(self);
-                 for (const std::string& section : Sections())
-                     names.append(section);
+                 for (const std::string_view section : ParameterSections())
+                     names.append(std::string(section));
                  for (const ParameterInfo& info : ExperimentParameters())
                      if (info.section().empty())
                          names.append(std::string(info.key));

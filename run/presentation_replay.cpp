@@ -14,11 +14,11 @@ PresentationReplay ReplayPresentation(const RunParameters& params, std::uint32_t
     RandomSource random;
     RunEvents unseen;
     PrepareRun(state, params, random, seed, unseen);
-    for (state.TrialBlock = 1; state.TrialBlock < block; ++state.TrialBlock)
+    for (state.trialBlock = 1; state.trialBlock < block; ++state.trialBlock)
         RunTrialBlock(state, params, random, unseen);
 
     // The chosen block as RunTrialBlock runs it, up to the chosen presentation.
-    state.TrialBlock = block;
+    state.trialBlock = block;
     ChooseTargetSlots(state.targetSlots, params.schedule, block, random);
     for (int p = 1; p < presentation; ++p) {
         stimulus_exposure(state.network, params.model, state.targetSlots, p, random);

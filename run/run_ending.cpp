@@ -8,7 +8,7 @@ RunEnding RunToEnd(RunState& state, const RunParameters& params, UniformSource& 
                    std::uint32_t seed, RunEvents& events) {
     RunEnding ending;
     // A state that ran before still holds its last block; the preparation has none.
-    state.TrialBlock = 0;
+    state.trialBlock = 0;
     try {
         PerformRun(state, params, random, seed, events);
         return ending;
@@ -16,7 +16,7 @@ RunEnding RunToEnd(RunState& state, const RunParameters& params, UniformSource& 
         ending.how = RunEnd::fault;
         ending.fault = fault.kind();
         // 0 while preparing, else the block in progress: the first block left unscored.
-        ending.block = state.TrialBlock;
+        ending.block = state.trialBlock;
     } catch (const PreparationFailed& failure) {
         ending.how = RunEnd::preparationFailed;
         ending.attempts = failure.attempts();

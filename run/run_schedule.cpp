@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <span>
 
-#include "model/accessibility_test.h"
+#include "model/accessibility_score.h"
 #include "model/initialisation.h"
 #include "model/learning.h"
 #include "model/stimulus_exposure.h"
@@ -46,9 +46,9 @@ int PrepareRun(RunState& state, const RunParameters& params, UniformSource& rand
             throw PreparationFailed(schedule.preparationThreshold, attempts);
         InitialiseNetwork(state.network, params.model, random);
         ++attempts;
-        test_target(state.network, params.model.blankedUnits, state.AccessibilityScore);
-    } while (!schedule.preparationAccepts(state.AccessibilityScore));
-    events.NetworkAccepted(seed, attempts, std::span<const double>(&state.AccessibilityScore, 1),
+        test_target(state.network, params.model.blankedUnits, state.accessibilityScore);
+    } while (!schedule.preparationAccepts(state.accessibilityScore));
+    events.NetworkAccepted(seed, attempts, std::span<const double>(&state.accessibilityScore, 1),
                            state.network);
     return attempts;
 }
@@ -57,20 +57,20 @@ void RunTrialBlock(RunState& state, const RunParameters& params, UniformSource& 
                    RunEvents& events) {
     const ModelParameters& model = params.model;
     const ScheduleParameters& schedule = params.schedule;
-    const int block = state.TrialBlock;
+    const int block = state.trialBlock;
     events.BlockStarting(block);
     ChooseTargetSlots(state.targetSlots, schedule, block, random);
-    for (state.PresentationIndex = 1; state.PresentationIndex <= schedule.presentations;
-         ++state.PresentationIndex) {
+    for (state.presentationIndex = 1; state.presentationIndex <= schedule.presentations;
+         ++state.presentationIndex) {
         if (!events.KeepGoing()) [[unlikely]]
-            throw RunStopped(block, state.PresentationIndex);
-        stimulus_exposure(state.network, model, state.targetSlots, state.PresentationIndex, random);
+            throw RunStopped(block, state.presentationIndex);
+        stimulus_exposure(state.network, model, state.targetSlots, state.presentationIndex, random);
         correct_weights(state.network, model);
     }
-    state.PresentationIndex = schedule.presentations;
+    state.presentationIndex = schedule.presentations;
     events.BlockLearned(block, state.network);
-    test_target(state.network, model.blankedUnits, state.AccessibilityScore);
-    events.BlockScored(block, std::span<const double>(&state.AccessibilityScore, 1));
+    test_target(state.network, model.blankedUnits, state.accessibilityScore);
+    events.BlockScored(block, std::span<const double>(&state.accessibilityScore, 1));
     events.BlockEnded(block, state.network);
 }
 
@@ -78,9 +78,9 @@ void PerformRun(RunState& state, const RunParameters& params, UniformSource& ran
                 std::uint32_t seed, RunEvents& events) {
     PrepareRun(state, params, random, seed, events);
     const int blocks = params.schedule.blocks;
-    for (state.TrialBlock = 1; state.TrialBlock <= blocks; ++state.TrialBlock)
+    for (state.trialBlock = 1; state.trialBlock <= blocks; ++state.trialBlock)
         RunTrialBlock(state, params, random, events);
-    state.TrialBlock = blocks;
+    state.trialBlock = blocks;
     events.RunCompleted();
 }
 

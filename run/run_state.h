@@ -7,15 +7,17 @@
 
 namespace kelvane {
 
+// The model's descriptions call the three numbers AccessibilityScore, TrialBlock and
+// PresentationIndex; here they are members like the others.
 struct RunState {
     NetworkState network;
     TargetSlots targetSlots;
     // The last result of the accessibility test.
-    double AccessibilityScore = 0.0;
+    double accessibilityScore = 0.0;
     // The block being run (1..blocks), 0 before the first run.
-    int TrialBlock = 0;
+    int trialBlock = 0;
     // The presentation being made within the block (1..presentations).
-    int PresentationIndex = 0;
+    int presentationIndex = 0;
 };
 
 }  // namespace kelvane

@@ -106,6 +106,20 @@ def test_keys_that_bound_each_other_change_together():
     assert kelvane.run(1, short).scores.shape == (21,)
 
 
+def test_keys_left_out_follow_the_keys_that_bound_them():
+    short = kelvane.Experiment(schedule_blocks=12)
+    assert (short.display.chart_from, short.schedule.target_blocks) == (1, "")
+    assert repr(short) == "kelvane.Experiment(schedule_blocks=12)"
+    assert eval(repr(short), {"kelvane": kelvane}) == short  # noqa: S307 (our own repr)
+    assert kelvane.Experiment.from_toml(short.to_toml()) == short
+    assert kelvane.run(1, short).scores.shape == (13,)
+    # A changed copy follows again; a value given is kept.
+    assert short.with_values(schedule_blocks=57) == kelvane.Experiment()
+    kept = kelvane.Experiment(schedule_blocks=30, display_chart_from=5)
+    kept = kept.with_values(schedule_blocks=12)
+    assert kept.display.chart_from == 5
+
+
 # (the values, the exception: TypeError for a value of a type the key never
 # takes, ValueError for one out of range; kelvane-batch's arguments whose
 # message must be the same after "kelvane-batch: --set: ")
@@ -118,7 +132,11 @@ BAD_EXPERIMENT_VALUES = [
     ({"learning.rate": float("inf")}, ValueError, ["--set", "learning.rate=inf"]),
     ({"learning.rate": -0.5}, ValueError, ["--set", "learning.rate=-0.5"]),
     ({"learning.rat": 0.1}, ValueError, ["--set", "learning.rat=0.1"]),
-    ({"schedule.blocks": 20}, ValueError, ["--set", "schedule.blocks=20"]),
+    (
+        {"schedule.blocks": 20, "display.chart_from": 26},
+        ValueError,
+        ["--set", "schedule.blocks=20", "--set", "display.chart_from=26"],
+    ),
     ({"schedule.target_blocks": "30-26"}, ValueError, ["--set", "schedule.target_blocks=30-26"]),
     ({"network.units": 2049}, ValueError, ["--set", "network.units=2049"]),
     ({"test.blanked_units": 2}, ValueError, ["--set", "test.blanked_units=2"]),

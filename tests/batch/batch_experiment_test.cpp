@@ -92,6 +92,23 @@ TEST_F(BatchExperiment, AShorterScheduleShapesTheRowsTheSummaryAndTheChart) {
     EXPECT_FALSE(chart.isNull());
 }
 
+// Keys whose defaults depend on the blocks follow them while unwritten: twelve
+// blocks alone run as with the values the rule gives written out (no target
+// block, the chart from block 1), and the manifest names those values.
+TEST_F(BatchExperiment, TheBlocksAloneRunWithTheDefaultsThatFollowThem) {
+    const auto alone = batch("alone-", {"--set", "schedule.blocks=12"}, QStringLiteral("4"),
+                             QStringLiteral("3"));
+    const auto written = batch("written-",
+                               {"--set", "schedule.blocks=12", "--set", "schedule.target_blocks=",
+                                "--set", "display.chart_from=1"},
+                               QStringLiteral("4"), QStringLiteral("3"));
+    EXPECT_EQ(alone, written);
+    EXPECT_EQ(Lines(alone[0]).size(), 1u + 3 * 13);
+    const std::string manifest = ReadFile(path("alone-runs.manifest.toml"));
+    EXPECT_THAT(manifest, HasSubstr("target_blocks = \"\"\n"));
+    EXPECT_THAT(manifest, HasSubstr("chart_from = 1\n"));
+}
+
 TEST_F(BatchExperiment, AFailedPreparationIsARowOfDataAndTheBatchGoesOn) {
     const auto files = batch("fail-",
                              {"--set", "preparation.threshold=-50", "--set",
@@ -161,10 +178,15 @@ INSTANTIATE_TEST_SUITE_P(
                       "",
                       {"--set", "network.units=2049"},
                       {"network.units", "found 2049"}},
-        BadExperiment{"blocks the target blocks leave behind",
+        BadExperiment{"blocks the written target blocks leave behind",
                       "",
-                      {"--set", "schedule.blocks=20", "--set", "display.chart_from=5"},
+                      {"--set", "schedule.blocks=20", "--set", "schedule.target_blocks=26-30"},
                       {"schedule.target_blocks", "20"}},
+        BadExperiment{"blocks the written chart start lies beyond",
+                      "",
+                      {"--set", "schedule.blocks=12", "--set", "display.chart_from=26"},
+                      {"--set: display.chart_from must be an integer from 1 to schedule.blocks "
+                       "(12); found 26"}},
         BadExperiment{"--set after a file, still checked across keys",
                       "[schedule]\nblocks = 30\ntarget_blocks = \"1-3\"\n",
                       {"--experiment", "exp.toml", "--set", "display.chart_from=31"},

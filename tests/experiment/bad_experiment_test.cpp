@@ -128,8 +128,8 @@ TEST(BadExperimentText, TargetBlockTexts) {
         {"beyond the blocks", blocks("26-30, 56-58"),
          "x.toml:2:17: schedule.target_blocks must lie within 1..schedule.blocks (57); found "
          "\"26-30, 56-58\" (block 58 is beyond 57)"},
-        {"fewer blocks", "[schedule]\nblocks = 40\n[display]\nchart_from = 1\n",
-         "x.toml:2:10: schedule.target_blocks must lie within 1..schedule.blocks (40); found "
+        {"fewer blocks", "[schedule]\nblocks = 40\ntarget_blocks = \"26-30, 56-57\"\n",
+         "x.toml:3:17: schedule.target_blocks must lie within 1..schedule.blocks (40); found "
          "\"26-30, 56-57\" (block 56 is beyond 40)"},
     });
 }
@@ -201,8 +201,9 @@ TEST(BadExperimentText, RangeBoundsOfEachKey) {
          "x.toml:2:17: " + presentations + "0"},
         {"presentations 10001", Key("schedule", "presentations", "10001"),
          "x.toml:2:17: " + presentations + "10001"},
-        {"presentations 9, below the target presentations", Key("schedule", "presentations", "9"),
-         "x.toml:2:17: schedule.target_presentations must be an integer from 0 to "
+        {"presentations 9, below the target presentations",
+         Key("schedule", "presentations", "9") + "target_presentations = 10\n",
+         "x.toml:3:24: schedule.target_presentations must be an integer from 0 to "
          "schedule.presentations (9); found 10"},
         {"target presentations 0", Key("schedule", "target_presentations", "0"), ""},
         {"target presentations 20", Key("schedule", "target_presentations", "20"), ""},

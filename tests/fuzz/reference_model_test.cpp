@@ -21,10 +21,10 @@ TEST(ReferenceModel, SeedOneMatchesIndependentImplementation) {
     do {
         InitialiseNetwork(state.network, kDefaultModel, random);
         ++attempts;
-        ReferenceTestTarget(state.network, kDefaultModel, state.AccessibilityScore);
-    } while (!(state.AccessibilityScore < kDefaultRun.schedule.preparationThreshold));
+        ReferenceTestTarget(state.network, kDefaultModel, state.accessibilityScore);
+    } while (!(state.accessibilityScore < kDefaultRun.schedule.preparationThreshold));
     EXPECT_EQ(attempts, 2);
-    EXPECT_EQ(state.AccessibilityScore, -0.17168779829760403);
+    EXPECT_EQ(state.accessibilityScore, -0.17168779829760403);
 
     std::vector<double> scores;
     for (int block = 1; block <= kDefaultRun.schedule.blocks; ++block) {
@@ -33,8 +33,8 @@ TEST(ReferenceModel, SeedOneMatchesIndependentImplementation) {
             ReferenceStimulusExposure(state.network, kDefaultModel, state.targetSlots, p, random);
             ReferenceCorrectWeights(state.network, kDefaultModel);
         }
-        ReferenceTestTarget(state.network, kDefaultModel, state.AccessibilityScore);
-        scores.push_back(state.AccessibilityScore);
+        ReferenceTestTarget(state.network, kDefaultModel, state.accessibilityScore);
+        scores.push_back(state.accessibilityScore);
     }
     EXPECT_EQ(scores.at(0), -0.21470054120492268);
     EXPECT_EQ(scores.at(1), -0.00065103937684368881);

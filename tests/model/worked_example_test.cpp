@@ -8,7 +8,7 @@
 
 #include <array>
 
-#include "model/accessibility_test.h"
+#include "model/accessibility_score.h"
 #include "model/learning.h"
 #include "model/model_parameters.h"
 #include "model/network_state.h"

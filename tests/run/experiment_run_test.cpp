@@ -257,7 +257,7 @@ TEST(ExperimentRuns, APreparationThatFindsNoNetworkSaysHowManyItDrew) {
                      "No network met the preparation threshold: the target's score was not "
                      "below -50 in any of 4 networks drawn.");
     }
-    EXPECT_EQ(state.TrialBlock, 0);
+    EXPECT_EQ(state.trialBlock, 0);
 }
 
 }  // namespace

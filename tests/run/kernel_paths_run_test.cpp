@@ -47,8 +47,8 @@ KernelRun RunOnPath(KernelPath path, std::uint32_t seed, const RunParameters& pa
     } catch (const FloatingPointFault& fault) {
         // Larger networks overflow more often; the fault must arise at the same place.
         record.fault = FaultName(fault.kind());
-        record.faultBlock = state.TrialBlock;
-        record.faultPresentation = state.PresentationIndex;
+        record.faultBlock = state.trialBlock;
+        record.faultPresentation = state.presentationIndex;
     }
     record.end = state.network;
     return record;

@@ -81,7 +81,7 @@ TEST(AllocationCount, SeesAnAllocation) {
 }
 
 TEST_P(NoAllocation, InAPresentationAndALearningStep) {
-    state_.TrialBlock = targetBlock_;
+    state_.trialBlock = targetBlock_;
     // Both kinds of presentation below.
     TargetStimulus(state_.targetSlots, params_.schedule.presentations / 2, random_);
     for (int p = 1; p <= params_.schedule.presentations; ++p) {
@@ -93,11 +93,11 @@ TEST_P(NoAllocation, InAPresentationAndALearningStep) {
 }
 
 TEST_P(NoAllocation, InABlock) {
-    for (state_.TrialBlock = targetBlock_ - 1; state_.TrialBlock <= targetBlock_;
-         ++state_.TrialBlock) {
+    for (state_.trialBlock = targetBlock_ - 1; state_.trialBlock <= targetBlock_;
+         ++state_.trialBlock) {
         const AllocationCount count;
         RunTrialBlock(state_, params_, random_, noView_);
-        EXPECT_EQ(count.made(), 0) << "block " << state_.TrialBlock;
+        EXPECT_EQ(count.made(), 0) << "block " << state_.trialBlock;
     }
 }
 

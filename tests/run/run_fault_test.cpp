@@ -71,12 +71,12 @@ TEST(RunFault, ForcedOverflowStopsTheRunInItsBlock) {
     EXPECT_EQ(RunExpectingFault(state, random, 1, view), FaultKind::Overflow);
     // Blocks 1 to 9 were scored and charted; block 10 started and failed in
     // its first presentation; nothing after it ran.
-    EXPECT_EQ(state.TrialBlock, 10);
-    EXPECT_EQ(state.PresentationIndex, 1);
+    EXPECT_EQ(state.trialBlock, 10);
+    EXPECT_EQ(state.presentationIndex, 1);
     EXPECT_EQ(view.startedBlocks.back(), 10);
     ASSERT_EQ(view.blocks.size(), 9u);
     EXPECT_EQ(view.blocks.back(), 9);
-    EXPECT_EQ(state.AccessibilityScore, view.scores.back());
+    EXPECT_EQ(state.accessibilityScore, view.scores.back());
     EXPECT_FALSE(view.completed);
     const std::vector<double> fresh = FreshRunScores(1);
     // The accepted network's score and blocks 1 to 9.
@@ -91,8 +91,8 @@ TEST(RunFault, SeedThatOverflowsByItselfStopsInItsPresentation) {
     FaultView view(state);
 
     EXPECT_EQ(RunExpectingFault(state, random, 180, view), FaultKind::Overflow);
-    EXPECT_EQ(state.TrialBlock, 1);
-    EXPECT_EQ(state.PresentationIndex, 2);
+    EXPECT_EQ(state.trialBlock, 1);
+    EXPECT_EQ(state.presentationIndex, 2);
     EXPECT_TRUE(view.blocks.empty());
     EXPECT_FALSE(view.completed);
 }
@@ -112,7 +112,7 @@ TEST(RunFault, NextRunAfterAFaultIsAFreshRun) {
         PerformRun(state, kDefaultRun, random, 1, view);
         EXPECT_EQ(view.scores, fresh);
         EXPECT_TRUE(view.completed);
-        EXPECT_EQ(state.TrialBlock, kDefaultRun.schedule.blocks);
+        EXPECT_EQ(state.trialBlock, kDefaultRun.schedule.blocks);
     }
 }
 

@@ -99,7 +99,7 @@ TEST(RunEnding, IsDecidedFromWhatTheRunThrewAndToldOnce) {
         // A state that has run before: its last block must not be taken for
         // where a fault in the preparation struck.
         RunState state;
-        state.TrialBlock = params.schedule.blocks;
+        state.trialBlock = params.schedule.blocks;
         RandomSource random;
 
         const RunEnding ending = RunToEnd(state, params, random, c.seed, both);
@@ -146,7 +146,7 @@ TEST(RunRecorder, KeepsTheScoresTheRunTells) {
     EXPECT_EQ(outcome.scores, log.scores);
     EXPECT_EQ(outcome.attempts, log.attempts);
     ASSERT_EQ(outcome.blockScores(57).size(), 1u);
-    EXPECT_TRUE(SameBits(outcome.blockScores(57)[0], state.AccessibilityScore));
+    EXPECT_TRUE(SameBits(outcome.blockScores(57)[0], state.accessibilityScore));
     EXPECT_TRUE(outcome.networks.empty()) << "no network was asked for";
 }
 
@@ -172,7 +172,7 @@ TEST(RunRecorder, KeepsEveryBlocksNetworkWhenAsked) {
     EXPECT_TRUE(outcome.weightsKept);
     ASSERT_EQ(outcome.blocksDone(), 57);
     ASSERT_EQ(outcome.scores.size(), 58u);
-    EXPECT_TRUE(SameBits(outcome.scores.back(), state.AccessibilityScore));
+    EXPECT_TRUE(SameBits(outcome.scores.back(), state.accessibilityScore));
     EXPECT_TRUE(SameBits(outcome.target, state.network.TargetPattern));
     for (int b = 1; b <= 57; ++b) {
         const NetworkSnapshot& kept = outcome.networks[static_cast<std::size_t>(b)];

@@ -106,8 +106,8 @@ TEST_F(WholeRun, ShowsTheTargetInTenFreshSlotsOfTheTargetBlocksOnly) {
 
 TEST_F(WholeRun, LeavesTheLastScoreInTheState) {
     ASSERT_EQ(view.scores.size(), 58u);
-    EXPECT_EQ(state.AccessibilityScore, view.scores[57]);
-    EXPECT_EQ(state.TrialBlock, 57);
+    EXPECT_EQ(state.accessibilityScore, view.scores[57]);
+    EXPECT_EQ(state.trialBlock, 57);
 }
 
 TEST_F(WholeRun, ShowsTheTargetThatTheRunPresents) {
@@ -164,8 +164,8 @@ TEST(RunSchedule, FaultEndsTheRunWhereItStands) {
     } catch (const FloatingPointFault& fault) {
         EXPECT_EQ(fault.kind(), FaultKind::Overflow);
     }
-    EXPECT_EQ(state.TrialBlock, 1);
-    EXPECT_EQ(state.PresentationIndex, 1);
+    EXPECT_EQ(state.trialBlock, 1);
+    EXPECT_EQ(state.presentationIndex, 1);
     EXPECT_EQ(view.log, (std::vector<std::string>{"accepted", "block 1"}));
 
     // The next run starts afresh and completes.
@@ -213,8 +213,8 @@ TEST(RunSchedule, AViewStopsTheRunBeforeAPresentationAndIsAskedOncePerPresentati
             EXPECT_EQ(stopped.presentation(), c.presentation);
         }
         EXPECT_EQ(view.questions, c.stopAt);
-        EXPECT_EQ(state.TrialBlock, c.block);
-        EXPECT_EQ(state.PresentationIndex, c.presentation);
+        EXPECT_EQ(state.trialBlock, c.block);
+        EXPECT_EQ(state.presentationIndex, c.presentation);
         EXPECT_EQ(view.blocksLearned, c.block - 1) << "only whole blocks are told";
     }
 }

@@ -154,7 +154,7 @@ int Soak(const Options& options) {
             // out of bounds); a forced fault must come in its block, unless the
             // run faulted by itself before. Either way the blocks before the
             // faulting one are scored and the run does not report its end.
-            const int block = state.TrialBlock;
+            const int block = state.trialBlock;
             const bool forced = forceFault && block == kFaultBlock;
             ++(forced ? forcedFaults : naturalFaults);
             if ((forceFault && block > kFaultBlock) ||

@@ -23,7 +23,7 @@ inline std::vector<UnitValues> EngineSettling(const RunParameters& params, std::
     RandomSource random;
     RunEvents unseen;
     PrepareRun(state, params, random, seed, unseen);
-    for (state.TrialBlock = 1; state.TrialBlock < block; ++state.TrialBlock)
+    for (state.trialBlock = 1; state.trialBlock < block; ++state.trialBlock)
         RunTrialBlock(state, params, random, unseen);
     ChooseTargetSlots(state.targetSlots, params.schedule, block, random);
     for (int p = 1; p < presentation; ++p) {

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "model/accessibility_test.h"
+#include "model/accessibility_score.h"
 #include "run/run_course.h"
 
 class QBarSet;

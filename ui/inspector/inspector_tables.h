@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model/accessibility_test.h"
+#include "model/accessibility_score.h"
 #include "run/presentation_replay.h"
 #include "run/run_course.h"
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/accessibility_test.h"
+#include "model/accessibility_score.h"
 #include "model/floating_point_fault.h"
 #include "model/random_source.h"
 #include "run/run_course.h"

@@ -144,7 +144,7 @@ TEST_F(MainWindowTest, SeededStartGivesTheSameBitsAsTheEngine) {
     ASSERT_EQ(outcome.scores.size(), 58u);
     EXPECT_EQ(outcome.scores[56], 1.0324789660997797);
     EXPECT_EQ(outcome.scores[57], 0.94928070347174554);
-    EXPECT_EQ(app.run.AccessibilityScore, 0.94928070347174554);
+    EXPECT_EQ(app.run.accessibilityScore, 0.94928070347174554);
 }
 
 TEST_F(MainWindowTest, FaultShowsTheErrorBoxAndTheWindowGoesOn) {
@@ -221,7 +221,7 @@ TEST_F(MainWindowTest, ALongRunTakesTurnsAndEndsWithThePanelsOfTheQuickRun) {
     window->PaintB1();
     int blockAtTurn = -1;
     const auto watchTurn = [&] {
-        QTimer::singleShot(0, window.get(), [&] { blockAtTurn = app.run.TrialBlock; });
+        QTimer::singleShot(0, window.get(), [&] { blockAtTurn = app.run.trialBlock; });
     };
 
     watchTurn();
@@ -271,8 +271,8 @@ TEST_F(MainWindowTest, EndOrTheCloseBoxStopsALongRunAndClosesTheWindow) {
         EXPECT_FALSE(window->isVisible());
         // Stopped at the turn before its first presentation, with nothing drawn
         // after the preparation.
-        EXPECT_EQ(app.run.TrialBlock, 1);
-        EXPECT_EQ(app.run.PresentationIndex, 1);
+        EXPECT_EQ(app.run.trialBlock, 1);
+        EXPECT_EQ(app.run.presentationIndex, 1);
         EXPECT_TRUE(window->Memo1->toPlainText().isEmpty());
     }
 }

@@ -56,7 +56,7 @@ TEST(WindowExperiment, AStartRunsTheExperimentsSchedule) {
     window->BitBtn1->click();
     EXPECT_EQ(window->Edit2->text(), QStringLiteral("9"));
     EXPECT_EQ(window->Memo1->toPlainText(), QStringLiteral("Normal End of Job"));
-    EXPECT_EQ(app.run.TrialBlock, 9);
+    EXPECT_EQ(app.run.trialBlock, 9);
 }
 
 // Another experiment's faults are its settings' doing: the box says where to

@@ -21,7 +21,7 @@
 
 #include "experiment/experiment_error.h"
 #include "experiment/experiment_file.h"
-#include "model/accessibility_test.h"
+#include "model/accessibility_score.h"
 #include "results/run_record.h"
 #include "results/run_rows.h"
 #include "tests/support/default_parameters.h"

@@ -75,7 +75,7 @@ TEST(DrawingAllocation, NoPanelDrawingAllocatesOnceItsTextsAreDrawn) {
          }},
         {"chart step with its bar", kChartWidth, kChartHeight,
          [](PanelCanvas& c, const RunState& s, const WeightDrawOrder&) {
-             DrawProcess(c, kDefaultRun.schedule, 56, ChartHistory{0.0, s.AccessibilityScore});
+             DrawProcess(c, kDefaultRun.schedule, 56, ChartHistory{0.0, s.accessibilityScore});
          }},
     };
     const StartAndEnd states;

@@ -1,4 +1,4 @@
-#include "accessibility_test.h"
+#include "accessibility_score.h"
 
 #include "checked_arithmetic.h"
 

@@ -7,7 +7,7 @@
 #include <cfloat>
 #include <cstdint>
 
-#include "model/accessibility_test.h"
+#include "model/accessibility_score.h"
 #include "model/floating_point_fault.h"
 #include "model/initialisation.h"
 #include "model/random_source.h"
