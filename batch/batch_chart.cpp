@@ -2,33 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
-#include <QBuffer>
-#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
-#include <QPainterPath>
-#include <QSvgGenerator>
 
 #include "batch/chart_parts.h"
 
 namespace kelvane::batch {
 
-QFont ChartFont(int pixelSize, bool bold) {
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
 namespace {
-
-const QColor kNavy(0, 0, 128);
-const QColor kRed(255, 0, 0);
-// The interval: a pale shade of the mean's red, so the line stays the eye's first stop.
-const QColor kBand(255, 208, 208);
-const QColor kGrid(232, 232, 232);
 
 // A step of 1, 2, 2.5 or 5 times a power of ten that cuts [low, high] into at
 // most `maxTicks` pieces.
@@ -40,19 +23,6 @@ double TickStep(double low, double high, int maxTicks) {
             return factor * decade;
     }
     return 10.0 * decade;
-}
-
-QString TickText(double value, double step) {
-    // Ticks are whole multiples of the step; never write a rounding residue or "-0".
-    if (std::abs(value) < step / 2)
-        return QStringLiteral("0");
-    // As many decimals as the step needs: 0.25 -> 2, 0.5 -> 1, 2 -> 0.
-    int decimals = 0;
-    for (double scaled = step; decimals < 6 && std::abs(scaled - std::round(scaled)) > 1e-9;
-         scaled *= 10.0)
-        ++decimals;
-    // A true minus sign: a hyphen looks short beside the digits.
-    return QString::number(value, 'f', decimals).replace(QLatin1Char('-'), QChar(0x2212));
 }
 
 }  // namespace
@@ -100,71 +70,6 @@ double ChartGeometry::y(double score) const {
     return frame_.top + (high_ - score) / (high_ - low_) * (lowestY - frame_.top);
 }
 
-QString ChartTitle(const ChartCaption& caption) {
-    QString title = QStringLiteral("Accessibility Level");
-    if (!caption.experimentName.empty())
-        title += QStringLiteral(" \u2014 ") + QString::fromStdString(caption.experimentName);
-    return title;
-}
-
-void DrawPanelAndTitle(QPainter& painter, double width, double height,
-                       const ChartCaption& caption) {
-    // The window's panel: white, with a black line along its top and left edges.
-    painter.fillRect(QRectF(0, 0, width, height), Qt::white);
-    painter.setPen(QPen(Qt::black, 1.0));
-    painter.drawLine(QPointF(0.5, 0.5), QPointF(width, 0.5));
-    painter.drawLine(QPointF(0.5, 0.5), QPointF(0.5, height));
-
-    painter.setFont(ChartFont(20, true));
-    painter.setPen(kNavy);
-    painter.drawText(QRectF(0, 6, width, 26), Qt::AlignHCenter | Qt::AlignTop, ChartTitle(caption));
-}
-
-void DrawScale(QPainter& painter, const ChartGeometry& geometry, bool scoreLabels,
-               bool blockLabels) {
-    const double left = geometry.plotLeft();
-    const double right = geometry.plotRight();
-    const double axisY = geometry.axisY();
-    const double step = geometry.tickStep();
-    const int tickCount =
-        static_cast<int>(std::lround((geometry.highScore() - geometry.lowScore()) / step));
-
-    // Faint guides at the labelled scores, then the black axes over them.
-    painter.setFont(ChartFont(14, false));
-    for (int i = 0; i <= tickCount; ++i) {
-        const double score = geometry.lowScore() + i * step;
-        const double y = geometry.y(score);
-        painter.setPen(QPen(kGrid, 1.0));
-        painter.drawLine(QPointF(left + 1, y), QPointF(right, y));
-        painter.setPen(QPen(Qt::black, 1.0));
-        painter.drawLine(QPointF(left - 5, y), QPointF(left, y));
-        if (scoreLabels)
-            painter.drawText(QRectF(left - 62, y - 10, 53, 20), Qt::AlignRight | Qt::AlignVCenter,
-                             TickText(score, step));
-    }
-    for (int block = 0; block <= geometry.lastBlock(); block += geometry.blockTickStep()) {
-        const double x = geometry.x(block);
-        painter.drawLine(QPointF(x, axisY), QPointF(x, axisY + 5));
-        if (blockLabels)
-            painter.drawText(QRectF(x - 20, axisY + 6, 40, 18), Qt::AlignHCenter | Qt::AlignTop,
-                             QString::number(block));
-    }
-    painter.setPen(QPen(Qt::black, 1.5));
-    painter.drawLine(QPointF(left, geometry.y(geometry.highScore()) - 6), QPointF(left, axisY));
-    painter.drawLine(QPointF(left, axisY), QPointF(right, axisY));
-}
-
-void DrawAxisNames(QPainter& painter, double trialY, double width) {
-    // The window's axis labels keep the title's bold serif, in black.
-    painter.setFont(ChartFont(16, true));
-    painter.setPen(Qt::black);
-    // "accessibility" stands above the top of the vertical axis, as in the window.
-    painter.drawText(QRectF(14, 26, 200, 22), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("accessibility"));
-    painter.drawText(QRectF(0, trialY, width, 22), Qt::AlignHCenter | Qt::AlignTop,
-                     QStringLiteral("trial"));
-}
-
 namespace {
 
 void DrawFrameAndAxes(QPainter& painter, const ChartGeometry& geometry,
@@ -195,84 +100,7 @@ void DrawFrameAndAxes(QPainter& painter, const ChartGeometry& geometry,
     painter.drawLine(QPointF(x - 22, keyY), QPointF(x - 6, keyY));
 }
 
-// Consecutive blocks that both have a value make one stretch; a block that no
-// run reached breaks the line and the band.
-template <typename Visit>
-void ForEachStretch(const std::vector<BlockStatistics>& rows, bool needsInterval, Visit visit) {
-    std::size_t i = 0;
-    auto has = [&](std::size_t k) {
-        return needsInterval ? rows[k].ciLow.has_value() : rows[k].mean.has_value();
-    };
-    while (i < rows.size()) {
-        if (!has(i)) {
-            ++i;
-            continue;
-        }
-        std::size_t end = i;
-        while (end + 1 < rows.size() && has(end + 1))
-            ++end;
-        visit(i, end);
-        i = end + 1;
-    }
-}
-
 }  // namespace
-
-void DrawTargetBars(QPainter& painter, const ChartGeometry& geometry,
-                    const std::vector<BlockStatistics>& rows, const QColor& colour, double top,
-                    double bottom) {
-    // A bar a block wide under each target block; neighbours make one bar, as
-    // in the window. Each run of target blocks is filled at once, on whole
-    // pixels, so no seam shows between the blocks.
-    const int lastBlock = static_cast<int>(rows.size()) - 1;
-    for (int first = 1; first <= lastBlock; ++first) {
-        if (!rows[first].target)
-            continue;
-        int last = first;
-        while (last < lastBlock && rows[last + 1].target)
-            ++last;
-        const QRectF bar(QPointF(std::round(geometry.x(first - 0.5)), top),
-                         QPointF(std::round(geometry.x(last + 0.5)), bottom));
-        painter.fillRect(bar, colour);
-        first = last;
-    }
-}
-
-void DrawInterval(QPainter& painter, const ChartGeometry& geometry,
-                  const std::vector<BlockStatistics>& rows, const QColor& colour) {
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    ForEachStretch(rows, true, [&](std::size_t first, std::size_t last) {
-        QPolygonF band;
-        for (std::size_t k = first; k <= last; ++k)
-            band << QPointF(geometry.x(rows[k].block), geometry.y(*rows[k].ciHigh));
-        for (std::size_t k = last + 1; k-- > first;)
-            band << QPointF(geometry.x(rows[k].block), geometry.y(*rows[k].ciLow));
-        if (first == last) {
-            // A lone block with an interval: a short upright bar.
-            painter.setPen(QPen(colour, 3.0));
-            painter.drawLine(band[0], band[1]);
-            painter.setPen(Qt::NoPen);
-        } else {
-            painter.drawPolygon(band);
-        }
-    });
-    painter.setBrush(Qt::NoBrush);
-}
-
-void DrawMeanLine(QPainter& painter, const ChartGeometry& geometry,
-                  const std::vector<BlockStatistics>& rows, const QColor& colour, double width) {
-    painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    ForEachStretch(rows, false, [&](std::size_t first, std::size_t last) {
-        QPolygonF line;
-        for (std::size_t k = first; k <= last; ++k)
-            line << QPointF(geometry.x(rows[k].block), geometry.y(*rows[k].mean));
-        if (first == last)
-            painter.drawPoint(line[0]);
-        else
-            painter.drawPolyline(line);
-    });
-}
 
 void PaintBatchChart(QPainter& painter, const std::vector<BlockStatistics>& rows,
                      const ChartCaption& caption) {
@@ -286,40 +114,6 @@ void PaintBatchChart(QPainter& painter, const std::vector<BlockStatistics>& rows
     DrawInterval(painter, geometry, rows, kBand);
     DrawMeanLine(painter, geometry, rows, kRed, 3.0);
     painter.restore();
-}
-
-QImage RenderChart(QSize size, const std::function<void(QPainter&)>& paint) {
-    QImage image(static_cast<int>(size.width() * kPngPixelRatio),
-                 static_cast<int>(size.height() * kPngPixelRatio), QImage::Format_RGB32);
-    image.setDevicePixelRatio(kPngPixelRatio);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    paint(painter);
-    painter.end();
-    return image;
-}
-
-QByteArray EncodeChart(ChartFormat format, QSize size, const QString& title,
-                       const QString& description, const std::function<void(QPainter&)>& paint) {
-    // Encoded in memory, so that writing the file is one plain write whose
-    // failure the caller reports like any other.
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    if (format == ChartFormat::Png) {
-        RenderChart(size, paint).save(&buffer, "PNG");
-        return buffer.data();
-    }
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setResolution(96);
-    svg.setTitle(title);
-    svg.setDescription(description);
-    QPainter painter(&svg);
-    paint(painter);
-    painter.end();
-    return buffer.data();
 }
 
 QImage RenderBatchChart(const std::vector<BlockStatistics>& rows, const ChartCaption& caption) {

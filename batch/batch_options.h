@@ -35,7 +35,7 @@ struct BatchOptions {
     std::string out;
     std::string summary;
     std::string chart;
-    // Empty: beside the first output (ManifestPathFor).
+    // Empty: beside the first output (DefaultManifestPath).
     std::string manifest;
     bool quiet = false;
     // With --repeat: the manifest whose batch this one repeats, and its name.
@@ -48,13 +48,9 @@ struct BatchOptions {
     std::uint64_t runsHere() const;
 };
 
-// The manifest's default name: the first output's folder and stem, with
-// ".manifest.toml" ("out/runs.csv" -> "out/runs.manifest.toml").
-std::string ManifestPathFor(const std::string& firstOutput);
-
 // Either options to run with, or the exit status to end with at once: 0 after
-// --help or --version (printed to `out`), 2 after a bad option, explained in
-// one line on `err`.
+// --help (for the experiment that --experiment and --set give) or --version
+// (printed to `out`), 2 after a bad option, explained in one line on `err`.
 struct ParsedOptions {
     std::optional<BatchOptions> options;
     int exitStatus = 0;

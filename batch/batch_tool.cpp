@@ -10,13 +10,14 @@
 #include <thread>
 #include <vector>
 
+#include "batch/batch_finish.h"
 #include "batch/batch_options.h"
 #include "batch/batch_writer.h"
 #include "batch/chart_file.h"
 #include "batch/merge_tool.h"
 #include "batch/progress_bar.h"
 #include "batch/stop_signals.h"
-#include "batch/tool_support.h"
+#include "batch/tool_messages.h"
 #include "model/random_source.h"
 #include "results/default_threads.h"
 #include "results/number_text.h"
@@ -168,20 +169,8 @@ int RunBatchTool(int argc, char** argv) {
     const BatchPlan plan = MakePlan(options, firstSeed);
     if (const int status = PerformRuns(plan, options.quiet, writer); status != 0)
         return status;
-    int status = 0;
-    std::string problem = writer.complete();
-    // Each file is put in place only once all of them are complete.
-    EndIfStopped(writer, plan.runs * plan.conditionCount());
-    if (problem.empty())
-        problem = writer.commit();
-    if (!problem.empty()) {
-        Say(problem);
-        status = 1;
-    } else if (!options.writesFiles() && !PrintSummary(writer.summaryText())) {
-        Say("writing the summary to standard output failed");
-        status = 1;
-    }
-    ReportFailedRuns(writer);
+    int status =
+        FinishBatch(writer, plan.runs * plan.conditionCount(), !options.writesFiles(), "");
     if (status == 0 && options.repeatOf)
         status = CompareWithRecord(*options.repeatOf, options.repeatFile, writer.manifest());
     return status;

@@ -26,6 +26,13 @@ public:
 // `program` is the tool's argv[0]. Only where DrawsCharts().
 std::unique_ptr<ChartDrawing> StartChartDrawing(char* program);
 
+// What drawing the chart `chartFile` needs ("" for no chart: nothing), made
+// before any run. Where this build has no charts, says so in one line that
+// begins with `refusal` (what asks for the chart, as "--chart:") and returns
+// false: the tool then ends with status 2, having done nothing.
+bool PrepareChart(const std::string& chartFile, const std::string& refusal, char* program,
+                  std::unique_ptr<ChartDrawing>& drawing);
+
 // The bytes of the chart file: the mean per block with its 95% interval, one
 // line per condition of a sweep (`keys` the swept keys, `values` each
 // condition's values of them; both empty without a sweep). `experimentName` is

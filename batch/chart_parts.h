@@ -19,6 +19,12 @@ namespace kelvane::batch {
 
 // The window's blue, of the bars under the target blocks.
 inline const QColor kTargetBlue(0, 0, 255);
+// The window's navy, of the titles.
+inline const QColor kNavy(0, 0, 128);
+// The mean's line, in the single chart and in each small plot of a sweep.
+inline const QColor kRed(255, 0, 0);
+// The interval: a pale shade of the mean's red, so the line stays the eye's first stop.
+inline const QColor kBand(255, 208, 208);
 
 // The window's chart font; the substitute is set up by the tool where the
 // system lacks it.

@@ -1,5 +1,6 @@
 #include "batch/merge_tool.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -7,16 +8,20 @@
 
 #include <CLI/CLI.hpp>
 
-#include "batch/batch_options.h"
+#include "batch/batch_finish.h"
 #include "batch/batch_writer.h"
 #include "batch/chart_file.h"
 #include "batch/chart_format.h"
 #include "batch/stop_signals.h"
-#include "batch/tool_support.h"
+#include "batch/tool_messages.h"
 #include "experiment/experiment_error.h"
+#include "results/manifest.h"
+#include "results/manifest_path.h"
 #include "results/run_rows.h"
 #include "results/runs_file_reader.h"
 #include "results/sha256.h"
+#include "results/shard.h"
+#include "results/sweep.h"
 
 namespace kelvane {
 
@@ -176,10 +181,8 @@ MergeOptions ParseMergeOptions(int argc, char** argv) {
         options.exitStatus = 2;
         return options;
     }
-    if (n.manifest.empty() && writes)
-        options.names.manifest = ManifestPathFor(!n.out.empty()       ? n.out
-                                                 : !n.summary.empty() ? n.summary
-                                                                      : n.chart);
+    if (n.manifest.empty())
+        options.names.manifest = DefaultManifestPath(n.out, n.summary, n.chart);
     options.parsed = true;
     return options;
 }
@@ -258,21 +261,10 @@ int RunMergeTool(int argc, char** argv, char* program) {
         Say(std::string("merge: ") + error.what());
         return 1;
     }
-    std::string problem = writer.complete();
-    EndIfStopped(writer, batch.runs * conditions.size());
-    if (problem.empty())
-        problem = writer.commit();
-    if (!problem.empty()) {
-        Say("merge: " + problem);
-        return 1;
-    }
-    if (options.names.out.empty() && options.names.summary.empty() && options.names.chart.empty() &&
-        !PrintSummary(writer.summaryText())) {
-        Say("merge: writing the summary to standard output failed");
-        return 1;
-    }
-    ReportFailedRuns(writer);
-    return 0;
+    const OutputNames& names = options.names;
+    return FinishBatch(writer, batch.runs * conditions.size(),
+                       names.out.empty() && names.summary.empty() && names.chart.empty(),
+                       "merge: ");
 }
 
 }  // namespace kelvane

@@ -18,10 +18,6 @@ namespace {
 const QColor kPalette[kMaxSeriesInOneChart] = {
     QColor(0, 114, 178), QColor(213, 94, 0),   QColor(0, 158, 115), QColor(204, 121, 167),
     QColor(230, 159, 0), QColor(86, 180, 233), QColor(0, 0, 0),     QColor(128, 128, 128)};
-// A small plot's own line and band: the single chart's red and pink.
-const QColor kRed(255, 0, 0);
-const QColor kBand(255, 208, 208);
-const QColor kNavy(0, 0, 128);
 
 // One chart: the plot of the single chart and a legend at its right.
 constexpr double kLegendWidth = 230.0;

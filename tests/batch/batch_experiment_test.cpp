@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -230,6 +231,84 @@ TEST_F(BatchExperiment, AManifestServesAsItsExperiment) {
                                         "--runs", "4", "--quiet", "--out", path("again.csv")});
     ASSERT_TRUE(again.endedNormallyWith(0)) << again.err;
     EXPECT_EQ(ReadFile(path("again.csv")), ReadFile(path("first.csv")));
+}
+
+
+struct HelpCase {
+    const char* name;
+    std::vector<const char*> arguments;
+    // What the help must say, and what it must not.
+    std::vector<const char*> says;
+    std::vector<const char*> lacks;
+};
+
+void PrintTo(const HelpCase& c, std::ostream* os) { *os << c.name; }
+
+class BatchHelpOfExperiment : public ::testing::TestWithParam<HelpCase> {};
+
+// The help speaks of the schedule of the experiment in force, wherever --help
+// stands among the options that give it.
+TEST_P(BatchHelpOfExperiment, SpeaksOfItsSchedule) {
+    QStringList arguments;
+    for (const char* argument : GetParam().arguments)
+        arguments << QString::fromUtf8(argument);
+    const BatchResult help = RunBatch(arguments);
+    ASSERT_TRUE(help.endedNormallyWith(0)) << help.err;
+    EXPECT_EQ(help.err, "");
+    // The help's sentences, wherever their lines break.
+    std::string text = help.out;
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    for (const char* words : GetParam().says)
+        EXPECT_THAT(text, HasSubstr(words));
+    for (const char* words : GetParam().lacks)
+        EXPECT_THAT(text, ::testing::Not(HasSubstr(words)));
+    // Still the whole help, every key of an experiment included.
+    EXPECT_THAT(help.out, HasSubstr("--runs N"));
+    EXPECT_THAT(help.out, HasSubstr("display.chart_from"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BatchHelpOfExperiment,
+    ::testing::Values(
+        HelpCase{"default",
+                 {"--help"},
+                 {"57 trial blocks of 20 presentations", "blocks 26-30 and 56-57",
+                  "or the schedule of an experiment file", "blocks 1-57 the score",
+                  "one row per block 0-57,"},
+                 {"as --experiment and --set give them"}},
+        HelpCase{"experiment file",
+                 {"--experiment", KELVANE_EXPERIMENTS_DIR "/long-retention.toml", "--help"},
+                 {"97 trial blocks of 20 presentations", "blocks 26-30 and 96-97",
+                  "as --experiment and --set give them", "blocks 1-97 the score",
+                  "one row per block 0-97,"},
+                 {"57 trial blocks", "and 56-57", "block 0-57", "blocks 1-57",
+                  "or the schedule of an experiment file"}},
+        HelpCase{"--set after --help",
+                 {"--help", "--set", "schedule.blocks=12", "--set", "schedule.target_blocks=3-4, 9",
+                  "--set", "display.chart_from=1"},
+                 {"12 trial blocks", "blocks 3-4 and 9", "blocks 1-12 the score",
+                  "one row per block 0-12,"},
+                 {"57 trial blocks", "and 56-57", "block 0-57", "blocks 1-57"}},
+        HelpCase{"one block of one presentation",
+                 {"--set", "schedule.blocks=1", "--set", "schedule.target_blocks=1", "--set",
+                  "display.chart_from=1", "--set", "schedule.presentations=1", "--set",
+                  "schedule.target_presentations=1", "--help"},
+                 {"1 trial block of 1 presentation, the target shown in block 1,",
+                  "block 1 the score", "one row per block 0-1,"},
+                 {"57 trial blocks", "and 56-57", "block 0-57", "blocks 1-57"}},
+        HelpCase{"no target",
+                 {"--set", "schedule.target_blocks=", "--help"},
+                 {"57 trial blocks", "the target shown in no block"},
+                 {"and 56-57"}}));
+
+// Help for an experiment that cannot be read says why in one line, as a run
+// with it would.
+TEST(BatchHelpOfExperiment, OfAnExperimentThatCannotBeReadIsRefused) {
+    const BatchResult help = RunBatch({"--experiment", "nowhere.toml", "--help"});
+    EXPECT_TRUE(help.endedNormallyWith(2)) << help.err;
+    EXPECT_EQ(help.out, "");
+    ASSERT_EQ(Lines(help.err).size(), 1u) << help.err;
+    EXPECT_THAT(help.err, HasSubstr("nowhere.toml"));
 }
 
 }  // namespace

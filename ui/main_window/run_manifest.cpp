@@ -1,14 +1,13 @@
 #include "ui/main_window/run_manifest.h"
 
 #include "results/manifest.h"
+#include "results/manifest_path.h"
 #include "results/sha256.h"
 
 namespace kelvane {
 
 std::filesystem::path RunManifestPath(const std::filesystem::path& dataFile) {
-    std::filesystem::path manifest = dataFile;
-    manifest.replace_extension(".manifest.toml");
-    return manifest;
+    return ManifestPathFor(dataFile.string());
 }
 
 void WriteRunManifest(const std::filesystem::path& dataFile, const Experiment& experiment,

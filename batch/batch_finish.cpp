@@ -1,19 +1,16 @@
-#include "batch/tool_support.h"
+#include "batch/batch_finish.h"
 
 #include <cstdio>
-#include <iostream>
 
 #include "batch/batch_writer.h"
-#include "batch/chart_file.h"
 #include "batch/stop_signals.h"
+#include "batch/tool_messages.h"
 #include "results/fault_share.h"
 #include "results/number_text.h"
 
 namespace kelvane {
 
 namespace {
-
-constexpr const char* kPrefix = "kelvane-batch: ";
 
 // "N of M runs ...; seeds: a b c", or nothing when there are no seeds.
 void ReportSeeds(const std::string& label, const std::vector<std::uint32_t>& seeds,
@@ -33,8 +30,6 @@ void ReportSeeds(const std::string& label, const std::vector<std::uint32_t>& see
     }
     Say(line);
 }
-
-}  // namespace
 
 void ReportFailedRuns(const BatchWriter& writer) {
     const auto& summaries = writer.summaries();
@@ -56,6 +51,13 @@ void ReportFailedRuns(const BatchWriter& writer) {
             Say(*warning);
 }
 
+bool PrintSummary(const std::string& text) {
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+           std::fflush(stdout) == 0;
+}
+
+}  // namespace
+
 void EndIfStopped(BatchWriter& writer, std::uint64_t totalRuns) {
     const int signal = StopSignal();
     if (signal == 0)
@@ -66,23 +68,25 @@ void EndIfStopped(BatchWriter& writer, std::uint64_t totalRuns) {
     EndBySignal(signal);
 }
 
-void Say(const std::string& line) { std::cerr << kPrefix << line << '\n' << std::flush; }
-
-bool PrepareChart(const std::string& chartFile, const std::string& refusal, char* program,
-                  std::unique_ptr<ChartDrawing>& drawing) {
-    if (chartFile.empty())
-        return true;
-    if (!DrawsCharts()) {
-        Say(refusal + " this build of kelvane-batch has no charts (it was built without Qt)");
-        return false;
+int FinishBatch(BatchWriter& writer, std::uint64_t totalRuns, bool printSummary,
+                const std::string& prefix) {
+    int status = 0;
+    std::string problem = writer.complete();
+    // Each file is put in place only once all of them are complete.
+    EndIfStopped(writer, totalRuns);
+    if (problem.empty())
+        problem = writer.commit();
+    if (!problem.empty()) {
+        Say(prefix + problem);
+        status = 1;
+    } else if (printSummary && !PrintSummary(writer.summaryText())) {
+        Say(prefix + "writing the summary to standard output failed");
+        status = 1;
     }
-    drawing = StartChartDrawing(program);
-    return true;
-}
-
-bool PrintSummary(const std::string& text) {
-    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
-           std::fflush(stdout) == 0;
+    // The seeds of the failed runs are worth telling even when a file failed:
+    // they are what a second attempt would look at first.
+    ReportFailedRuns(writer);
+    return status;
 }
 
 }  // namespace kelvane
