@@ -11,6 +11,8 @@
 #include "experiment/experiment_file.h"
 #include "experiment/parameter_table.h"
 #include "experiment/parameter_values.h"
+#include "results/runs_file_format.h"
+#include "results/summary_file_format.h"
 
 namespace kelvane {
 
@@ -64,19 +66,27 @@ constexpr const char* kDescription =
     "per block and a chart.\n"
     "Without --out, --summary and --chart the summary is printed to standard output.";
 
-constexpr const char* kFooter =
+// The footer's text around the column lists, which are made from the files'
+// definitions so that they name every column there is.
+constexpr const char* kFooterBeforeRunsColumns =
     "Run k (k = 1 ... N) reseeds its preparation with (S + k - 1) mod 2^32, so run 1 of\n"
     "--seed S repeats a run of the window whose preparation drew seed S. Results are the\n"
     "same, bit for bit and row for row, for every number of threads.\n"
     "\n"
-    "--out: one row per run and block, 'run,seed,attempts,block,score,status'. Block 0 is\n"
+    "--out: one row per run and block, ";
+
+constexpr const char* kFooterBeforeSummaryColumns =
+    ". Block 0 is\n"
     "the preparation's accepted score, blocks 1-57 the score after each block. A run stopped\n"
     "by a floating-point fault has, for the block where it stopped, an empty score and the\n"
     "fault as status ('overflow', 'division by zero', 'invalid operation'), and no later rows.\n"
     "A run whose preparation drew max_attempts networks and accepted none has one row for\n"
     "block 0 with status 'preparation failed'.\n"
     "\n"
-    "--summary: one row per block 0-57, 'block,target,n,mean,sd,sem,ci95_low,ci95_high',\n"
+    "--summary: one row per block 0-57, ";
+
+constexpr const char* kFooterBeforeFirstRunsColumn =
+    ",\n"
     "over the n runs that completed the block. sd divides by n - 1, sem = sd / sqrt(n), and\n"
     "the 95% interval is mean -/+ t * sem with t the 0.975 quantile of Student's t\n"
     "distribution with n - 1 degrees of freedom. Fields that need two runs are empty for\n"
@@ -88,8 +98,12 @@ constexpr const char* kFooter =
     "\n"
     "--sweep KEY=V1,V2,...: runs every combination of the swept values (the first --sweep\n"
     "varying slowest) over the experiment and its --set values; run k of every condition\n"
-    "has the seed S + k - 1. Each swept key becomes a column, named by the key, before 'run'\n"
-    "in --out and before 'block' in --summary (one row per condition and block); the chart\n"
+    "has the seed S + k - 1. Each swept key becomes a column, named by the key, before ";
+
+constexpr const char* kFooterBeforeFirstSummaryColumn = "\nin --out and before ";
+
+constexpr const char* kFooterRest =
+    " in --summary (one row per condition and block); the chart\n"
     "draws a line per condition (up to 8 in one plot, more as a grid of small plots).\n"
     "\n"
     "Every batch that writes a file writes a manifest beside it (--manifest, by default\n"
@@ -108,6 +122,16 @@ constexpr const char* kFooter =
     "was. Exit status: 0 done (runs stopped by a fault included), 1 a file could not be\n"
     "written, 2 bad command line (or a manifest that cannot be repeated or merged), 3 a\n"
     "repeat whose bytes differ from the recorded ones.\n";
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+std::string Footer() {
+    return kFooterBeforeRunsColumns + Quoted(RunsFileColumnList()) +
+           kFooterBeforeSummaryColumns + Quoted(SummaryFileColumnList()) +
+           kFooterBeforeFirstRunsColumn + Quoted(RunsFileColumns().front().name) +
+           kFooterBeforeFirstSummaryColumn + Quoted(SummaryFileColumns().front().name) +
+           kFooterRest;
+}
 
 // What each option takes, for the messages about a missing value.
 const std::map<std::string, std::string>& AllowedValues() {
@@ -296,7 +320,7 @@ ParsedOptions ParseBatchOptions(int argc, const char* const* argv, std::ostream&
                                 std::ostream& err) {
     BatchOptions options;
     CLI::App app(kDescription, kProgram);
-    app.footer(std::string(kFooter) + "\n" + ParameterHelp());
+    app.footer(Footer() + "\n" + ParameterHelp());
     // Wide enough that the longest option kept on the line of its description
     // (--set KEY=VALUE ...) stands two spaces clear of it.
     app.get_formatter()->column_width(24);
