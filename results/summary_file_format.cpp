@@ -1,7 +1,6 @@
 #include "results/summary_file_format.h"
 
 #include <array>
-#include <optional>
 
 #include "results/number_text.h"
 
@@ -9,30 +8,45 @@ namespace kelvane {
 
 namespace {
 
-void AppendOptional(std::string& out, const std::optional<double>& value) {
-    if (value)
+// A column's field as its kind writes it: whole numbers in decimal, flags as
+// 1 or 0, doubles with 17 significant digits, an empty field where there is
+// no value.
+void AppendField(std::string& out, const SummaryFileColumn& column, const BlockStatistics& row) {
+    const std::optional<double> value = column.value(row);
+    if (!value)
+        return;
+    switch (column.kind) {
+    case SummaryValueKind::Integer:
+        AppendInteger(out, static_cast<std::uint64_t>(*value));
+        break;
+    case SummaryValueKind::Flag:
+        out += *value != 0.0 ? '1' : '0';
+        break;
+    case SummaryValueKind::Real:
         AppendDouble(out, *value);
+        break;
+    }
 }
+
+using Value = std::optional<double>;
 
 const std::array<SummaryFileColumn, 8> kColumns = {{
     {"block", "0 for the preparation, b for the scores taken after block b",
-     [](std::string& out, const BlockStatistics& row) {
-         AppendInteger(out, static_cast<std::uint64_t>(row.block));
-     }},
-    {"target", "1 where the target was shown in the block, else 0",
-     [](std::string& out, const BlockStatistics& row) { out += row.target ? '1' : '0'; }},
-    {"n", "the runs that completed the block",
-     [](std::string& out, const BlockStatistics& row) { AppendInteger(out, row.n); }},
-    {"mean", "the mean score",
-     [](std::string& out, const BlockStatistics& row) { AppendOptional(out, row.mean); }},
-    {"sd", "the standard deviation, dividing by n - 1",
-     [](std::string& out, const BlockStatistics& row) { AppendOptional(out, row.sd); }},
-    {"sem", "the standard error of the mean, sd / sqrt(n)",
-     [](std::string& out, const BlockStatistics& row) { AppendOptional(out, row.sem); }},
+     SummaryValueKind::Integer, [](const BlockStatistics& row) -> Value { return row.block; }},
+    {"target", "1 where the target was shown in the block, else 0", SummaryValueKind::Flag,
+     [](const BlockStatistics& row) -> Value { return row.target ? 1.0 : 0.0; }},
+    {"n", "the runs that completed the block", SummaryValueKind::Integer,
+     [](const BlockStatistics& row) -> Value { return static_cast<double>(row.n); }},
+    {"mean", "the mean score", SummaryValueKind::Real,
+     [](const BlockStatistics& row) { return row.mean; }},
+    {"sd", "the standard deviation, dividing by n - 1", SummaryValueKind::Real,
+     [](const BlockStatistics& row) { return row.sd; }},
+    {"sem", "the standard error of the mean, sd / sqrt(n)", SummaryValueKind::Real,
+     [](const BlockStatistics& row) { return row.sem; }},
     {"ci95_low", "the lower end of the mean's 95% interval (Student's t)",
-     [](std::string& out, const BlockStatistics& row) { AppendOptional(out, row.ciLow); }},
+     SummaryValueKind::Real, [](const BlockStatistics& row) { return row.ciLow; }},
     {"ci95_high", "the upper end of the mean's 95% interval (Student's t)",
-     [](std::string& out, const BlockStatistics& row) { AppendOptional(out, row.ciHigh); }},
+     SummaryValueKind::Real, [](const BlockStatistics& row) { return row.ciHigh; }},
 }};
 
 }  // namespace
@@ -72,7 +86,7 @@ void AppendSummaryRows(std::string& out, const std::vector<BlockStatistics>& row
             if (!first)
                 out += ',';
             first = false;
-            column.write(out, row);
+            AppendField(out, column, row);
         }
         out += '\n';
     }
