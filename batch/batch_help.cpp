@@ -1,6 +1,8 @@
 #include "batch/batch_help.h"
 
 #include "experiment/parameter_table.h"
+#include "results/runs_file_format.h"
+#include "results/summary_file_format.h"
 
 namespace kelvane {
 
@@ -69,13 +71,19 @@ std::string Description(const ScheduleParameters& schedule, bool experimentGiven
            "\nWithout --out, --summary and --chart the summary is printed to standard output.";
 }
 
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// The column lists come from the files' own definitions, so that they name
+// every column there is.
 std::string Footer(const ScheduleParameters& schedule) {
     const std::string lastBlock = std::to_string(schedule.blocks);
     return "Run k (k = 1 ... N) reseeds its preparation with (S + k - 1) mod 2^32, so run 1 of\n"
            "--seed S repeats a run of the window whose preparation drew seed S. Results are the\n"
            "same, bit for bit and row for row, for every number of threads.\n"
            "\n"
-           "--out: one row per run and block, 'run,seed,attempts,block,score,status'. Block 0 is\n"
+           "--out: one row per run and block, " +
+           Quoted(RunsFileColumnList()) +
+           ". Block 0 is\n"
            "the preparation's accepted score, " +
            BlocksAfterPreparation(schedule.blocks) +
            " the score after each block. A run stopped\n"
@@ -86,9 +94,10 @@ std::string Footer(const ScheduleParameters& schedule) {
            "block 0 with status 'preparation failed'.\n"
            "\n"
            "--summary: one row per block 0-" +
-           lastBlock +
-           ", 'block,target,n,mean,sd,sem,ci95_low,ci95_high',\n"
-           "over the n runs that completed the block. sd divides by n - 1, sem = sd / sqrt(n), and\n"
+           lastBlock + ", " + Quoted(SummaryFileColumnList()) +
+           ",\n"
+           "over the n runs that completed the block. sd divides by n - 1, sem = sd / sqrt(n), "
+           "and\n"
            "the 95% interval is mean -/+ t * sem with t the 0.975 quantile of Student's t\n"
            "distribution with n - 1 degrees of freedom. Fields that need two runs are empty for\n"
            "n = 1. Failed runs and their seeds are reported on standard error; when more than a\n"
@@ -99,15 +108,17 @@ std::string Footer(const ScheduleParameters& schedule) {
            "\n"
            "--sweep KEY=V1,V2,...: runs every combination of the swept values (the first --sweep\n"
            "varying slowest) over the experiment and its --set values; run k of every condition\n"
-           "has the seed S + k - 1. Each swept key becomes a column, named by the key, before "
-           "'run'\n"
-           "in --out and before 'block' in --summary (one row per condition and block); the chart\n"
+           "has the seed S + k - 1. Each swept key becomes a column, named by the key, before " +
+           Quoted(RunsFileColumns().front().name) + "\nin --out and before " +
+           Quoted(SummaryFileColumns().front().name) +
+           " in --summary (one row per condition and block); the chart\n"
            "draws a line per condition (up to 8 in one plot, more as a grid of small plots).\n"
            "\n"
            "Every batch that writes a file writes a manifest beside it (--manifest, by default\n"
            "RUNS.manifest.toml beside the first output): the version, the whole experiment, every\n"
            "--set and --sweep, the first seed, the runs and the SHA-256 of each output.\n"
-           "--repeat MANIFEST [--out-dir DIR] performs that batch again, writes its files into DIR\n"
+           "--repeat MANIFEST [--out-dir DIR] performs that batch again, writes its files into "
+           "DIR\n"
            "(default: the current folder, never over the recorded files) and says whether every\n"
            "byte is the same as recorded.\n"
            "\n"

@@ -5,6 +5,7 @@
 #include "batch/chart_file.h"
 #include "results/csv.h"
 #include "results/run_rows.h"
+#include "results/summary_file_format.h"
 
 namespace kelvane {
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 #include <pybind11/numpy.h>
 
@@ -16,6 +17,7 @@
 #include "results/default_threads.h"
 #include "results/ordered_runs.h"
 #include "results/run_record.h"
+#include "results/summary_file_format.h"
 #include "run/run_ending.h"
 #include "run/run_recorder.h"
 
@@ -130,33 +132,37 @@ private:
     bool raised_ = false;
 };
 
+// The summary's columns as arrays, named and typed as its file defines them.
 py::dict SummaryArrays(const BlockSummary& summary) {
     const std::vector<BlockStatistics> rows = summary.rows();
     const auto count = static_cast<py::ssize_t>(rows.size());
-    py::array_t<std::int64_t> block(count);
-    py::array_t<bool> target(count);
-    py::array_t<std::int64_t> n(count);
-    py::array_t<double> mean(count), sd(count), sem(count), low(count), high(count);
-    for (py::ssize_t i = 0; i < count; ++i) {
-        const BlockStatistics& row = rows[static_cast<std::size_t>(i)];
-        block.mutable_at(i) = row.block;
-        target.mutable_at(i) = row.target;
-        n.mutable_at(i) = static_cast<std::int64_t>(row.n);
-        mean.mutable_at(i) = row.mean.value_or(kNaN);
-        sd.mutable_at(i) = row.sd.value_or(kNaN);
-        sem.mutable_at(i) = row.sem.value_or(kNaN);
-        low.mutable_at(i) = row.ciLow.value_or(kNaN);
-        high.mutable_at(i) = row.ciHigh.value_or(kNaN);
-    }
     py::dict columns;
-    columns["block"] = block;
-    columns["target"] = target;
-    columns["n"] = n;
-    columns["mean"] = mean;
-    columns["sd"] = sd;
-    columns["sem"] = sem;
-    columns["ci95_low"] = low;
-    columns["ci95_high"] = high;
+    for (const SummaryFileColumn& column : SummaryFileColumns()) {
+        const auto fill = [&](auto array) {
+            for (py::ssize_t i = 0; i < count; ++i) {
+                const std::optional<double> value =
+                    column.value(rows[static_cast<std::size_t>(i)]);
+                using Element = typename decltype(array)::value_type;
+                // Only doubles have a value for "none": whole numbers and flags always have one.
+                if constexpr (std::is_same_v<Element, double>)
+                    array.mutable_at(i) = value.value_or(kNaN);
+                else
+                    array.mutable_at(i) = static_cast<Element>(value.value_or(0.0));
+            }
+            columns[py::str(std::string(column.name))] = array;
+        };
+        switch (column.kind) {
+        case SummaryValueKind::Integer:
+            fill(py::array_t<std::int64_t>(count));
+            break;
+        case SummaryValueKind::Flag:
+            fill(py::array_t<bool>(count));
+            break;
+        case SummaryValueKind::Real:
+            fill(py::array_t<double>(count));
+            break;
+        }
+    }
     return columns;
 }
 

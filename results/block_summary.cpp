@@ -4,8 +4,6 @@
 
 #include <boost/math/distributions/students_t.hpp>
 
-#include "results/number_text.h"
-
 namespace kelvane {
 
 double StudentT975(std::uint64_t degreesOfFreedom) {
@@ -48,45 +46,6 @@ std::vector<BlockStatistics> BlockSummary::rows() const {
         rows.push_back(row);
     }
     return rows;
-}
-
-namespace {
-
-void AppendOptional(std::string& out, const std::optional<double>& value) {
-    out += ',';
-    if (value)
-        AppendDouble(out, *value);
-}
-
-}  // namespace
-
-std::string SummaryCsv(const std::vector<BlockStatistics>& rows) {
-    std::string out(kSummaryHeader);
-    AppendSummaryRows(out, rows, {});
-    return out;
-}
-
-std::string SummaryHeader(const std::vector<std::string>& sweptKeys) {
-    std::string header;
-    for (const std::string& key : sweptKeys)
-        header += key + ',';
-    return header += kSummaryHeader;
-}
-
-void AppendSummaryRows(std::string& out, const std::vector<BlockStatistics>& rows,
-                       std::string_view prefix) {
-    for (const BlockStatistics& row : rows) {
-        out += prefix;
-        AppendInteger(out, static_cast<std::uint64_t>(row.block));
-        out += row.target ? ",1," : ",0,";
-        AppendInteger(out, row.n);
-        AppendOptional(out, row.mean);
-        AppendOptional(out, row.sd);
-        AppendOptional(out, row.sem);
-        AppendOptional(out, row.ciLow);
-        AppendOptional(out, row.ciHigh);
-        out += '\n';
-    }
 }
 
 }  // namespace kelvane

@@ -4,8 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "results/run_record.h"
@@ -73,19 +71,5 @@ private:
     std::vector<std::uint32_t> faultedSeeds_;
     std::vector<std::uint32_t> failedPreparationSeeds_;
 };
-
-inline constexpr std::string_view kSummaryHeader =
-    "block,target,n,mean,sd,sem,ci95_low,ci95_high\n";
-
-// The summary file: the header and one row per block, nothing else.
-std::string SummaryCsv(const std::vector<BlockStatistics>& rows);
-
-// The header of a sweep's summary: a column for each swept key, then kSummaryHeader.
-std::string SummaryHeader(const std::vector<std::string>& sweptKeys);
-
-// Appends one row per block, each starting with `prefix` (a sweep's values of
-// the condition, each followed by a comma).
-void AppendSummaryRows(std::string& out, const std::vector<BlockStatistics>& rows,
-                       std::string_view prefix);
 
 }  // namespace kelvane

@@ -1,7 +1,6 @@
 #include "results/manifest.h"
 
 #include <charconv>
-#include <fstream>
 
 #include <toml++/toml.h>
 
@@ -9,6 +8,7 @@
 #include "experiment/experiment_file.h"
 #include "experiment/text_file.h"
 #include "experiment/value_text.h"
+#include "results/save_file.h"
 
 namespace kelvane {
 
@@ -265,22 +265,10 @@ Manifest ParseManifest(std::string_view text, const std::filesystem::path& nameF
 }
 
 void WriteManifest(const std::filesystem::path& file, const Manifest& manifest) {
-    const std::string text = ManifestToToml(manifest);
-    std::filesystem::path temporary = file;
-    temporary += ".partial";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out)
-            throw ManifestError("'" + file.string() + "' cannot be written");
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, file, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
+    // The same writer as the outputs it describes: a manifest is replaced
+    // only by a complete one that is on the disk.
+    if (!SaveWholeFile(file.string(), ManifestToToml(manifest)).empty())
         throw ManifestError("'" + file.string() + "' cannot be written");
-    }
 }
 
 Manifest ReadManifest(const std::filesystem::path& file) {

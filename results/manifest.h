@@ -73,8 +73,9 @@ std::string ManifestToToml(const Manifest& manifest);
 // the line and the key where the fault is.
 Manifest ParseManifest(std::string_view text, const std::filesystem::path& nameForMessages);
 
-// Writes the manifest under a temporary name beside `file` and renames it into
-// place, so no half-written manifest is ever seen. Throws ManifestError.
+// Writes the manifest as the batch's files are written (save_file.h): an
+// existing manifest is replaced only by a complete one, on the disk, keeping
+// its permissions; a link is written through. Throws ManifestError.
 void WriteManifest(const std::filesystem::path& file, const Manifest& manifest);
 
 // Reads a manifest file. Throws ManifestError.

@@ -1,18 +1,14 @@
 #pragma once
-// The per-run data file: one row per run and block.
+// The rows of the runs file (runs_file_format.h) that a run's record gives.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "results/run_record.h"
+#include "results/runs_file_format.h"
 
 namespace kelvane {
-
-inline constexpr std::string_view kRunRowsHeader = "run,seed,attempts,block,score,status\n";
-
-// The header of a sweep's runs file: a column for each swept key, then kRunRowsHeader.
-std::string RunRowsHeader(const std::vector<std::string>& sweptKeys);
 
 // Appends the rows of one run: a row "ok" for every scored block, then, for a
 // run stopped by a fault, one row for the block where it stopped, with an

@@ -1,7 +1,7 @@
 #include "results/runs_file_reader.h"
 
 #include <algorithm>
-#include <charconv>
+#include <span>
 
 #include "model/floating_point_fault.h"
 #include "results/csv.h"
@@ -10,15 +10,6 @@
 namespace kelvane {
 
 namespace {
-
-constexpr std::size_t kRunFields = 6;  // run,seed,attempts,block,score,status
-
-template <typename Number>
-bool ReadNumber(const std::string& text, Number& value) {
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    return !text.empty() && error == std::errc() && stop == end;
-}
 
 std::optional<FaultKind> FaultNamed(std::string_view name) {
     for (const FaultKind kind :
@@ -38,8 +29,8 @@ RunsFileReader::RunsFileReader(const std::string& path, const std::string& heade
         throw RunsFileError("'" + path + "' cannot be read");
     if (first + '\n' != header)
         fail("the header is not '" + header.substr(0, header.size() - 1) + "'");
-    keys_ =
-        static_cast<std::size_t>(std::count(header.begin(), header.end(), ',')) + 1 - kRunFields;
+    keys_ = static_cast<std::size_t>(std::count(header.begin(), header.end(), ',')) + 1 -
+            RunsFileColumns().size();
 }
 
 void RunsFileReader::fail(const std::string& problem) const {
@@ -58,20 +49,16 @@ bool RunsFileReader::readRow() {
 }
 
 RunsFileReader::Row RunsFileReader::parse(const std::string& line) const {
+    const std::span<const RunsFileColumn> columns = RunsFileColumns();
     const auto fields = SplitCsv(line);
-    if (!fields || fields->size() != keys_ + kRunFields)
-        fail("not a row of " + std::to_string(keys_ + kRunFields) + " fields");
+    if (!fields || fields->size() != keys_ + columns.size())
+        fail("not a row of " + std::to_string(keys_ + columns.size()) + " fields");
     Row row;
     row.values.assign(fields->begin(), fields->begin() + static_cast<std::ptrdiff_t>(keys_));
-    const std::string* f = fields->data() + keys_;
-    double score = 0.0;
-    if (!ReadNumber(f[0], row.run) || !ReadNumber(f[1], row.seed) ||
-        (!f[2].empty() && !ReadNumber(f[2], row.attempts)) || !ReadNumber(f[3], row.block) ||
-        (!f[4].empty() && !ReadNumber(f[4], score)))
-        fail("a number is malformed");
-    if (!f[4].empty())
-        row.score = score;
-    row.status = f[5];
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (!columns[i].read((*fields)[keys_ + i], row.fields))
+            fail("a number is malformed");
+    }
     return row;
 }
 
@@ -85,13 +72,13 @@ std::optional<RunsFileReader::Run> RunsFileReader::next() {
     Run run;
     run.values = pending_->values;
     RunRecord& record = run.record;
-    record.run = pending_->run;
-    record.seed = pending_->seed;
-    record.attempts = pending_->attempts;
+    record.run = pending_->fields.run;
+    record.seed = pending_->fields.seed;
+    record.attempts = pending_->fields.attempts;
     // The rows of one run: "ok" for blocks 0, 1, ... and perhaps one last row
     // that says how the run ended early.
-    while (pending_ && pending_->run == record.run && pending_->values == run.values) {
-        const Row& row = *pending_;
+    while (pending_ && pending_->fields.run == record.run && pending_->values == run.values) {
+        const RunsFileRow& row = pending_->fields;
         if (row.block != record.scoredBlocks)
             fail("block " + std::to_string(row.block) + " where block " +
                  std::to_string(record.scoredBlocks) + " was due");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "results/run_record.h"
+#include "results/runs_file_format.h"
 
 namespace kelvane {
 
@@ -37,12 +38,7 @@ public:
 private:
     struct Row {
         std::vector<std::string> values;
-        std::uint64_t run = 0;
-        std::uint32_t seed = 0;
-        int attempts = 0;
-        int block = 0;
-        std::optional<double> score;
-        std::string status;
+        RunsFileRow fields;
     };
     bool readRow();
     Row parse(const std::string& line) const;

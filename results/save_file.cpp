@@ -129,4 +129,13 @@ void SaveFile::discard() {
     temporaryName_.clear();
 }
 
+std::string SaveWholeFile(const std::string& path, std::string_view bytes) {
+    SaveFile file(path);
+    if (std::string problem = file.open(); !problem.empty())
+        return problem;
+    if (!file.write(bytes))
+        return Reason(errno);
+    return file.commit();
+}
+
 }  // namespace kelvane

@@ -41,4 +41,9 @@ private:
     int descriptor_ = -1;
 };
 
+// Writes `bytes` as the whole of `path` through a SaveFile: the file is
+// replaced only by a complete one that is on the disk, keeping its
+// permissions, and a link is written through. Returns "" or the system's reason.
+std::string SaveWholeFile(const std::string& path, std::string_view bytes);
+
 }  // namespace kelvane

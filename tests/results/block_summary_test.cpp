@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "results/block_summary.h"
+#include "results/summary_file_format.h"
 
 namespace kelvane {
 namespace {

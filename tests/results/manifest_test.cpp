@@ -4,12 +4,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "experiment/parameter_values.h"
 #include "results/manifest.h"
 #include "results/sha256.h"
 #include "tests/experiment/temp_folder.h"
+#include "tests/results/folder_contents.h"
 
 namespace kelvane {
 namespace {
@@ -68,6 +76,111 @@ TEST(Manifest, WrittenAndReadAsAFile) {
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "run.manifest.toml.partial"));
     EXPECT_THROW(WriteManifest(folder.path() / "no" / "m.toml", Sample()), ManifestError);
     EXPECT_THROW(ReadManifest(folder.path() / "none.toml"), ManifestError);
+}
+
+// A manifest written over an earlier one is either complete or the earlier
+// one, whatever goes wrong on the way, and no temporary file is left behind.
+struct WriteFailure {
+    const char* name;
+    // Makes the next write fail and returns what undoes that, or nothing where
+    // this failure cannot be made.
+    std::function<std::function<void()>(const std::filesystem::path& folder)> inject;
+};
+
+class Undo {
+public:
+    explicit Undo(std::function<void()> undo) : undo_(std::move(undo)) {}
+    ~Undo() {
+        if (undo_)
+            undo_();
+    }
+    Undo(const Undo&) = delete;
+    Undo& operator=(const Undo&) = delete;
+    explicit operator bool() const { return static_cast<bool>(undo_); }
+
+private:
+    std::function<void()> undo_;
+};
+
+void PrintTo(const WriteFailure& f, std::ostream* os) { *os << f.name; }
+
+class ManifestWriteFailure : public ::testing::TestWithParam<WriteFailure> {};
+
+TEST_P(ManifestWriteFailure, LeavesTheEarlierManifestWholeAndNothingElse) {
+    TempFolder folder;
+    const auto file = folder.path() / "run.manifest.toml";
+    Manifest earlier = Sample();
+    earlier.runs = 1;
+    WriteManifest(file, earlier);
+    const std::string before = testing::ReadBytes(file);
+    {
+        const Undo undo(GetParam().inject(folder.path()));
+        if (!undo)
+            GTEST_SKIP() << "this user writes there all the same";
+        EXPECT_THROW(WriteManifest(file, Sample()), ManifestError);
+    }
+    EXPECT_EQ(testing::ReadBytes(file), before);
+    EXPECT_THAT(testing::Entries(folder.path()), ::testing::ElementsAre("run.manifest.toml"));
+    WriteManifest(file, Sample());
+    EXPECT_EQ(ReadManifest(file).runs, 1000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, ManifestWriteFailure,
+    ::testing::Values(
+        // The disk fills up halfway: a file size limit stops the write, for
+        // any user, root included.
+        WriteFailure{"DiskFullHalfway",
+                     [](const std::filesystem::path&) -> std::function<void()> {
+                         rlimit old{};
+                         ::getrlimit(RLIMIT_FSIZE, &old);
+                         rlimit small = old;
+                         small.rlim_cur = 256;
+                         auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+                         ::setrlimit(RLIMIT_FSIZE, &small);
+                         return [old, previous] {
+                             ::setrlimit(RLIMIT_FSIZE, &old);
+                             std::signal(SIGXFSZ, previous);
+                         };
+                     }},
+        // A folder that may not be written (root may write it all the same).
+        WriteFailure{"ReadOnlyFolder",
+                     [](const std::filesystem::path& folder) -> std::function<void()> {
+                         ::chmod(folder.c_str(), 0555);
+                         const auto undo = [folder] { ::chmod(folder.c_str(), 0755); };
+                         if (::access(folder.c_str(), W_OK) != 0)
+                             return undo;
+                         undo();
+                         return {};
+                     }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Rewriting a manifest keeps what the user made of it: its permissions, and a
+// link to the real file stays a link, the real file taking the new text.
+TEST(Manifest, RewritingKeepsPermissionsAndWritesThroughALink) {
+    namespace fs = std::filesystem;
+    TempFolder folder;
+    Manifest earlier = Sample();
+    earlier.runs = 1;
+
+    const auto own = folder.path() / "own.manifest.toml";
+    WriteManifest(own, earlier);
+    fs::permissions(own, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    WriteManifest(own, Sample());
+    EXPECT_EQ(fs::status(own).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(ReadManifest(own).runs, 1000u);
+
+    fs::create_directory(folder.path() / "kept");
+    const auto real = folder.path() / "kept" / "real.manifest.toml";
+    const auto link = folder.path() / "link.manifest.toml";
+    WriteManifest(real, earlier);
+    fs::create_symlink(real, link);
+    WriteManifest(link, Sample());
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadManifest(real).runs, 1000u);
+    EXPECT_THAT(testing::Entries(folder.path() / "kept"),
+                ::testing::ElementsAre("real.manifest.toml"));
 }
 
 struct Damage {

@@ -114,8 +114,8 @@ TEST(RunsFileReader, RefusesRowsThisProgramNeverWrites) {
     const std::string file = (folder.path() / "runs.csv").string();
     for (const char* rows : {"1,5,2,1,0.5,ok\n", "1,5,2,0,,ok\n", "1,5,2,0,0.5,melted\n",
                              "1,5,2,0,0x1p3,ok\n", "1,5,2,0,0.5\n"}) {
-        std::ofstream(file, std::ios::binary) << kRunRowsHeader << rows;
-        RunsFileReader reader(file, std::string(kRunRowsHeader));
+        std::ofstream(file, std::ios::binary) << RunRowsHeader({}) << rows;
+        RunsFileReader reader(file, RunRowsHeader({}));
         EXPECT_THROW(reader.next(), RunsFileError) << rows;
     }
 }

@@ -1,11 +1,11 @@
 #include "ui/main_window/run_data_file.h"
 
-#include <QString>
+#include <stdexcept>
 
 #include "results/run_record.h"
 #include "results/run_rows.h"
+#include "results/save_file.h"
 #include "ui/main_window/run_manifest.h"
-#include "ui/panels/picture_files.h"
 
 namespace kelvane {
 
@@ -29,13 +29,18 @@ RunRecord AsRunRecord(const RunOutcome& outcome) {
 }  // namespace
 
 std::string RunRowsText(const RunOutcome& outcome) {
-    std::string text(kRunRowsHeader);
+    std::string text = RunRowsHeader({});
     AppendRunRows(text, AsRunRecord(outcome));
     return text;
 }
 
 void SaveRunData(const std::filesystem::path& dataFile, const WindowRun& run) {
-    WriteWholeFile(QString::fromStdString(dataFile.string()), RunRowsText(run.course.outcome));
+    // The batch tool's own writer, so that the saved file has its guarantees:
+    // complete or the old one, on the disk, permissions and links kept.
+    if (const std::string problem =
+            SaveWholeFile(dataFile.string(), RunRowsText(run.course.outcome));
+        !problem.empty())
+        throw std::runtime_error("Cannot write " + dataFile.string() + ": " + problem);
     WriteRunManifest(dataFile, run.experiment, run.course.outcome.seed);
 }
 

@@ -125,7 +125,7 @@ TEST_F(WindowMenuOffscreenTest, RunDataIsTheBatchsRowsForCompletedAndFaultedRuns
     for (const std::uint32_t seed : {1u, 367u}) {
         // A fault's box is dismissed as it appears.
         MessageBoxText([&] { window->StartWithSeed(seed); });
-        std::string expected(kRunRowsHeader);
+        std::string expected = RunRowsHeader({});
         AppendRunRows(expected, RecordRun(1, seed, kDefaultRun));
         ASSERT_TRUE(window->lastRun());
         EXPECT_EQ(RunRowsText(window->lastRun()->course.outcome), expected) << "seed " << seed;

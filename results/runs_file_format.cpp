@@ -1,0 +1,101 @@
+#include "results/runs_file_format.h"
+
+#include <array>
+#include <charconv>
+
+#include "results/csv.h"
+#include "results/number_text.h"
+
+namespace kelvane {
+
+namespace {
+
+// Only the exact text this program writes: no blanks, no sign where none is
+// written, no trailing characters.
+template <typename Number>
+bool ReadNumber(const std::string& text, Number& value) {
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return !text.empty() && error == std::errc() && stop == end;
+}
+
+const std::array<RunsFileColumn, 6> kColumns = {{
+    {"run", "the run's position in its batch, from 1",
+     [](std::string& out, const RunsFileRow& row) { AppendInteger(out, row.run); },
+     [](const std::string& field, RunsFileRow& row) { return ReadNumber(field, row.run); }},
+    {"seed", "the seed the run's preparation drew",
+     [](std::string& out, const RunsFileRow& row) { AppendInteger(out, row.seed); },
+     [](const std::string& field, RunsFileRow& row) { return ReadNumber(field, row.seed); }},
+    {"attempts",
+     "the networks the preparation drew; empty when a fault struck before one was accepted",
+     [](std::string& out, const RunsFileRow& row) {
+         if (row.attempts > 0)
+             AppendInteger(out, static_cast<std::uint64_t>(row.attempts));
+     },
+     [](const std::string& field, RunsFileRow& row) {
+         row.attempts = 0;
+         return field.empty() || ReadNumber(field, row.attempts);
+     }},
+    {"block", "0 for the preparation, b for the block after which the score was taken",
+     [](std::string& out, const RunsFileRow& row) {
+         AppendInteger(out, static_cast<std::uint64_t>(row.block));
+     },
+     [](const std::string& field, RunsFileRow& row) { return ReadNumber(field, row.block); }},
+    {"score", "the score, with 17 significant digits; empty where the run ended early",
+     [](std::string& out, const RunsFileRow& row) {
+         if (row.score)
+             AppendDouble(out, *row.score);
+     },
+     [](const std::string& field, RunsFileRow& row) {
+         row.score.reset();
+         if (field.empty())
+             return true;
+         double score = 0.0;
+         if (!ReadNumber(field, score))
+             return false;
+         row.score = score;
+         return true;
+     }},
+    {"status", "'ok', or how the run ended in this block",
+     [](std::string& out, const RunsFileRow& row) { AppendCsvField(out, row.status); },
+     [](const std::string& field, RunsFileRow& row) {
+         row.status = field;
+         return true;
+     }},
+}};
+
+}  // namespace
+
+std::span<const RunsFileColumn> RunsFileColumns() { return kColumns; }
+
+std::string RunsFileColumnList() {
+    std::string list;
+    for (const RunsFileColumn& column : kColumns) {
+        if (!list.empty())
+            list += ',';
+        list += column.name;
+    }
+    return list;
+}
+
+std::string RunRowsHeader(const std::vector<std::string>& sweptKeys) {
+    std::string header;
+    for (const std::string& key : sweptKeys)
+        header += key + ',';
+    header += RunsFileColumnList();
+    return header += '\n';
+}
+
+void AppendRunsFileRow(std::string& out, std::string_view prefix, const RunsFileRow& row) {
+    out += prefix;
+    bool first = true;
+    for (const RunsFileColumn& column : kColumns) {
+        if (!first)
+            out += ',';
+        first = false;
+        column.write(out, row);
+    }
+    out += '\n';
+}
+
+}  // namespace kelvane

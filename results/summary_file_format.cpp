@@ -1,0 +1,95 @@
+#include "results/summary_file_format.h"
+
+#include <array>
+
+#include "results/number_text.h"
+
+namespace kelvane {
+
+namespace {
+
+// A column's field as its kind writes it: whole numbers in decimal, flags as
+// 1 or 0, doubles with 17 significant digits, an empty field where there is
+// no value.
+void AppendField(std::string& out, const SummaryFileColumn& column, const BlockStatistics& row) {
+    const std::optional<double> value = column.value(row);
+    if (!value)
+        return;
+    switch (column.kind) {
+    case SummaryValueKind::Integer:
+        AppendInteger(out, static_cast<std::uint64_t>(*value));
+        break;
+    case SummaryValueKind::Flag:
+        out += *value != 0.0 ? '1' : '0';
+        break;
+    case SummaryValueKind::Real:
+        AppendDouble(out, *value);
+        break;
+    }
+}
+
+using Value = std::optional<double>;
+
+const std::array<SummaryFileColumn, 8> kColumns = {{
+    {"block", "0 for the preparation, b for the scores taken after block b",
+     SummaryValueKind::Integer, [](const BlockStatistics& row) -> Value { return row.block; }},
+    {"target", "1 where the target was shown in the block, else 0", SummaryValueKind::Flag,
+     [](const BlockStatistics& row) -> Value { return row.target ? 1.0 : 0.0; }},
+    {"n", "the runs that completed the block", SummaryValueKind::Integer,
+     [](const BlockStatistics& row) -> Value { return static_cast<double>(row.n); }},
+    {"mean", "the mean score", SummaryValueKind::Real,
+     [](const BlockStatistics& row) { return row.mean; }},
+    {"sd", "the standard deviation, dividing by n - 1", SummaryValueKind::Real,
+     [](const BlockStatistics& row) { return row.sd; }},
+    {"sem", "the standard error of the mean, sd / sqrt(n)", SummaryValueKind::Real,
+     [](const BlockStatistics& row) { return row.sem; }},
+    {"ci95_low", "the lower end of the mean's 95% interval (Student's t)",
+     SummaryValueKind::Real, [](const BlockStatistics& row) { return row.ciLow; }},
+    {"ci95_high", "the upper end of the mean's 95% interval (Student's t)",
+     SummaryValueKind::Real, [](const BlockStatistics& row) { return row.ciHigh; }},
+}};
+
+}  // namespace
+
+std::span<const SummaryFileColumn> SummaryFileColumns() { return kColumns; }
+
+std::string SummaryFileColumnList() {
+    std::string list;
+    for (const SummaryFileColumn& column : kColumns) {
+        if (!list.empty())
+            list += ',';
+        list += column.name;
+    }
+    return list;
+}
+
+std::string SummaryHeader(const std::vector<std::string>& sweptKeys) {
+    std::string header;
+    for (const std::string& key : sweptKeys)
+        header += key + ',';
+    header += SummaryFileColumnList();
+    return header += '\n';
+}
+
+std::string SummaryCsv(const std::vector<BlockStatistics>& rows) {
+    std::string out = SummaryHeader({});
+    AppendSummaryRows(out, rows, {});
+    return out;
+}
+
+void AppendSummaryRows(std::string& out, const std::vector<BlockStatistics>& rows,
+                       std::string_view prefix) {
+    for (const BlockStatistics& row : rows) {
+        out += prefix;
+        bool first = true;
+        for (const SummaryFileColumn& column : kColumns) {
+            if (!first)
+                out += ',';
+            first = false;
+            AppendField(out, column, row);
+        }
+        out += '\n';
+    }
+}
+
+}  // namespace kelvane
