@@ -101,6 +101,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"NoRuns", "runs = 1000", "", "batch.runs is missing"},
                       Damage{"NegativeRuns", "runs = 1000", "runs = -1",
                              "batch.runs must be an integer"},
+                      Damage{"ZeroRuns", "runs = 1000", "runs = 0", "from 1 to 1000000"},
+                      // A repeat would perform them, and a shard's slice overflows.
+                      Damage{"RunsBeyondAnyBatch", "runs = 1000", "runs = 9223372036854775807",
+                             "from 1 to 1000000"},
+                      // A merge would count the missing shards for ever.
+                      Damage{"MoreShardsThanRuns", "shard = \"2/7\"",
+                             "shard = \"2/1000000000000\"",
+                             "1000000000000 shards of 1000 runs"},
                       Damage{"SeedTooBig", "first_seed = 4294967295", "first_seed = 4294967296",
                              "0 to 4294967295"},
                       Damage{"Shard", "shard = \"2/7\"", "shard = \"8/7\"", "K/N"},

@@ -120,5 +120,19 @@ TEST(RunsFileReader, RefusesRowsThisProgramNeverWrites) {
     }
 }
 
+// A file saved with Windows line ends: the tool prints the refusal as one line.
+TEST(RunsFileReader, RefusalOfAStatusWithAControlCharacterIsOneLine) {
+    TempFolder folder;
+    const std::string file = (folder.path() / "runs.csv").string();
+    std::ofstream(file, std::ios::binary) << kRunRowsHeader << "1,5,2,0,0.5,ok\r\n";
+    RunsFileReader reader(file, std::string(kRunRowsHeader));
+    try {
+        reader.next();
+        ADD_FAILURE() << "accepted";
+    } catch (const RunsFileError& error) {
+        EXPECT_THAT(error.what(), ::testing::EndsWith("line 2: unknown status \"ok\\r\""));
+    }
+}
+
 }  // namespace
 }  // namespace kelvane
