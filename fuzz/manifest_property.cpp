@@ -31,9 +31,9 @@ std::string Difference(const Manifest& a, const Manifest& b) {
     return {};
 }
 
-// The batch the manifest describes, as a repeat or a merge makes it.
-void CheckBatch(const Manifest& manifest) {
-    SweepConditions(manifest.experiment, manifest.sweeps, manifest.settings);
+// The conditions of the batch the manifest describes, as a repeat or a merge makes them.
+std::size_t Conditions(const Manifest& manifest) {
+    return SweepConditions(manifest.experiment, manifest.sweeps, manifest.settings).size();
 }
 
 }  // namespace
@@ -43,15 +43,18 @@ std::string CheckManifestProperty(std::span<const std::uint8_t> data) {
     WriteScratchFile(file, InputText(data));
 
     Manifest manifest;
+    std::size_t conditions = 0;
     try {
         manifest = ReadManifest(file);
-        CheckBatch(manifest);
+        conditions = Conditions(manifest);
     } catch (const ManifestError& refusal) {
         return RefusalProblem(refusal);
     } catch (const ExperimentError& refusal) {
         return RefusalProblem(refusal);
     }
 
+    if (conditions == 0)
+        return "a manifest of a batch of no conditions was accepted";
     if (manifest.runs < 1 || manifest.runs > kMaxRuns)
         return "a manifest of " + std::to_string(manifest.runs) + " runs was accepted";
     if (manifest.shard && manifest.shard->count > manifest.runs)

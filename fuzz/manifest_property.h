@@ -8,8 +8,9 @@
 // may refuse, with a ManifestError or ExperimentError of one line. A manifest
 // both accept is written back (ManifestToToml) to text that reads as the same
 // manifest and is written again to the same text, so that a repeat's manifest
-// is the one it repeats. Its runs are a number a batch may have and its shard
-// one of at most that many, the bounds every tool relies on.
+// is the one it repeats. It has at least one condition, its runs are a number
+// a batch may have and its shard one of at most that many: the bounds every
+// tool relies on.
 
 #include <cstdint>
 #include <span>

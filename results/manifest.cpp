@@ -67,8 +67,16 @@ public:
                 manifest.sweeps.push_back(sweep(node));
         }
         if (const toml::array* outputs = root_["output"].as_array()) {
-            for (const toml::node& node : *outputs)
-                manifest.outputs.push_back(output(node));
+            for (const toml::node& node : *outputs) {
+                ManifestOutput listed = output(node);
+                // A batch writes one file of each kind; a repeat could not
+                // make a second.
+                for (const ManifestOutput& earlier : manifest.outputs)
+                    if (earlier.kind == listed.kind)
+                        fail(&node, "output.kind " + TomlQuoted(listed.kind) +
+                                        " is listed twice; a batch writes one file of each kind");
+                manifest.outputs.push_back(std::move(listed));
+            }
         }
         const toml::table& experiment = table(root_, "experiment");
         manifest.experimentFile = text(experiment, "file", "experiment.");
@@ -269,7 +277,7 @@ Manifest ParseManifest(std::string_view text, const std::filesystem::path& nameF
         root = toml::parse(text, std::string_view(name));
     } catch (const toml::parse_error& error) {
         throw ManifestError(name + ":" + std::to_string(error.source().begin.line) +
-                            ": not a manifest (" + std::string(error.description()) + ")");
+                            ": not a manifest (" + OneLineText(error.description()) + ")");
     }
     return ManifestReader(root, name).read();
 }

@@ -67,7 +67,9 @@ RunsFileReader::Row RunsFileReader::parse(const std::string& line) const {
     const std::string* f = fields->data() + keys_;
     double score = 0.0;
     if (!ReadNumber(f[0], row.run) || !ReadNumber(f[1], row.seed) ||
-        (!f[2].empty() && !ReadNumber(f[2], row.attempts)) || !ReadNumber(f[3], row.block) ||
+        // Attempts are written when there were some, so never below 1.
+        (!f[2].empty() && (!ReadNumber(f[2], row.attempts) || row.attempts < 1)) ||
+        !ReadNumber(f[3], row.block) ||
         (!f[4].empty() && !ReadNumber(f[4], score)))
         fail("a number is malformed");
     if (!f[4].empty())

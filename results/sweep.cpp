@@ -85,6 +85,11 @@ std::vector<SweepCondition> SweepConditions(const Experiment& base,
                 throw ExperimentError("--sweep " + axis.key +
                                       ": swept twice; give all its values in one --sweep");
         }
+        // The command line never gives one, but a manifest may: a batch of no
+        // conditions would write files of nothing.
+        if (axis.values.empty())
+            throw ExperimentError("--sweep " + axis.key + ": no values; give them as " +
+                                  axis.key + "=V1,V2,...");
         for (const std::string& setting : settings) {
             if (KeyOfSetting(setting) == axis.key)
                 throw ExperimentError("--sweep " + axis.key + ": also given by --set " + setting +
