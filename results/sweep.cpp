@@ -5,6 +5,7 @@
 #include "experiment/experiment_error.h"
 #include "experiment/parameter_table.h"
 #include "experiment/parameter_values.h"
+#include "experiment/value_text.h"
 
 namespace kelvane {
 
@@ -51,7 +52,7 @@ std::string KeyOfSetting(const std::string& setting) {
 SweepAxis ParseSweepOption(std::string_view text) {
     const std::size_t equals = text.find('=');
     if (equals == std::string_view::npos || equals == 0)
-        throw ExperimentError("--sweep: '" + std::string(text) + "' is not KEY=V1,V2,..., " +
+        throw ExperimentError("--sweep: '" + OneLineText(text) + "' is not KEY=V1,V2,..., " +
                               std::string(kExample));
     SweepAxis axis;
     axis.key = std::string(text.substr(0, equals));
