@@ -8,6 +8,7 @@
 #include "experiment/experiment_error.h"
 #include "experiment/experiment_file.h"
 #include "experiment/parameter_values.h"
+#include "experiment/value_text.h"
 #include "results/manifest_path.h"
 
 namespace kelvane {
@@ -23,7 +24,7 @@ Experiment BuildExperiment(const BatchOptions& options) {
     for (const std::string& setting : options.settings) {
         const std::size_t equals = setting.find('=');
         if (equals == std::string::npos || equals == 0)
-            throw ExperimentError("--set: '" + setting +
+            throw ExperimentError("--set: '" + OneLineText(setting) +
                                   "' is not KEY=VALUE, as in --set learning.rate=0.03");
         SetParameter(experiment, std::string_view(setting).substr(0, equals),
                      std::string_view(setting).substr(equals + 1));

@@ -73,7 +73,7 @@ public:
                 ReadSection(key, node);
             else if (node.is_table())
                 throw ExperimentError(Place(file_, key.source().begin) + ": unknown section [" +
-                                      std::string(key.str()) + "]; did you mean [" +
+                                      OneLineText(key.str()) + "]; did you mean [" +
                                       NearestSection(key.str()) + "]?");
             else
                 throw ExperimentError(Place(file_, key.source().begin) + ": " +
@@ -141,7 +141,7 @@ Experiment ParseExperiment(std::string_view tomlText, const std::filesystem::pat
         root = toml::parse(tomlText, std::string_view(nameForMessages.string()));
     } catch (const toml::parse_error& error) {
         throw ExperimentError(Place(nameForMessages, error.source().begin) +
-                              ": not valid TOML: " + std::string(error.description()));
+                              ": not valid TOML: " + OneLineText(error.description()));
     }
     // A manifest (of a batch, or of a run the window saved) carries the
     // experiment that ran as TOML text under [experiment]: whoever opens one as

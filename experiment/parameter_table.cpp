@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "experiment/block_ranges.h"
+#include "experiment/value_text.h"
 #include "model/unit_storage.h"
 
 namespace kelvane {
@@ -276,7 +277,8 @@ std::string NearestParameterKey(std::string_view unknown) {
 }
 
 std::string UnknownKeyMessage(std::string_view key) {
-    return "unknown key " + std::string(key) + "; did you mean " + NearestParameterKey(key) + "?";
+    // A quoted TOML key or a --set may hold a line break; the message is one line.
+    return "unknown key " + OneLineText(key) + "; did you mean " + NearestParameterKey(key) + "?";
 }
 
 std::string NearestSection(std::string_view unknown) {

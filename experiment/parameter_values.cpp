@@ -8,6 +8,7 @@
 #include "experiment/block_ranges.h"
 #include "experiment/experiment_error.h"
 #include "experiment/target_pattern_file.h"
+#include "experiment/text_encoding.h"
 #include "experiment/value_text.h"
 
 namespace kelvane {
@@ -207,6 +208,10 @@ void StoreParameter(Experiment& experiment, const ParameterInfo& info, const Par
     case ParameterType::Text:
         if (text == nullptr)
             RefuseType(info, value);
+        // A file reads only UTF-8; a --set value is whatever bytes the shell passed.
+        if (!IsUtf8(*text))
+            throw ExperimentError(std::string(info.key) +
+                                  " must be UTF-8 text; found bytes that are not");
         info.set(experiment, value);
         return;
     case ParameterType::BlockList:

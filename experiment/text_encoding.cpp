@@ -49,6 +49,16 @@ std::string Place(int line, int column) {
 
 }  // namespace
 
+bool IsUtf8(std::string_view bytes) {
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t length = Utf8SequenceLength(bytes.substr(at));
+        if (length == 0)
+            return false;
+        at += length;
+    }
+    return true;
+}
+
 std::optional<std::string> NotTextProblem(std::string_view bytes) {
     int line = 1;
     int column = 1;

@@ -13,4 +13,9 @@ namespace kelvane {
 // "is a binary file, not text (a NUL byte at 1:17)".
 std::optional<std::string> NotTextProblem(std::string_view bytes);
 
+// Whether `bytes` are well-formed UTF-8 (NUL bytes allowed): what a TOML
+// string may hold, so that a value given on the command line can be written
+// to a file that reads back.
+bool IsUtf8(std::string_view bytes);
+
 }  // namespace kelvane

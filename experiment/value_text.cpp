@@ -28,29 +28,49 @@ std::string TomlRealText(double value) {
     return text;
 }
 
-std::string TomlQuoted(std::string_view text) {
+namespace {
+
+// A control character as TOML's escape; false for any other character.
+bool AppendEscapedControl(std::string& out, char c) {
     static constexpr char kHex[] = "0123456789ABCDEF";
+    const auto byte = static_cast<unsigned char>(c);
+    switch (c) {
+    case '\n': out += "\\n"; return true;
+    case '\t': out += "\\t"; return true;
+    case '\r': out += "\\r"; return true;
+    default:
+        // Other control characters are not allowed raw in a basic string.
+        if (byte < 0x20 || byte == 0x7F) {
+            out += "\\u00";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+            return true;
+        }
+        return false;
+    }
+}
+
+}  // namespace
+
+std::string TomlQuoted(std::string_view text) {
     std::string out = "\"";
     for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
-        default:
-            // Other control characters are not allowed raw in a basic string.
-            if (byte < 0x20 || byte == 0x7F) {
-                out += "\\u00";
-                out += kHex[byte >> 4];
-                out += kHex[byte & 0xF];
-            } else {
-                out += c;
-            }
-        }
+        if (c == '"')
+            out += "\\\"";
+        else if (c == '\\')
+            out += "\\\\";
+        else if (!AppendEscapedControl(out, c))
+            out += c;
     }
     out += '"';
+    return out;
+}
+
+std::string OneLineText(std::string_view text) {
+    std::string out;
+    for (const char c : text)
+        if (!AppendEscapedControl(out, c))
+            out += c;
     return out;
 }
 

@@ -21,4 +21,9 @@ std::string TomlRealText(double value);
 // `text` as a TOML basic string, quotes included, on one line.
 std::string TomlQuoted(std::string_view text);
 
+// `text` with its line breaks and other control characters written as TOML's
+// escapes (\n, \u0001), the rest as it is: what a parser saw, shown in a
+// message that must stay on one line.
+std::string OneLineText(std::string_view text);
+
 }  // namespace kelvane

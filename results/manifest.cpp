@@ -8,6 +8,7 @@
 #include "experiment/experiment_file.h"
 #include "experiment/text_file.h"
 #include "experiment/value_text.h"
+#include "results/batch_limits.h"
 #include "results/save_file.h"
 
 namespace kelvane {
@@ -53,17 +54,29 @@ public:
         const toml::table& batch = table(root_, "batch");
         manifest.firstSeed =
             static_cast<std::uint32_t>(integer(batch, "first_seed", "batch.", 4294967295));
-        manifest.runs = static_cast<std::uint64_t>(integer(batch, "runs", "batch."));
+        // No tool writes a batch of more runs, or more shards than runs; a
+        // merge and a repeat rely on both (RunsOfShard's products, a merge's
+        // count of the shards it lacks).
+        manifest.runs = static_cast<std::uint64_t>(integer(
+            batch, "runs", "batch.", static_cast<std::int64_t>(kMaxRuns), 1));
         manifest.settings = texts(batch, "set", "batch.");
         if (batch.contains("shard"))
-            manifest.shard = shard(batch);
+            manifest.shard = shard(batch, manifest.runs);
         if (const toml::array* sweeps = root_["sweep"].as_array()) {
             for (const toml::node& node : *sweeps)
                 manifest.sweeps.push_back(sweep(node));
         }
         if (const toml::array* outputs = root_["output"].as_array()) {
-            for (const toml::node& node : *outputs)
-                manifest.outputs.push_back(output(node));
+            for (const toml::node& node : *outputs) {
+                ManifestOutput listed = output(node);
+                // A batch writes one file of each kind; a repeat could not
+                // make a second.
+                for (const ManifestOutput& earlier : manifest.outputs)
+                    if (earlier.kind == listed.kind)
+                        fail(&node, "output.kind " + TomlQuoted(listed.kind) +
+                                        " is listed twice; a batch writes one file of each kind");
+                manifest.outputs.push_back(std::move(listed));
+            }
         }
         const toml::table& experiment = table(root_, "experiment");
         manifest.experimentFile = text(experiment, "file", "experiment.");
@@ -100,12 +113,13 @@ private:
     }
 
     std::int64_t integer(const toml::table& table, std::string_view key, std::string_view prefix,
-                         std::int64_t max = std::numeric_limits<std::int64_t>::max()) const {
+                         std::int64_t max = std::numeric_limits<std::int64_t>::max(),
+                         std::int64_t min = 0) const {
         const toml::node& node = required(table, key, prefix);
         const std::optional<std::int64_t> value = node.value_exact<std::int64_t>();
-        if (!value || *value < 0 || *value > max)
-            fail(&node, std::string(prefix) + std::string(key) + " must be an integer from 0 to " +
-                            IntegerText(max));
+        if (!value || *value < min || *value > max)
+            fail(&node, std::string(prefix) + std::string(key) + " must be an integer from " +
+                            IntegerText(min) + " to " + IntegerText(max));
         return *value;
     }
 
@@ -135,12 +149,16 @@ private:
         return values;
     }
 
-    ShardSlice shard(const toml::table& batch) const {
+    ShardSlice shard(const toml::table& batch, std::uint64_t runs) const {
         const std::string value = text(batch, "shard", "batch.");
         const std::optional<ShardSlice> slice = ParseShard(value);
         if (!slice)
             fail(batch.get("shard"),
                  "batch.shard must be K/N with 1 <= K <= N; found " + TomlQuoted(value));
+        if (slice->count > runs)
+            fail(batch.get("shard"), "batch.shard: " + std::to_string(slice->count) +
+                                         " shards of " + std::to_string(runs) +
+                                         " runs; a batch has at most one shard per run");
         return *slice;
     }
 
@@ -259,7 +277,7 @@ Manifest ParseManifest(std::string_view text, const std::filesystem::path& nameF
         root = toml::parse(text, std::string_view(name));
     } catch (const toml::parse_error& error) {
         throw ManifestError(name + ":" + std::to_string(error.source().begin.line) +
-                            ": not a manifest (" + std::string(error.description()) + ")");
+                            ": not a manifest (" + OneLineText(error.description()) + ")");
     }
     return ManifestReader(root, name).read();
 }

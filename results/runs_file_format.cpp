@@ -22,10 +22,14 @@ bool ReadNumber(const std::string& text, Number& value) {
 const std::array<RunsFileColumn, 6> kColumns = {{
     {"run", "the run's position in its batch, from 1",
      [](std::string& out, const RunsFileRow& row) { AppendInteger(out, row.run); },
-     [](const std::string& field, RunsFileRow& row) { return ReadNumber(field, row.run); }},
+     [](const std::string& field, RunsFileRow& row) {
+         return ReadNumber(field, row.run);
+     }},
     {"seed", "the seed the run's preparation drew",
      [](std::string& out, const RunsFileRow& row) { AppendInteger(out, row.seed); },
-     [](const std::string& field, RunsFileRow& row) { return ReadNumber(field, row.seed); }},
+     [](const std::string& field, RunsFileRow& row) {
+         return ReadNumber(field, row.seed);
+     }},
     {"attempts",
      "the networks the preparation drew; empty when a fault struck before one was accepted",
      [](std::string& out, const RunsFileRow& row) {
@@ -34,13 +38,16 @@ const std::array<RunsFileColumn, 6> kColumns = {{
      },
      [](const std::string& field, RunsFileRow& row) {
          row.attempts = 0;
-         return field.empty() || ReadNumber(field, row.attempts);
+         // Attempts are written when there were some, so never below 1.
+         return field.empty() || (ReadNumber(field, row.attempts) && row.attempts >= 1);
      }},
     {"block", "0 for the preparation, b for the block after which the score was taken",
      [](std::string& out, const RunsFileRow& row) {
          AppendInteger(out, static_cast<std::uint64_t>(row.block));
      },
-     [](const std::string& field, RunsFileRow& row) { return ReadNumber(field, row.block); }},
+     [](const std::string& field, RunsFileRow& row) {
+         return ReadNumber(field, row.block);
+     }},
     {"score", "the score, with 17 significant digits; empty where the run ended early",
      [](std::string& out, const RunsFileRow& row) {
          if (row.score)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "experiment/value_text.h"
 #include "model/floating_point_fault.h"
 #include "results/csv.h"
 #include "run/preparation_failed.h"
@@ -95,7 +96,9 @@ std::optional<RunsFileReader::Run> RunsFileReader::next() {
         else if (const auto fault = FaultNamed(row.status))
             record.fault = fault;
         else
-            fail("unknown status '" + row.status + "'");
+            // Quoted with escapes: a stray carriage return or other control
+            // character must not break the message's one line.
+            fail("unknown status " + TomlQuoted(row.status));
         readRow();
         break;
     }

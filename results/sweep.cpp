@@ -5,6 +5,7 @@
 #include "experiment/experiment_error.h"
 #include "experiment/parameter_table.h"
 #include "experiment/parameter_values.h"
+#include "experiment/value_text.h"
 
 namespace kelvane {
 
@@ -51,7 +52,7 @@ std::string KeyOfSetting(const std::string& setting) {
 SweepAxis ParseSweepOption(std::string_view text) {
     const std::size_t equals = text.find('=');
     if (equals == std::string_view::npos || equals == 0)
-        throw ExperimentError("--sweep: '" + std::string(text) + "' is not KEY=V1,V2,..., " +
+        throw ExperimentError("--sweep: '" + OneLineText(text) + "' is not KEY=V1,V2,..., " +
                               std::string(kExample));
     SweepAxis axis;
     axis.key = std::string(text.substr(0, equals));
@@ -85,6 +86,11 @@ std::vector<SweepCondition> SweepConditions(const Experiment& base,
                 throw ExperimentError("--sweep " + axis.key +
                                       ": swept twice; give all its values in one --sweep");
         }
+        // The command line never gives one, but a manifest may: a batch of no
+        // conditions would write files of nothing.
+        if (axis.values.empty())
+            throw ExperimentError("--sweep " + axis.key + ": no values; give them as " +
+                                  axis.key + "=V1,V2,...");
         for (const std::string& setting : settings) {
             if (KeyOfSetting(setting) == axis.key)
                 throw ExperimentError("--sweep " + axis.key + ": also given by --set " + setting +

@@ -293,6 +293,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{{"--runs"}, {"--runs", "needs a value", "1 to 1000000"}},
         BadInput{{"--seed", "1", "--seed", "2"}, {"--seed", "more than once"}},
         BadInput{{"--bogus"}, {"--bogus", "unknown option", "--runs"}},
+        // A carriage return the shell passed is shown escaped, on the one line.
+        BadInput{{"--set", "learning.rate\r"}, {"--set: 'learning.rate\\r' is not KEY=VALUE"}},
+        BadInput{{"--sweep", "learning.rate\r"}, {"--sweep: 'learning.rate\\r' is not KEY=V1"}},
         BadInput{{"stray"}, {"'stray'", "unexpected argument"}},
         BadInput{{"--quiet=yes"}, {"--quiet", "takes no value"}},
         BadInput{{"--quiet=no", "--seed", "1"}, {"--quiet", "takes no value"}},

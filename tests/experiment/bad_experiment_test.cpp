@@ -101,6 +101,14 @@ TEST(BadExperimentText, TextThatIsNotTomlOrNotText) {
     const std::string twice = Message("[settling]\ncycles = 5\ncycles = 6\n");
     EXPECT_EQ(twice.rfind("x.toml:3:", 0), 0u) << twice;
     EXPECT_NE(twice.find("not valid TOML"), std::string::npos) << twice;
+    // toml++ shows the character it saw, a line break too: the message stays one line.
+    const std::string sawLineBreak = Message("name = n\n");
+    EXPECT_NE(sawLineBreak.find("saw 'n\\n'"), std::string::npos) << sawLineBreak;
+    EXPECT_EQ(sawLineBreak.find('\n'), std::string::npos) << sawLineBreak;
+    EXPECT_EQ(Message("\"na\\nme\" = 1\n"),
+              "x.toml:1:1: unknown key na\\nme; did you mean name?");
+    EXPECT_EQ(Message("[\"sett\\nling\"]\ncycles = 5\n"),
+              "x.toml:1:2: unknown section [sett\\nling]; did you mean [settling]?");
 }
 
 TEST(BadExperimentText, TargetBlockTexts) {

@@ -90,6 +90,10 @@ TEST(SetParameter, RefusesBadTextNamingSetAndTheKey) {
         {"schedule.target_blocks", "30-26",
          "--set: schedule.target_blocks must be block numbers and ranges like \"26-30, 56-57\" (or "
          "\"\" for none); found \"30-26\" (30-26 runs backward)"},
+        {"settling.cy\rcles", "5",
+         "--set: unknown key settling.cy\\rcles; did you mean settling.cycles?"},
+        // A name the shell passed in another encoding: no manifest could hold it.
+        {"name", "caf\xE9", "--set: name must be UTF-8 text; found bytes that are not"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.text);

@@ -205,6 +205,8 @@ TEST_P(DamagedManifest, IsRefusedWithItsPlace) {
     } catch (const ManifestError& error) {
         EXPECT_THAT(error.what(), ::testing::StartsWith("m.toml"));
         EXPECT_THAT(error.what(), HasSubstr(GetParam().says));
+        // The tools print a refusal as one line.
+        EXPECT_THAT(error.what(), ::testing::Not(HasSubstr("\n")));
     }
 }
 
@@ -214,6 +216,16 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"NoRuns", "runs = 1000", "", "batch.runs is missing"},
                       Damage{"NegativeRuns", "runs = 1000", "runs = -1",
                              "batch.runs must be an integer"},
+                      Damage{"ZeroRuns", "runs = 1000", "runs = 0", "from 1 to 1000000"},
+                      // A repeat would perform them, and a shard's slice overflows.
+                      Damage{"RunsBeyondAnyBatch", "runs = 1000", "runs = 9223372036854775807",
+                             "from 1 to 1000000"},
+                      // A merge would count the missing shards for ever.
+                      Damage{"MoreShardsThanRuns", "shard = \"2/7\"",
+                             "shard = \"2/1000000000000\"",
+                             "1000000000000 shards of 1000 runs"},
+                      Damage{"KindTwice", "kind = \"chart\"", "kind = \"runs\"",
+                             "\"runs\" is listed twice"},
                       Damage{"SeedTooBig", "first_seed = 4294967295", "first_seed = 4294967296",
                              "0 to 4294967295"},
                       Damage{"Shard", "shard = \"2/7\"", "shard = \"8/7\"", "K/N"},
@@ -221,7 +233,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"Kind", "kind = \"chart\"", "kind = \"table\"", "output.kind"},
                       Damage{"SetList", "set = [", "set = [1, ", "list of strings"},
                       Damage{"Experiment", "cycles = 50", "cycles = 0", "settling.cycles"},
-                      Damage{"NotToml", "[batch]", "[batch", "not a manifest"}));
+                      Damage{"NotToml", "[batch]", "[batch", "not a manifest"},
+                      // The parser shows the line break it saw.
+                      Damage{"ParserSawALineBreak", "program = \"kelvane-batch\"", "program =n",
+                             "saw 'n\\n'"}));
 
 TEST(Manifest, VersionsSharingMajorAndMinorRepeatEachOther) {
     Manifest manifest = Sample();

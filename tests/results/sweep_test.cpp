@@ -50,6 +50,13 @@ TEST(Sweep, SoManyConditionsAreRefused) {
     EXPECT_THROW(SweepConditions(Experiment{}, axes, {}), ExperimentError);
 }
 
+// As a manifest may hold it: the batch tool once crashed on a batch of no conditions.
+TEST(Sweep, AnAxisWithoutValuesIsRefused) {
+    const std::vector<SweepAxis> axes{ParseSweepOption("learning.rate=0.03"),
+                                      SweepAxis{"network.units", {}}};
+    EXPECT_THROW(SweepConditions(Experiment{}, axes, {}), ExperimentError);
+}
+
 TEST(Sweep, CsvFieldsAreQuotedOnlyWhereNeeded) {
     std::string out;
     for (const char* field : {"0.03", "26-30, 56-57", "say \"hi\"", ""}) {
@@ -113,10 +120,25 @@ TEST(RunsFileReader, RefusesRowsThisProgramNeverWrites) {
     TempFolder folder;
     const std::string file = (folder.path() / "runs.csv").string();
     for (const char* rows : {"1,5,2,1,0.5,ok\n", "1,5,2,0,,ok\n", "1,5,2,0,0.5,melted\n",
-                             "1,5,2,0,0x1p3,ok\n", "1,5,2,0,0.5\n"}) {
+                             "1,5,2,0,0x1p3,ok\n", "1,5,2,0,0.5\n", "1,5,-1,0,0.5,ok\n",
+                             "1,5,0,0,0.5,ok\n"}) {
         std::ofstream(file, std::ios::binary) << RunRowsHeader({}) << rows;
         RunsFileReader reader(file, RunRowsHeader({}));
         EXPECT_THROW(reader.next(), RunsFileError) << rows;
+    }
+}
+
+// A file saved with Windows line ends: the tool prints the refusal as one line.
+TEST(RunsFileReader, RefusalOfAStatusWithAControlCharacterIsOneLine) {
+    TempFolder folder;
+    const std::string file = (folder.path() / "runs.csv").string();
+    std::ofstream(file, std::ios::binary) << RunRowsHeader({}) << "1,5,2,0,0.5,ok\r\n";
+    RunsFileReader reader(file, RunRowsHeader({}));
+    try {
+        reader.next();
+        ADD_FAILURE() << "accepted";
+    } catch (const RunsFileError& error) {
+        EXPECT_THAT(error.what(), ::testing::EndsWith("line 2: unknown status \"ok\\r\""));
     }
 }
 
