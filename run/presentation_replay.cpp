@@ -1,12 +1,29 @@
 #include "run/presentation_replay.h"
 
 #include "model/initialisation.h"
-#include "model/learning.h"
 #include "model/random_source.h"
 #include "model/stimulus_exposure.h"
 #include "run/run_schedule.h"
+#include "run/run_stopped.h"
 
 namespace kelvane {
+
+namespace {
+
+// Lets the block run up to the chosen presentation and stops it there, before
+// that presentation is made: the state is then the run's at that moment.
+class StopBeforePresentation final : public RunEvents {
+public:
+    explicit StopBeforePresentation(int presentation) : presentation_(presentation) {}
+    // Asked once before every presentation, in order.
+    bool KeepGoing() override { return ++asked_ < presentation_; }
+
+private:
+    int presentation_;
+    int asked_ = 0;
+};
+
+}  // namespace
 
 PresentationReplay ReplayPresentation(const RunParameters& params, std::uint32_t seed, int block,
                                       int presentation) {
@@ -17,12 +34,13 @@ PresentationReplay ReplayPresentation(const RunParameters& params, std::uint32_t
     for (state.trialBlock = 1; state.trialBlock < block; ++state.trialBlock)
         RunTrialBlock(state, params, random, unseen);
 
-    // The chosen block as RunTrialBlock runs it, up to the chosen presentation.
+    // The chosen block, by the very code the run ran it with, up to the chosen
+    // presentation.
     state.trialBlock = block;
-    ChooseTargetSlots(state.targetSlots, params.schedule, block, random);
-    for (int p = 1; p < presentation; ++p) {
-        stimulus_exposure(state.network, params.model, state.targetSlots, p, random);
-        correct_weights(state.network, params.model);
+    StopBeforePresentation stop(presentation);
+    try {
+        RunTrialBlock(state, params, random, stop);
+    } catch (const RunStopped&) {
     }
     // Its input drawn as stimulus_exposure draws it.
     PresentationReplay replay;
