@@ -8,7 +8,6 @@
 #include "experiment/experiment_error.h"
 #include "experiment/experiment_file.h"
 #include "experiment/parameter_values.h"
-#include "experiment/value_text.h"
 #include "results/manifest_path.h"
 
 namespace kelvane {
@@ -21,14 +20,7 @@ constexpr const char* kProgram = "kelvane-batch";
 Experiment BuildExperiment(const BatchOptions& options) {
     Experiment experiment =
         options.experimentFile.empty() ? Experiment{} : LoadExperiment(options.experimentFile);
-    for (const std::string& setting : options.settings) {
-        const std::size_t equals = setting.find('=');
-        if (equals == std::string::npos || equals == 0)
-            throw ExperimentError("--set: '" + OneLineText(setting) +
-                                  "' is not KEY=VALUE, as in --set learning.rate=0.03");
-        SetParameter(experiment, std::string_view(setting).substr(0, equals),
-                     std::string_view(setting).substr(equals + 1));
-    }
+    ApplySettings(experiment, options.settings);
     // A sweep may set what the experiment alone lacks (more blocks for a later
     // chart_from); each of its conditions is checked instead.
     if (options.sweeps.empty())

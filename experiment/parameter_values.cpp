@@ -311,4 +311,15 @@ void ValidateExperiment(const Experiment& experiment, std::string_view where) {
         throw PlacedError(where, ExperimentError(problem->message));
 }
 
+void ApplySettings(Experiment& experiment, const std::vector<std::string>& settings) {
+    for (const std::string& setting : settings) {
+        const std::size_t equals = setting.find('=');
+        if (equals == std::string::npos || equals == 0)
+            throw ExperimentError("--set: '" + OneLineText(setting) +
+                                  "' is not KEY=VALUE, as in --set learning.rate=0.03");
+        SetParameter(experiment, std::string_view(setting).substr(0, equals),
+                     std::string_view(setting).substr(equals + 1));
+    }
+}
+
 }  // namespace kelvane

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "experiment/experiment.h"
 #include "experiment/parameter_table.h"
@@ -31,6 +32,10 @@ namespace kelvane {
 // pattern file relative to the current folder ("" to draw the target). Throws
 // ExperimentError: "--set: settling.cycles must be an integer from 1 to 100000; found 0".
 void SetParameter(Experiment& experiment, std::string_view key, std::string_view valueText);
+
+// Sets every "KEY=VALUE" text in order, as the batch tool's --set options; one
+// without '=' or without a key is refused by name. Throws ExperimentError.
+void ApplySettings(Experiment& experiment, const std::vector<std::string>& settings);
 
 // Sets `key` from a typed value, with the same checks; messages carry no place
 // ("learning.rate must be a finite number >= 0; found nan"). Integers are accepted

@@ -5,7 +5,6 @@
 #include "experiment/experiment_error.h"
 #include "experiment/experiment_file.h"
 #include "experiment/parameter_values.h"
-#include "experiment/value_text.h"
 #include "fuzz/reader_fuzzing.h"
 
 namespace kelvane::fuzz {
@@ -29,14 +28,7 @@ std::vector<std::string> Lines(std::string_view text) {
 Experiment ReadAsTheBatchToolDoes(const std::filesystem::path& file,
                                   const std::vector<std::string>& settings) {
     Experiment experiment = LoadExperiment(file);
-    for (const std::string& setting : settings) {
-        const std::size_t equals = setting.find('=');
-        if (equals == std::string::npos || equals == 0)
-            throw ExperimentError("--set: '" + OneLineText(setting) +
-                                  "' is not KEY=VALUE, as in --set learning.rate=0.03");
-        SetParameter(experiment, std::string_view(setting).substr(0, equals),
-                     std::string_view(setting).substr(equals + 1));
-    }
+    ApplySettings(experiment, settings);
     ValidateExperiment(experiment, settings.empty() ? file.string() : "--set");
     return experiment;
 }

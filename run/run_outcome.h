@@ -30,9 +30,9 @@ struct RunOutcome {
     std::uint32_t seed = 0;
     // Networks the preparation drew; 0 when a fault stopped the preparation itself.
     int attempts = 0;
-    // Scores tested after each block (one per tested pattern); 0 until a network
-    // was accepted.
-    int patterns = 0;
+    // Scores tested after each block, one per tested pattern: the recorder takes
+    // it from the scores it is told; a record read from a runs file has one.
+    int patterns = 1;
     // Blocks 0 .. scoredBlocks - 1 have their scores in `scores`, block after
     // block, `patterns` each: block 0 is the accepted network's, block b the
     // network's after block b.

@@ -130,16 +130,16 @@ TEST(FaultProperty, ExpectedFaultsAreRaised) {
 
 // Broken variants of the calls.
 
-void SwallowsFault(NetworkState& net, const ModelParameters& params, const TargetSlots& slots, int p,
-                   UniformSource& random) {
+void SwallowsFault(NetworkState& net, const ModelParameters& params, const TargetSlots& slots,
+                   int p, UniformSource& random) {
     try {
         stimulus_exposure(net, params, slots, p, random);
     } catch (const FloatingPointFault&) {
     }
 }
 
-void StoresInfinity(NetworkState& net, const ModelParameters& params, const TargetSlots& slots, int p,
-                   UniformSource& random) {
+void StoresInfinity(NetworkState& net, const ModelParameters& params, const TargetSlots& slots,
+                    int p, UniformSource& random) {
     try {
         stimulus_exposure(net, params, slots, p, random);
     } catch (const FloatingPointFault&) {
@@ -149,7 +149,7 @@ void StoresInfinity(NetworkState& net, const ModelParameters& params, const Targ
 }
 
 void WrongKind(NetworkState& net, const ModelParameters& params, const TargetSlots& slots, int p,
-                   UniformSource& random) {
+               UniformSource& random) {
     try {
         stimulus_exposure(net, params, slots, p, random);
     } catch (const FloatingPointFault&) {
@@ -158,7 +158,7 @@ void WrongKind(NetworkState& net, const ModelParameters& params, const TargetSlo
 }
 
 void ExtraDraw(NetworkState& net, const ModelParameters& params, const TargetSlots& slots, int p,
-                   UniformSource& random) {
+               UniformSource& random) {
     stimulus_exposure(net, params, slots, p, random);
     random.nextReal();
 }
@@ -172,7 +172,9 @@ void WritesScoreOnFault(const NetworkState& net, int blanked, double& score) {
     }
 }
 
-void ThrowsLogicError(NetworkState&, const ModelParameters&) { throw std::logic_error("no fault found"); }
+void ThrowsLogicError(NetworkState&, const ModelParameters&) {
+    throw std::logic_error("no fault found");
+}
 
 void RollsBackAllRows(NetworkState& net, const ModelParameters& params) {
     const auto weights = net.Weights;
@@ -254,10 +256,23 @@ TEST(FaultProperty, SizedCasesChooseTheirUnitsAndSlots) {
     const std::uint8_t sizedPlan = kSizedPlan;
     for (const std::uint8_t plan : {classicPlan, sizedPlan}) {
         const int lastCell = CellCount(41) - 1;
-        const std::vector<std::uint8_t> bytes = {
-            0, 0, 0, 7, 0, 0, 0, plan, 30, 0, 0, 1, 38, 7,
-            static_cast<std::uint8_t>(lastCell >> 8), static_cast<std::uint8_t>(lastCell & 255),
-            0x08};  // infinity
+        const std::vector<std::uint8_t> bytes = {0,
+                                                 0,
+                                                 0,
+                                                 7,
+                                                 0,
+                                                 0,
+                                                 0,
+                                                 plan,
+                                                 30,
+                                                 0,
+                                                 0,
+                                                 1,
+                                                 38,
+                                                 7,
+                                                 static_cast<std::uint8_t>(lastCell >> 8),
+                                                 static_cast<std::uint8_t>(lastCell & 255),
+                                                 0x08};  // infinity
         const FuzzCase c = DecodeFuzzCase(bytes);
         if (plan == sizedPlan) {
             EXPECT_EQ(c.net.Units(), 41);

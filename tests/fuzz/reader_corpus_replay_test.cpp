@@ -7,22 +7,16 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "fuzz/experiment_property.h"
 #include "fuzz/manifest_property.h"
 #include "fuzz/runs_file_property.h"
+#include "tests/fuzz/corpus_files.h"
 
 namespace kelvane::fuzz {
 namespace {
-
-std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct ReaderCorpus {
     const char* folder;
@@ -34,11 +28,7 @@ class ReaderCorpusReplay : public testing::TestWithParam<ReaderCorpus> {};
 TEST_P(ReaderCorpusReplay, EveryInputKeepsTheReadersProperty) {
     const std::filesystem::path corpus =
         std::filesystem::path(KELVANE_FUZZ_SOURCE) / GetParam().folder;
-    std::vector<std::filesystem::path> inputs;
-    for (const auto& entry : std::filesystem::directory_iterator(corpus))
-        if (entry.is_regular_file())
-            inputs.push_back(entry.path());
-    std::sort(inputs.begin(), inputs.end());
+    const std::vector<std::filesystem::path> inputs = CorpusInputs(corpus);
     // An empty or misplaced corpus would make this test pass without checking anything.
     ASSERT_FALSE(inputs.empty()) << "no inputs in " << corpus;
 
@@ -48,16 +38,15 @@ TEST_P(ReaderCorpusReplay, EveryInputKeepsTheReadersProperty) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Readers, ReaderCorpusReplay,
-    testing::Values(ReaderCorpus{"experiment_corpus", CheckExperimentProperty},
-                    ReaderCorpus{"manifest_corpus", CheckManifestProperty},
-                    ReaderCorpus{"runs_file_corpus", CheckRunsFileProperty}),
-    [](const testing::TestParamInfo<ReaderCorpus>& info) {
-        std::string name = info.param.folder;
-        name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Readers, ReaderCorpusReplay,
+                         testing::Values(ReaderCorpus{"experiment_corpus", CheckExperimentProperty},
+                                         ReaderCorpus{"manifest_corpus", CheckManifestProperty},
+                                         ReaderCorpus{"runs_file_corpus", CheckRunsFileProperty}),
+                         [](const testing::TestParamInfo<ReaderCorpus>& info) {
+                             std::string name = info.param.folder;
+                             name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace kelvane::fuzz
