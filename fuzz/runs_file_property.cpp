@@ -18,7 +18,7 @@ using Runs = std::vector<RunsFileReader::Run>;
 
 // The header a merge would expect of this file.
 std::string ExpectedHeader(std::string_view text) {
-    const std::string header = RunRowsHeader({});
+    std::string header = RunRowsHeader({});
     const std::string_view columns = std::string_view(header).substr(0, header.size() - 1);
     const std::string_view first = text.substr(0, text.find('\n'));
     if (first == columns ||
