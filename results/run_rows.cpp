@@ -2,21 +2,22 @@
 
 namespace kelvane {
 
-void AppendRunRows(std::string& out, const RunRecord& record, std::string_view prefix) {
+void AppendRunRows(std::string& out, std::uint64_t run, const RunOutcome& outcome,
+                   std::string_view prefix) {
     RunsFileRow row;
-    row.run = record.run;
-    row.seed = record.seed;
-    row.attempts = record.attempts;
+    row.run = run;
+    row.seed = outcome.seed;
+    row.attempts = outcome.attempts;
     row.status = "ok";
-    for (int block = 0; block < record.scoredBlocks; ++block) {
+    for (int block = 0; block < outcome.scoredBlocks; ++block) {
         row.block = block;
-        row.score = record.scores[block];
+        row.score = outcome.scores[block];
         AppendRunsFileRow(out, prefix, row);
     }
-    if (!record.completed()) {
-        row.block = record.scoredBlocks;
+    if (!outcome.completed()) {
+        row.block = outcome.scoredBlocks;
         row.score.reset();
-        row.status = record.status();
+        row.status = outcome.status();
         AppendRunsFileRow(out, prefix, row);
     }
 }

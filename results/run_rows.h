@@ -1,6 +1,7 @@
 #pragma once
 // The rows of the runs file (runs_file_format.h) that a run's record gives.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,14 @@ namespace kelvane {
 // the fault struck during the preparation, before any network was accepted. A
 // run whose preparation failed has one row for block 0, with the networks it
 // drew as attempts and "preparation failed" as status. Every row starts with
-// `prefix`: a sweep's values of the run's condition, each followed by a comma.
-void AppendRunRows(std::string& out, const RunRecord& record, std::string_view prefix = {});
+// `prefix`: a sweep's values of the run's condition, each followed by a comma;
+// `run` is the run's place in its batch (1 for a run of its own).
+void AppendRunRows(std::string& out, std::uint64_t run, const RunOutcome& outcome,
+                   std::string_view prefix = {});
+
+// The same for a run of a batch, at its place.
+inline void AppendRunRows(std::string& out, const RunRecord& record, std::string_view prefix = {}) {
+    AppendRunRows(out, record.run, record, prefix);
+}
 
 }  // namespace kelvane

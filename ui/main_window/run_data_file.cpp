@@ -2,35 +2,16 @@
 
 #include <stdexcept>
 
-#include "results/run_record.h"
 #include "results/run_rows.h"
 #include "results/save_file.h"
 #include "ui/main_window/run_manifest.h"
 
 namespace kelvane {
 
-namespace {
-
-// The outcome as run 1 of a batch, without the networks the window kept.
-RunRecord AsRunRecord(const RunOutcome& outcome) {
-    RunRecord record;
-    record.run = 1;
-    record.seed = outcome.seed;
-    record.attempts = outcome.attempts;
-    record.patterns = outcome.patterns;
-    record.scoredBlocks = outcome.scoredBlocks;
-    record.scores = outcome.scores;
-    record.fault = outcome.fault;
-    record.preparationFailed = outcome.preparationFailed;
-    record.stopped = outcome.stopped;
-    return record;
-}
-
-}  // namespace
-
 std::string RunRowsText(const RunOutcome& outcome) {
     std::string text = RunRowsHeader({});
-    AppendRunRows(text, AsRunRecord(outcome));
+    // The window's run is run 1 of a batch of its own.
+    AppendRunRows(text, 1, outcome);
     return text;
 }
 
