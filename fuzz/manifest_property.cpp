@@ -1,5 +1,8 @@
 #include "fuzz/manifest_property.h"
 
+#include <optional>
+#include <string>
+
 #include "experiment/experiment_error.h"
 #include "fuzz/reader_fuzzing.h"
 #include "results/batch_limits.h"
@@ -10,20 +13,11 @@ namespace kelvane::fuzz {
 
 namespace {
 
-// What differs between two manifests, field by field; "" when nothing.
+// What differs between two manifests, field by field; "" when nothing: what
+// decides the results (as a merge compares shards), then the shard and the outputs.
 std::string Difference(const Manifest& a, const Manifest& b) {
-    if (a.program != b.program || a.version != b.version)
-        return "the program or version";
-    if (a.experiment != b.experiment)
-        return "the experiment";
-    if (a.experimentFile != b.experimentFile)
-        return "the experiment file";
-    if (a.settings != b.settings)
-        return "the --set values";
-    if (a.sweeps != b.sweeps)
-        return "the sweeps";
-    if (a.firstSeed != b.firstSeed || a.runs != b.runs)
-        return "the first seed or the runs";
+    if (const std::optional<std::string> batch = BatchDifference(a, b))
+        return *batch;
     if (a.shard != b.shard)
         return "the shard";
     if (a.outputs != b.outputs)
