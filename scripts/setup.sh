@@ -22,6 +22,8 @@ programs=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev qt6-charts-dev libqt6opengl6-dev
   libcli11-dev libboost-dev libtomlplusplus-dev libssl-dev libmpfr-dev
+  # fitting: derivative-free optimisers
+  libnlopt-cxx-dev libnlopt-dev
   fonts-liberation fonts-ipafont-gothic fonts-komatuna fonts-roboto-unhinted
   pybind11-dev python3-dev python3-numpy
   # the manual pages, made from the programs' own help at build time

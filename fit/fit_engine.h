@@ -1,0 +1,63 @@
+#pragma once
+// A fit: a derivative-free search of the free parameters' box with NLopt, a
+// global stage followed by a local polish from the global stage's best point.
+// NLopt's own random numbers are seeded from the fit's seed, and the objective
+// is deterministic (fit_objective.h), so a repeated fit takes the same path and
+// ends at the same bits.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fit/fit_objective.h"
+
+namespace kelvane {
+
+enum class GlobalStage { None, Crs2, DirectL };
+enum class LocalStage { None, Bobyqa, Subplex };
+
+struct FitMethod {
+    GlobalStage global = GlobalStage::Crs2;
+    LocalStage local = LocalStage::Bobyqa;
+};
+
+// "GLOBAL+LOCAL" with GLOBAL one of crs2, direct-l, none and LOCAL one of
+// bobyqa, subplex, none (not both none): "crs2+bobyqa". Throws FitInputError.
+FitMethod ParseFitMethod(std::string_view text);
+std::string FitMethodName(const FitMethod& method);
+
+struct FitSettings {
+    FitProblem problem;
+    FitMethod method;
+    // Evaluations in all: two thirds (rounded up) for the global stage, the
+    // rest for the polish, when both stages are asked for.
+    int maxEvaluations = 200;
+};
+
+struct TraceRow {
+    // 1-based.
+    int evaluation = 0;
+    // "global" or "local".
+    std::string_view stage;
+    std::vector<double> values;
+    double objective = 0.0;
+    double a = 1.0;
+    double b = 0.0;
+};
+
+struct FitResult {
+    std::vector<double> best;
+    FitEvaluation bestEvaluation;
+    std::vector<TraceRow> trace;
+};
+
+// Called after every evaluation with its row and the best objective so far.
+using EvaluationObserver = std::function<void(const TraceRow&, double bestObjective)>;
+
+// Runs the fit. `keepGoing` (may be empty) is asked while runs go on; when it
+// returns false the fit ends by throwing FitStopped.
+FitResult RunFit(const FitSettings& settings, const EvaluationObserver& observer = {},
+                 const FitKeepGoing& keepGoing = {});
+
+}  // namespace kelvane

@@ -1,0 +1,99 @@
+#include "fit/free_parameter.h"
+
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include "experiment/experiment_error.h"
+#include "experiment/parameter_table.h"
+#include "experiment/parameter_values.h"
+#include "experiment/value_text.h"
+#include "fit/fit_input_error.h"
+
+namespace kelvane {
+
+namespace {
+
+std::optional<double> ReadReal(std::string_view text) {
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::vector<std::string_view> SplitColons(std::string_view text) {
+    std::vector<std::string_view> parts;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t colon = text.find(':', from);
+        parts.push_back(text.substr(from, colon == std::string_view::npos ? colon : colon - from));
+        if (colon == std::string_view::npos)
+            return parts;
+        from = colon + 1;
+    }
+}
+
+// Whether the key takes `value`, by setting it on a copy: the same check as
+// the experiment file and --set, so the allowed values are said in one place.
+void CheckAllowed(const Experiment& experiment, std::string_view whole, std::string_view what,
+                  const std::string& key, double value) {
+    Experiment copy = experiment;
+    try {
+        SetParameterValue(copy, key, value);
+    } catch (const ExperimentError& error) {
+        throw FitInputError("--free " + std::string(whole) + ": " + std::string(what) + " " +
+                            ShortestText(value) + " is not an allowed value: " + error.what());
+    }
+}
+
+}  // namespace
+
+FreeParameter ParseFreeParameter(std::string_view text, const Experiment& experiment) {
+    const std::string whole(text);
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos || equals == 0)
+        throw FitInputError("--free " + whole + ": expected KEY=LOW:HIGH or KEY=LOW:HIGH:START");
+    FreeParameter free;
+    free.key = std::string(text.substr(0, equals));
+    const ParameterInfo* info = FindParameter(free.key);
+    if (info == nullptr)
+        throw FitInputError("--free " + whole + ": " + UnknownKeyMessage(free.key));
+    if (info->type != ParameterType::Real)
+        throw FitInputError("--free " + whole + ": " + free.key +
+                            " is not real-valued; a fit varies real-valued keys only");
+    const std::vector<std::string_view> parts = SplitColons(text.substr(equals + 1));
+    if (parts.size() < 2 || parts.size() > 3)
+        throw FitInputError("--free " + whole + ": expected KEY=LOW:HIGH or KEY=LOW:HIGH:START");
+    static constexpr const char* kNames[] = {"LOW", "HIGH", "START"};
+    std::vector<double> numbers;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::optional<double> value = ReadReal(parts[i]);
+        if (!value)
+            throw FitInputError("--free " + whole + ": " + kNames[i] + " must be a finite number; found '" +
+                                std::string(parts[i]) + "'");
+        numbers.push_back(*value);
+    }
+    free.low = numbers[0];
+    free.high = numbers[1];
+    if (!(free.low < free.high))
+        throw FitInputError("--free " + whole + ": LOW must be below HIGH");
+    CheckAllowed(experiment, whole, "LOW", free.key, free.low);
+    CheckAllowed(experiment, whole, "HIGH", free.key, free.high);
+    if (numbers.size() == 3) {
+        if (numbers[2] < free.low || numbers[2] > free.high)
+            throw FitInputError("--free " + whole + ": START must lie from LOW to HIGH");
+        free.start = numbers[2];
+    }
+    return free;
+}
+
+std::string FreeParameterText(const FreeParameter& free) {
+    std::string text = free.key + "=" + ShortestText(free.low) + ":" + ShortestText(free.high);
+    if (free.start)
+        text += ":" + ShortestText(*free.start);
+    return text;
+}
+
+}  // namespace kelvane

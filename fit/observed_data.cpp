@@ -1,0 +1,195 @@
+#include "fit/observed_data.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "experiment/experiment_error.h"
+#include "experiment/parameter_table.h"
+#include "experiment/parameter_values.h"
+#include "experiment/text_file.h"
+#include "fit/fit_input_error.h"
+#include "results/csv.h"
+#include "results/sha256.h"
+
+namespace kelvane {
+
+namespace {
+
+std::optional<double> ReadReal(const std::string& text) {
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> ReadInteger(const std::string& text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end)
+        return std::nullopt;
+    return value;
+}
+
+struct Columns {
+    std::size_t block = 0;
+    std::size_t mean = 0;
+    std::optional<std::size_t> sem;
+    // (column, key) of each condition column.
+    std::vector<std::pair<std::size_t, std::string>> conditions;
+};
+
+Columns ReadHeader(const std::vector<std::string>& header, const std::string& where,
+                   const std::vector<FreeParameter>& free) {
+    Columns columns;
+    std::optional<std::size_t> block;
+    std::optional<std::size_t> mean;
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        const std::string& name = header[i];
+        const bool seen = std::count(header.begin(), header.begin() + static_cast<long>(i), name) > 0;
+        if (seen)
+            throw FitInputError(where + ": the column " + name + " appears twice");
+        if (name == "block") {
+            block = i;
+        } else if (name == "mean") {
+            mean = i;
+        } else if (name == "sem") {
+            columns.sem = i;
+        } else if (name == "pattern") {
+            throw FitInputError(where +
+                                ": a pattern column, but experiments have a single pattern; "
+                                "leave the column out");
+        } else if (FindParameter(name) == nullptr) {
+            throw FitInputError(where + ": the column " + name +
+                                " is neither block, mean nor sem, and not an experiment key (" +
+                                UnknownKeyMessage(name) + ")");
+        } else if (std::any_of(free.begin(), free.end(),
+                               [&](const FreeParameter& f) { return f.key == name; })) {
+            throw FitInputError(where + ": the column " + name +
+                                " sets a key that --free varies; a key is either fitted or set");
+        } else {
+            columns.conditions.emplace_back(i, name);
+        }
+    }
+    if (!block)
+        throw FitInputError(where + ": no block column; the header needs block and mean");
+    if (!mean)
+        throw FitInputError(where + ": no mean column; the header needs block and mean");
+    columns.block = *block;
+    columns.mean = *mean;
+    return columns;
+}
+
+Experiment ConditionExperiment(const Experiment& experiment, const Columns& columns,
+                               const std::vector<std::string>& values, const std::string& where) {
+    Experiment condition = experiment;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::string& key = columns.conditions[i].second;
+        try {
+            SetParameter(condition, key, values[i]);
+        } catch (const ExperimentError& error) {
+            throw FitInputError(where + ": " + key + ": " + error.what());
+        }
+    }
+    if (const auto problem = FindCrossKeyProblem(condition))
+        throw FitInputError(where + ": " + problem->message);
+    return condition;
+}
+
+}  // namespace
+
+ObservedData ParseObservedData(const std::string& text, const std::string& name,
+                               const Experiment& experiment,
+                               const std::vector<FreeParameter>& free) {
+    ObservedData data;
+    data.sha256 = Sha256Hex(text);
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t end = text.find('\n', from);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(from, end - from);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(std::move(line));
+        from = end + 1;
+    }
+    if (lines.empty())
+        throw FitInputError(name + ": empty; the header needs block and mean");
+    const std::optional<std::vector<std::string>> header = SplitCsv(lines.front());
+    if (!header)
+        throw FitInputError(name + ":1: a quoted field is left open");
+    const Columns columns = ReadHeader(*header, name + ":1", free);
+    data.hasSem = columns.sem.has_value();
+    for (const auto& [column, key] : columns.conditions)
+        data.conditionKeys.push_back(key);
+
+    for (std::size_t l = 1; l < lines.size(); ++l) {
+        if (lines[l].empty())
+            continue;
+        const std::string where = name + ":" + std::to_string(l + 1);
+        const std::optional<std::vector<std::string>> fields = SplitCsv(lines[l]);
+        if (!fields)
+            throw FitInputError(where + ": a quoted field is left open");
+        if (fields->size() != header->size())
+            throw FitInputError(where + ": " + std::to_string(fields->size()) + " fields; the header has " +
+                                std::to_string(header->size()));
+        std::vector<std::string> values;
+        for (const auto& [column, key] : columns.conditions)
+            values.push_back((*fields)[column]);
+        auto condition = std::find_if(data.conditions.begin(), data.conditions.end(),
+                                      [&](const FitCondition& c) { return c.values == values; });
+        if (condition == data.conditions.end()) {
+            data.conditions.push_back({values, ConditionExperiment(experiment, columns, values, where), {}});
+            condition = data.conditions.end() - 1;
+        }
+        ObservedPoint point;
+        const std::string& blockText = (*fields)[columns.block];
+        const std::optional<int> block = ReadInteger(blockText);
+        const int blocks = condition->experiment.parameters.schedule.blocks;
+        if (!block)
+            throw FitInputError(where + ": block must be a whole number; found '" + blockText + "'");
+        if (*block < 0 || *block > blocks)
+            throw FitInputError(where + ": block " + blockText +
+                                " is outside the experiment, whose blocks are 0 (the prepared network) to " +
+                                std::to_string(blocks));
+        point.block = *block;
+        const std::string& meanText = (*fields)[columns.mean];
+        const std::optional<double> mean = ReadReal(meanText);
+        if (!mean)
+            throw FitInputError(where + ": mean must be a finite number; found '" + meanText + "'");
+        point.mean = *mean;
+        if (columns.sem) {
+            const std::string& semText = (*fields)[*columns.sem];
+            const std::optional<double> sem = ReadReal(semText);
+            if (!sem)
+                throw FitInputError(where + ": sem must be a finite number; found '" + semText + "'");
+            if (!(*sem > 0.0))
+                throw FitInputError(where + ": sem must be above 0, since each squared residual is divided by sem²; found " +
+                                    semText);
+            point.sem = *sem;
+        }
+        condition->points.push_back(point);
+    }
+    if (data.conditions.empty())
+        throw FitInputError(name + ": no observed values below the header");
+    return data;
+}
+
+ObservedData ReadObservedData(const std::filesystem::path& file, const Experiment& experiment,
+                              const std::vector<FreeParameter>& free) {
+    std::string text;
+    try {
+        text = ReadTextFile(file);
+    } catch (const ExperimentError& error) {
+        throw FitInputError(file.string() + ": " + error.what());
+    }
+    return ParseObservedData(text, file.string(), experiment, free);
+}
+
+}  // namespace kelvane

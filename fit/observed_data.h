@@ -1,0 +1,55 @@
+#pragma once
+// The observed values a fit is scored against, read from a tidy CSV file: a
+// `block` column and a `mean` column, optionally `sem` (each squared residual
+// is then divided by sem²), and further columns named by experiment keys, as a
+// sweep writes them ("schedule.target_blocks"). Each distinct combination of
+// those columns' values is one condition, run with those keys set.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "experiment/experiment.h"
+#include "fit/free_parameter.h"
+
+namespace kelvane {
+
+struct ObservedPoint {
+    int block = 0;
+    double mean = 0.0;
+    // 0 when the file has no sem column: the residual is not weighted.
+    double sem = 0.0;
+};
+
+struct FitCondition {
+    // The condition columns' values, as the file gives them, in column order.
+    std::vector<std::string> values;
+    // The experiment with those keys set.
+    Experiment experiment;
+    // In the file's order.
+    std::vector<ObservedPoint> points;
+};
+
+struct ObservedData {
+    // The condition columns, in the file's order (none: one condition).
+    std::vector<std::string> conditionKeys;
+    // In the order of their first row.
+    std::vector<FitCondition> conditions;
+    bool hasSem = false;
+    // The SHA-256 of the file's bytes.
+    std::string sha256;
+};
+
+// Reads the data of a fit of `experiment`, whose free keys no condition column
+// may set. Every problem (a missing column, a block outside the experiment, a
+// value that is not a number, a sem that is not above 0, a column that is not
+// a key) is one line naming the file and line. Throws FitInputError.
+ObservedData ReadObservedData(const std::filesystem::path& file, const Experiment& experiment,
+                              const std::vector<FreeParameter>& free);
+
+// The same from the file's text; `name` places the messages.
+ObservedData ParseObservedData(const std::string& text, const std::string& name,
+                               const Experiment& experiment,
+                               const std::vector<FreeParameter>& free);
+
+}  // namespace kelvane

@@ -1,0 +1,78 @@
+// The search: it recovers a value the data were made with, and a repeated fit
+// takes the same path to the same bits, for every thread count.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "fit/fit_engine.h"
+#include "fit/fit_input_error.h"
+#include "tests/fit/fit_support.h"
+
+namespace kelvane {
+namespace {
+
+using testing::ModelData;
+using testing::SmallExperiment;
+
+// Data from learning.rate 0.06 over many networks, fitted on other networks:
+// the fitted rate lies near 0.06. The tolerance was measured (docs/fitting.md).
+FitSettings RecoverySettings(unsigned threads, FitMethod method = {}) {
+    Experiment truth = SmallExperiment();
+    SetParameter(truth, "learning.rate", "0.06");
+    FitSettings settings;
+    settings.problem.free.push_back({"learning.rate", 0.01, 0.2, std::nullopt});
+    settings.problem.data = ParseObservedData(ModelData(truth, 400, 10000, 1, 12), "data.csv",
+                                              SmallExperiment(), settings.problem.free);
+    settings.problem.runs = 100;
+    settings.problem.seed = 1;
+    settings.problem.threads = threads;
+    settings.method = method;
+    settings.maxEvaluations = 30;
+    return settings;
+}
+
+TEST(RunFit, RecoversTheLearningRateTheDataWereMadeWith) {
+    const FitResult result = RunFit(RecoverySettings(2));
+    ASSERT_EQ(result.best.size(), 1U);
+    EXPECT_NEAR(result.best[0], 0.06, 0.01);
+    EXPECT_LE(result.trace.size(), 30U);
+    EXPECT_EQ(result.bestEvaluation.objective,
+              std::min_element(result.trace.begin(), result.trace.end(),
+                               [](const TraceRow& a, const TraceRow& b) {
+                                   return a.objective < b.objective;
+                               })->objective);
+}
+
+TEST(RunFit, ARepeatedFitTakesTheSamePathForEveryThreadCount) {
+    for (const char* method : {"crs2+bobyqa", "direct-l+subplex"}) {
+        const FitResult one = RunFit(RecoverySettings(1, ParseFitMethod(method)));
+        const FitResult three = RunFit(RecoverySettings(3, ParseFitMethod(method)));
+        ASSERT_EQ(one.trace.size(), three.trace.size()) << method;
+        for (std::size_t i = 0; i < one.trace.size(); ++i) {
+            EXPECT_EQ(one.trace[i].values, three.trace[i].values) << method << " " << i;
+            EXPECT_EQ(one.trace[i].objective, three.trace[i].objective) << method << " " << i;
+        }
+    }
+}
+
+TEST(RunFit, TheStagesShareTheBudget) {
+    const FitResult result = RunFit(RecoverySettings(2));
+    const auto global = std::count_if(result.trace.begin(), result.trace.end(),
+                                      [](const TraceRow& row) { return row.stage == "global"; });
+    EXPECT_EQ(global, 20);
+    for (const TraceRow& row : result.trace) {
+        EXPECT_GE(row.values[0], 0.01);
+        EXPECT_LE(row.values[0], 0.2);
+    }
+}
+
+TEST(ParseFitMethod, NamesEveryStageAndRefusesOthers) {
+    for (const char* name : {"crs2+bobyqa", "direct-l+subplex", "none+bobyqa", "crs2+none"})
+        EXPECT_EQ(FitMethodName(ParseFitMethod(name)), name);
+    for (const char* bad : {"none+none", "crs+bobyqa", "crs2+", "", "crs2+bobyqa+x"})
+        EXPECT_THROW(ParseFitMethod(bad), FitInputError) << bad;
+}
+
+}  // namespace
+}  // namespace kelvane
