@@ -14,6 +14,7 @@
 #include "batch/batch_options.h"
 #include "batch/batch_writer.h"
 #include "batch/chart_file.h"
+#include "batch/fit_tool.h"
 #include "batch/merge_tool.h"
 #include "batch/progress_bar.h"
 #include "batch/stop_signals.h"
@@ -133,6 +134,8 @@ int CompareWithRecord(const Manifest& recorded, const std::string& recordFile,
 int RunBatchTool(int argc, char** argv) {
     if (argc >= 2 && std::string_view(argv[1]) == "merge")
         return RunMergeTool(argc - 1, argv + 1, argv[0]);
+    if (argc >= 2 && std::string_view(argv[1]) == "fit")
+        return RunFitTool(argc - 1, argv + 1);
     const ParsedOptions parsed = ParseBatchOptions(argc, argv, std::cout, std::cerr);
     if (!parsed.options)
         return parsed.exitStatus;

@@ -70,9 +70,14 @@ FreeParameter ParseFreeParameter(std::string_view text, const Experiment& experi
     std::vector<double> numbers;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const std::optional<double> value = ReadReal(parts[i]);
-        if (!value)
-            throw FitInputError("--free " + whole + ": " + kNames[i] + " must be a finite number; found '" +
-                                std::string(parts[i]) + "'");
+        if (!value) {
+            std::string message = "--free " + whole + ": ";
+            message += kNames[i];
+            message += " must be a finite number; found '";
+            message += parts[i];
+            message += "'";
+            throw FitInputError(message);
+        }
         numbers.push_back(*value);
     }
     free.low = numbers[0];
@@ -90,9 +95,15 @@ FreeParameter ParseFreeParameter(std::string_view text, const Experiment& experi
 }
 
 std::string FreeParameterText(const FreeParameter& free) {
-    std::string text = free.key + "=" + ShortestText(free.low) + ":" + ShortestText(free.high);
-    if (free.start)
-        text += ":" + ShortestText(*free.start);
+    std::string text = free.key;
+    text += '=';
+    text += ShortestText(free.low);
+    text += ':';
+    text += ShortestText(free.high);
+    if (free.start) {
+        text += ':';
+        text += ShortestText(*free.start);
+    }
     return text;
 }
 

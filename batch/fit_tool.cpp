@@ -1,0 +1,381 @@
+#include "batch/fit_tool.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+
+#include <CLI/CLI.hpp>
+
+#include "batch/stop_signals.h"
+#include "batch/tool_messages.h"
+#include "experiment/experiment_error.h"
+#include "experiment/experiment_file.h"
+#include "experiment/parameter_values.h"
+#include "fit/fit_engine.h"
+#include "fit/fit_input_error.h"
+#include "fit/fit_manifest.h"
+#include "fit/fit_outputs.h"
+#include "model/random_source.h"
+#include "results/batch_limits.h"
+#include "results/default_threads.h"
+#include "results/manifest_path.h"
+#include "results/number_text.h"
+#include "results/save_file.h"
+#include "results/sha256.h"
+
+namespace kelvane {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FitOutputNames {
+    std::string out;
+    std::string trace;
+    std::string summary;
+    std::string manifest;
+};
+
+struct FitOptions {
+    FitRequest request;
+    std::optional<std::uint32_t> seed;
+    std::optional<unsigned> threads;
+    FitOutputNames names;
+    std::string repeatFile;
+    bool quiet = false;
+};
+
+// The time as "1:05" or "1:02:05".
+std::string Duration(double seconds) {
+    const auto total = static_cast<std::uint64_t>(seconds + 0.5);
+    std::string text;
+    if (total >= 3600) {
+        AppendInteger(text, total / 3600);
+        text += ':';
+    }
+    const std::uint64_t minutes = total / 60 % 60;
+    if (total >= 3600 && minutes < 10)
+        text += '0';
+    AppendInteger(text, minutes);
+    text += total % 60 < 10 ? ":0" : ":";
+    AppendInteger(text, total % 60);
+    return text;
+}
+
+// "evaluation 12/200  best objective 0.0123...  at most 1:20 left", on one
+// line of standard error redrawn in place.
+class FitProgress {
+public:
+    FitProgress(int budget, bool enabled) : budget_(budget), enabled_(enabled) {}
+    ~FitProgress() { finish(); }
+    FitProgress(const FitProgress&) = delete;
+    FitProgress& operator=(const FitProgress&) = delete;
+
+    void show(int evaluation, double best) {
+        if (!enabled_)
+            return;
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        std::string line = "\rfit: evaluation ";
+        AppendInteger(line, static_cast<std::uint64_t>(evaluation));
+        line += '/';
+        AppendInteger(line, static_cast<std::uint64_t>(budget_));
+        line += "  best objective ";
+        AppendDouble(line, best);
+        // The search may end early, never late: the budget bounds what is left.
+        line += "  at most " + Duration(elapsed / evaluation * (budget_ - evaluation)) + " left\x1b[K";
+        std::cerr << line << std::flush;
+        shown_ = true;
+    }
+    void finish() {
+        if (shown_)
+            std::cerr << "\r\x1b[K" << std::flush;
+        shown_ = false;
+    }
+
+private:
+    int budget_;
+    bool enabled_;
+    bool shown_ = false;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+// Parses the command line; nothing when it was --help or refused (status set).
+std::optional<FitOptions> ParseFitOptions(int argc, char** argv, int& status) {
+    FitOptions options;
+    FitRequest& request = options.request;
+    CLI::App app(
+        "Fits real-valued parameters of an experiment to observed values: every candidate is "
+        "run on the same seeded networks, so a fit repeats to the byte.",
+        "kelvane-batch fit");
+    app.get_formatter()->column_width(30);
+    app.add_option("--data", request.dataFile,
+                   "CSV of observed values: block, mean, optionally sem, and condition columns "
+                   "named by experiment keys")
+        ->type_name("FILE");
+    app.add_option("--free", request.free,
+                   "a real-valued key to fit, its range and optionally its start (repeatable)")
+        ->type_name("KEY=LOW:HIGH[:START]");
+    app.add_option("--experiment", request.experimentFile, "the experiment file to start from")
+        ->type_name("FILE");
+    app.add_option("--set", request.settings, "set a key of the experiment (repeatable)")
+        ->type_name("KEY=VALUE");
+    app.add_option("--runs", request.runs, "networks run for every candidate, per condition")
+        ->check(CLI::Range(std::uint64_t{1}, kMaxRuns))
+        ->default_val(100);
+    app.add_option("--seed", options.seed, "the first network's seed (default: from the clock)");
+    app.add_option("--threads", options.threads, "worker threads (default: one per core)")
+        ->check(CLI::Range(1U, kMaxThreads));
+    app.add_option("--link", request.link, "none, or linear: observed = a*score + b")
+        ->check(CLI::IsMember({"none", "linear"}))
+        ->default_val("none");
+    app.add_option("--method", request.method,
+                   "GLOBAL+LOCAL: crs2, direct-l or none, then bobyqa, subplex or none")
+        ->default_val("crs2+bobyqa");
+    app.add_option("--max-evaluations", request.maxEvaluations, "evaluations in all")
+        ->check(CLI::Range(1, 1'000'000))
+        ->default_val(200);
+    app.add_option("--out", options.names.out, "the fitted experiment (TOML)")->type_name("FILE");
+    app.add_option("--trace", options.names.trace, "CSV: one row per evaluation")
+        ->type_name("FILE");
+    app.add_option("--summary", options.names.summary,
+                   "CSV: the best fit's model values beside the observed ones")
+        ->type_name("FILE");
+    app.add_option("--manifest", options.names.manifest,
+                   "the manifest (default: beside the first output)")
+        ->type_name("FILE");
+    app.add_option("--repeat", options.repeatFile,
+                   "fit again as a manifest records and compare every byte")
+        ->type_name("MANIFEST");
+    app.add_flag("--quiet", options.quiet, "no progress line");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        status = 0;
+        return std::nullopt;
+    } catch (const CLI::ParseError& error) {
+        Say("fit: " + std::string(error.what()));
+        status = 2;
+        return std::nullopt;
+    }
+    return options;
+}
+
+std::string ParentOf(const std::string& file) {
+    const fs::path parent = fs::path(file).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
+}
+
+// The output's name relative to the manifest's folder.
+std::string RelativeToManifest(const std::string& file, const std::string& manifest) {
+    const fs::path base = fs::absolute(ParentOf(manifest)).lexically_normal();
+    return fs::absolute(file).lexically_normal().lexically_relative(base).generic_string();
+}
+
+struct FitInput {
+    FitRequest request;
+    Experiment experiment;
+    FitSettings settings;
+    std::string recordedDataSha256;
+};
+
+// Everything checked before the first run. Throws FitInputError or ExperimentError.
+FitInput PrepareFit(const FitOptions& options, std::optional<FitManifest>& recorded) {
+    FitInput input;
+    if (!options.repeatFile.empty()) {
+        recorded = ReadFitManifest(options.repeatFile);
+        input.request = recorded->request;
+        input.experiment = recorded->experiment;
+    } else {
+        input.request = options.request;
+        if (input.request.dataFile.empty())
+            throw FitInputError("--data: needed; the observed values to fit");
+        if (input.request.free.empty())
+            throw FitInputError("--free: needed at least once; the keys to fit");
+        input.experiment = input.request.experimentFile.empty()
+                               ? Experiment{}
+                               : LoadExperiment(input.request.experimentFile);
+        ApplySettings(input.experiment, input.request.settings);
+        ValidateExperiment(input.experiment,
+                           input.request.settings.empty() ? input.request.experimentFile : "--set");
+    }
+    FitSettings& settings = input.settings;
+    settings.method = ParseFitMethod(input.request.method);
+    settings.maxEvaluations = input.request.maxEvaluations;
+    settings.problem.link = input.request.link == "linear" ? FitLink::Linear : FitLink::None;
+    settings.problem.runs = input.request.runs;
+    for (const std::string& text : input.request.free) {
+        FreeParameter free = ParseFreeParameter(text, input.experiment);
+        for (const FreeParameter& earlier : settings.problem.free)
+            if (earlier.key == free.key)
+                throw FitInputError("--free " + text + ": " + free.key + " is already free");
+        settings.problem.free.push_back(std::move(free));
+    }
+    settings.problem.data =
+        ReadObservedData(input.request.dataFile, input.experiment, settings.problem.free);
+    if (recorded && recorded->dataSha256 != settings.problem.data.sha256)
+        throw FitInputError("--repeat: " + input.request.dataFile +
+                            " is not the data the fit of " + options.repeatFile +
+                            " read: its SHA-256 differs");
+    return input;
+}
+
+struct OutputText {
+    std::string_view kind;
+    std::string name;
+    std::string text;
+};
+
+}  // namespace
+
+int RunFitTool(int argc, char** argv) {
+    int status = 0;
+    const std::optional<FitOptions> parsed = ParseFitOptions(argc, argv, status);
+    if (!parsed)
+        return status;
+    const FitOptions& options = *parsed;
+    std::optional<FitManifest> recorded;
+    FitInput input;
+    try {
+        input = PrepareFit(options, recorded);
+    } catch (const FitInputError& error) {
+        Say(std::string("fit: ") + error.what());
+        return 2;
+    } catch (const ExperimentError& error) {
+        Say(std::string("fit: ") + error.what());
+        return 2;
+    }
+    FitRequest& request = input.request;
+    FitSettings& settings = input.settings;
+    if (!recorded) {
+        request.seed = options.seed.value_or(ClockSeed());
+        if (!options.seed) {
+            std::string line = "fit: seed ";
+            AppendInteger(line, request.seed);
+            line += " (repeat this fit with --seed ";
+            AppendInteger(line, request.seed);
+            line += ')';
+            Say(line);
+        }
+    }
+    settings.problem.seed = request.seed;
+    settings.problem.threads = options.threads.value_or(DefaultBatchThreads());
+
+    const FitOutputNames& names = options.names;
+    for (const std::string* name : {&names.out, &names.trace, &names.summary, &names.manifest}) {
+        if (!name->empty() && !fs::is_directory(ParentOf(*name))) {
+            Say("fit: '" + *name + "' cannot be written: its folder does not exist");
+            return 2;
+        }
+    }
+
+    CatchStopSignals();
+    FitProgress progress(settings.maxEvaluations, !options.quiet && isatty(STDERR_FILENO));
+    FitResult result;
+    try {
+        result = RunFit(
+            settings, [&](const TraceRow& row, double best) { progress.show(row.evaluation, best); },
+            [] { return StopSignal() == 0; });
+    } catch (const FitStopped&) {
+        progress.finish();
+        EndBySignal(StopSignal());
+    }
+    progress.finish();
+
+    const Experiment fitted = FittedExperiment(input.experiment, settings.problem, result);
+    const std::vector<OutputText> outputs = {
+        {"fit", names.out, FitTomlText(fitted, request, settings.problem, result)},
+        {"trace", names.trace, FitTraceText(settings.problem, result)},
+        {"summary", names.summary, FitSummaryText(settings.problem, result)},
+    };
+    FitManifest manifest;
+    manifest.version = KELVANE_VERSION;
+    manifest.request = request;
+    manifest.dataSha256 = settings.problem.data.sha256;
+    manifest.experiment = input.experiment;
+    std::string manifestName = names.manifest;
+    for (const OutputText& output : outputs) {
+        if (output.name.empty())
+            continue;
+        if (manifestName.empty())
+            manifestName = ManifestPathFor(output.name);
+        if (std::string problem = SaveWholeFile(output.name, output.text); !problem.empty()) {
+            Say("fit: '" + output.name + "' cannot be written: " + problem);
+            return 1;
+        }
+    }
+    for (const OutputText& output : outputs) {
+        if (!output.name.empty())
+            manifest.outputs.push_back({std::string(output.kind),
+                                        RelativeToManifest(output.name, manifestName),
+                                        Sha256Hex(output.text)});
+    }
+    if (!manifestName.empty()) {
+        if (std::string problem = SaveWholeFile(manifestName, FitManifestToToml(manifest));
+            !problem.empty()) {
+            Say("fit: '" + manifestName + "' cannot be written: " + problem);
+            return 1;
+        }
+    }
+
+    // The result in brief, on standard output.
+    std::string report;
+    for (std::size_t i = 0; i < settings.problem.free.size(); ++i) {
+        report += settings.problem.free[i].key + " = ";
+        AppendDouble(report, result.best[i]);
+        report += '\n';
+    }
+    report += "objective = ";
+    AppendDouble(report, result.bestEvaluation.objective);
+    report += "\nlink = " + std::string(FitLinkName(settings.problem.link));
+    if (settings.problem.link == FitLink::Linear) {
+        report += ", a = ";
+        AppendDouble(report, result.bestEvaluation.a);
+        report += ", b = ";
+        AppendDouble(report, result.bestEvaluation.b);
+    }
+    report += "\nevaluations = ";
+    AppendInteger(report, result.trace.size());
+    report += '\n';
+    std::cout << report << std::flush;
+
+    if (recorded) {
+        int compared = 0;
+        std::string same;
+        for (const ManifestOutput& output : recorded->outputs) {
+            const auto now = std::find_if(outputs.begin(), outputs.end(),
+                                          [&](const OutputText& o) { return o.kind == output.kind; });
+            const std::string hash = now == outputs.end() ? "none" : Sha256Hex(now->text);
+            if (hash == output.sha256) {
+                same += (same.empty() ? "" : ", ") + output.file;
+                continue;
+            }
+            Say("fit: --repeat: the " + output.kind + " file differs from " + output.file +
+                " of " + options.repeatFile + " (SHA-256 " + output.sha256 + " recorded, " + hash +
+                " now)");
+            compared = 3;
+        }
+        // The recorded files themselves, where they still stand beside their manifest.
+        for (const ManifestOutput& output : recorded->outputs) {
+            const fs::path file = fs::path(ParentOf(options.repeatFile)) / output.file;
+            std::error_code error;
+            if (fs::exists(file, error) && Sha256OfFile(file) != output.sha256) {
+                Say("fit: --repeat: " + file.string() + " has changed since " +
+                    options.repeatFile + " recorded it: its SHA-256 is not the recorded one");
+                compared = 3;
+            }
+        }
+        if (compared == 0)
+            Say("fit: --repeat: every byte is the same as recorded in " + options.repeatFile +
+                " (" + same + ")");
+        return compared;
+    }
+    return 0;
+}
+
+}  // namespace kelvane
