@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -51,7 +52,7 @@ struct FitOptions {
 
 // The time as "1:05" or "1:02:05".
 std::string Duration(double seconds) {
-    const auto total = static_cast<std::uint64_t>(seconds + 0.5);
+    const auto total = static_cast<std::uint64_t>(std::llround(seconds));
     std::string text;
     if (total >= 3600) {
         AppendInteger(text, total / 3600);
@@ -87,7 +88,8 @@ public:
         line += "  best objective ";
         AppendDouble(line, best);
         // The search may end early, never late: the budget bounds what is left.
-        line += "  at most " + Duration(elapsed / evaluation * (budget_ - evaluation)) + " left\x1b[K";
+        line +=
+            "  at most " + Duration(elapsed / evaluation * (budget_ - evaluation)) + " left\x1b[K";
         std::cerr << line << std::flush;
         shown_ = true;
     }
@@ -219,9 +221,8 @@ FitInput PrepareFit(const FitOptions& options, std::optional<FitManifest>& recor
     settings.problem.data =
         ReadObservedData(input.request.dataFile, input.experiment, settings.problem.free);
     if (recorded && recorded->dataSha256 != settings.problem.data.sha256)
-        throw FitInputError("--repeat: " + input.request.dataFile +
-                            " is not the data the fit of " + options.repeatFile +
-                            " read: its SHA-256 differs");
+        throw FitInputError("--repeat: " + input.request.dataFile + " is not the data the fit of " +
+                            options.repeatFile + " read: its SHA-256 differs");
     return input;
 }
 
@@ -279,7 +280,8 @@ int RunFitTool(int argc, char** argv) {
     FitResult result;
     try {
         result = RunFit(
-            settings, [&](const TraceRow& row, double best) { progress.show(row.evaluation, best); },
+            settings,
+            [&](const TraceRow& row, double best) { progress.show(row.evaluation, best); },
             [] { return StopSignal() == 0; });
     } catch (const FitStopped&) {
         progress.finish();
@@ -348,16 +350,16 @@ int RunFitTool(int argc, char** argv) {
         int compared = 0;
         std::string same;
         for (const ManifestOutput& output : recorded->outputs) {
-            const auto now = std::find_if(outputs.begin(), outputs.end(),
-                                          [&](const OutputText& o) { return o.kind == output.kind; });
+            const auto now = std::find_if(outputs.begin(), outputs.end(), [&](const OutputText& o) {
+                return o.kind == output.kind;
+            });
             const std::string hash = now == outputs.end() ? "none" : Sha256Hex(now->text);
             if (hash == output.sha256) {
                 same += (same.empty() ? "" : ", ") + output.file;
                 continue;
             }
-            Say("fit: --repeat: the " + output.kind + " file differs from " + output.file +
-                " of " + options.repeatFile + " (SHA-256 " + output.sha256 + " recorded, " + hash +
-                " now)");
+            Say("fit: --repeat: the " + output.kind + " file differs from " + output.file + " of " +
+                options.repeatFile + " (SHA-256 " + output.sha256 + " recorded, " + hash + " now)");
             compared = 3;
         }
         // The recorded files themselves, where they still stand beside their manifest.
@@ -365,8 +367,8 @@ int RunFitTool(int argc, char** argv) {
             const fs::path file = fs::path(ParentOf(options.repeatFile)) / output.file;
             std::error_code error;
             if (fs::exists(file, error) && Sha256OfFile(file) != output.sha256) {
-                Say("fit: --repeat: " + file.string() + " has changed since " +
-                    options.repeatFile + " recorded it: its SHA-256 is not the recorded one");
+                Say("fit: --repeat: " + file.string() + " has changed since " + options.repeatFile +
+                    " recorded it: its SHA-256 is not the recorded one");
                 compared = 3;
             }
         }

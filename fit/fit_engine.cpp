@@ -93,8 +93,8 @@ void RunStage(SearchState& state, nlopt::algorithm algorithm, std::string_view s
     opt.set_xtol_rel(1e-6);
     state.stage = stage;
     opt.set_min_objective(Objective, &state);
-    double value = 0.0;
     try {
+        double value = 0.0;
         opt.optimize(start, value);
     } catch (const nlopt::forced_stop&) {
         if (state.stopped)

@@ -106,20 +106,43 @@ std::string FitManifestToToml(const FitManifest& manifest) {
         "# How the files below were fitted, and the SHA-256 of each. To fit them again:\n"
         "#   kelvane-batch fit --repeat THIS-FILE\n"
         "kind = \"fit\"\n"
-        "version = " + TomlQuoted(manifest.version) + "\n"
+        "version = " +
+        TomlQuoted(manifest.version) +
+        "\n"
         "\n[fit]\n"
-        "data = " + TomlQuoted(request.dataFile) + "\n"
-        "data_sha256 = " + TomlQuoted(manifest.dataSha256) + "\n"
-        "experiment_file = " + TomlQuoted(request.experimentFile) + "\n"
-        "set = " + QuotedList(request.settings) + "\n"
-        "free = " + QuotedList(request.free) + "\n"
-        "runs = " + IntegerText(static_cast<std::int64_t>(request.runs)) + "\n"
-        "seed = " + IntegerText(request.seed) + "\n"
-        "link = " + TomlQuoted(request.link) + "\n"
-        "method = " + TomlQuoted(request.method) + "\n"
-        "max_evaluations = " + IntegerText(request.maxEvaluations) + "\n"
+        "data = " +
+        TomlQuoted(request.dataFile) +
+        "\n"
+        "data_sha256 = " +
+        TomlQuoted(manifest.dataSha256) +
+        "\n"
+        "experiment_file = " +
+        TomlQuoted(request.experimentFile) +
+        "\n"
+        "set = " +
+        QuotedList(request.settings) +
+        "\n"
+        "free = " +
+        QuotedList(request.free) +
+        "\n"
+        "runs = " +
+        IntegerText(static_cast<std::int64_t>(request.runs)) +
+        "\n"
+        "seed = " +
+        IntegerText(request.seed) +
+        "\n"
+        "link = " +
+        TomlQuoted(request.link) +
+        "\n"
+        "method = " +
+        TomlQuoted(request.method) +
+        "\n"
+        "max_evaluations = " +
+        IntegerText(request.maxEvaluations) +
+        "\n"
         "# Every key of the experiment the fit started from, the --set values included.\n"
-        "experiment = " + TomlQuoted(ExperimentToToml(manifest.experiment)) + "\n";
+        "experiment = " +
+        TomlQuoted(ExperimentToToml(manifest.experiment)) + "\n";
     for (const ManifestOutput& output : manifest.outputs)
         text += "\n[[output]]\nkind = " + TomlQuoted(output.kind) +
                 "\nfile = " + TomlQuoted(output.file) + "\nsha256 = " + TomlQuoted(output.sha256) +

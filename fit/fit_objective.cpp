@@ -76,15 +76,16 @@ FitEvaluation EvaluateFit(const FitProblem& problem, std::span<const double> val
         lostRuns += lost[c];
         mostlyLost = mostlyLost || 2 * lost[c] > problem.runs;
     }
-    evaluation.lostShare = static_cast<double>(lostRuns) /
-                           static_cast<double>(problem.runs * experiments.size());
+    evaluation.lostShare =
+        static_cast<double>(lostRuns) / static_cast<double>(problem.runs * experiments.size());
 
     std::vector<double> model;
     std::vector<double> observed;
     std::vector<double> weights;
     for (std::size_t c = 0; c < experiments.size(); ++c) {
         for (const ObservedPoint& point : problem.data.conditions[c].points) {
-            const BlockStatistics& row = evaluation.summaries[c][static_cast<std::size_t>(point.block)];
+            const BlockStatistics& row =
+                evaluation.summaries[c][static_cast<std::size_t>(point.block)];
             if (!row.mean) {
                 mostlyLost = true;
                 break;

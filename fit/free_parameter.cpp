@@ -1,5 +1,6 @@
 #include "fit/free_parameter.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <vector>
@@ -66,13 +67,13 @@ FreeParameter ParseFreeParameter(std::string_view text, const Experiment& experi
     const std::vector<std::string_view> parts = SplitColons(text.substr(equals + 1));
     if (parts.size() < 2 || parts.size() > 3)
         throw FitInputError("--free " + whole + ": expected KEY=LOW:HIGH or KEY=LOW:HIGH:START");
-    static constexpr const char* kNames[] = {"LOW", "HIGH", "START"};
+    static constexpr std::array<std::string_view, 3> kNames = {"LOW", "HIGH", "START"};
     std::vector<double> numbers;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const std::optional<double> value = ReadReal(parts[i]);
         if (!value) {
             std::string message = "--free " + whole + ": ";
-            message += kNames[i];
+            message += kNames.at(i);
             message += " must be a finite number; found '";
             message += parts[i];
             message += "'";

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
+#include <string_view>
 
 #include "experiment/experiment_error.h"
 #include "experiment/parameter_table.h"
@@ -16,6 +18,14 @@
 namespace kelvane {
 
 namespace {
+
+// Throws the message made of `parts`, written one after the other.
+[[noreturn]] void Refuse(std::initializer_list<std::string_view> parts) {
+    std::string message;
+    for (std::string_view part : parts)
+        message += part;
+    throw FitInputError(message);
+}
 
 std::optional<double> ReadReal(const std::string& text) {
     double value = 0.0;
@@ -48,11 +58,19 @@ Columns ReadHeader(const std::vector<std::string>& header, const std::string& wh
     Columns columns;
     std::optional<std::size_t> block;
     std::optional<std::size_t> mean;
+    // The two columns every file needs are asked for first: a file without
+    // them is most likely not observed values at all.
+    for (const char* needed : {"block", "mean"}) {
+        if (std::find(header.begin(), header.end(), needed) == header.end())
+            throw FitInputError(where + ": no " + needed +
+                                " column; the header needs block and mean");
+    }
     for (std::size_t i = 0; i < header.size(); ++i) {
         const std::string& name = header[i];
-        const bool seen = std::count(header.begin(), header.begin() + static_cast<long>(i), name) > 0;
+        const bool seen =
+            std::count(header.begin(), header.begin() + static_cast<long>(i), name) > 0;
         if (seen)
-            throw FitInputError(where + ": the column " + name + " appears twice");
+            Refuse({where, ": the column ", name, " appears twice"});
         if (name == "block") {
             block = i;
         } else if (name == "mean") {
@@ -64,23 +82,19 @@ Columns ReadHeader(const std::vector<std::string>& header, const std::string& wh
                                 ": a pattern column, but experiments have a single pattern; "
                                 "leave the column out");
         } else if (FindParameter(name) == nullptr) {
-            throw FitInputError(where + ": the column " + name +
-                                " is neither block, mean nor sem, and not an experiment key (" +
-                                UnknownKeyMessage(name) + ")");
+            Refuse({where, ": the column ", name,
+                    " is neither block, mean nor sem, and not an experiment key (",
+                    UnknownKeyMessage(name), ")"});
         } else if (std::any_of(free.begin(), free.end(),
                                [&](const FreeParameter& f) { return f.key == name; })) {
-            throw FitInputError(where + ": the column " + name +
-                                " sets a key that --free varies; a key is either fitted or set");
+            Refuse({where, ": the column ", name,
+                    " sets a key that --free varies; a key is either fitted or set"});
         } else {
             columns.conditions.emplace_back(i, name);
         }
     }
-    if (!block)
-        throw FitInputError(where + ": no block column; the header needs block and mean");
-    if (!mean)
-        throw FitInputError(where + ": no mean column; the header needs block and mean");
-    columns.block = *block;
-    columns.mean = *mean;
+    columns.block = block.value_or(0);
+    columns.mean = mean.value_or(0);
     return columns;
 }
 
@@ -92,7 +106,7 @@ Experiment ConditionExperiment(const Experiment& experiment, const Columns& colu
         try {
             SetParameter(condition, key, values[i]);
         } catch (const ExperimentError& error) {
-            throw FitInputError(where + ": " + key + ": " + error.what());
+            Refuse({where, ": ", key, ": ", error.what()});
         }
     }
     if (const auto problem = FindCrossKeyProblem(condition))
@@ -137,15 +151,16 @@ ObservedData ParseObservedData(const std::string& text, const std::string& name,
         if (!fields)
             throw FitInputError(where + ": a quoted field is left open");
         if (fields->size() != header->size())
-            throw FitInputError(where + ": " + std::to_string(fields->size()) + " fields; the header has " +
-                                std::to_string(header->size()));
+            throw FitInputError(where + ": " + std::to_string(fields->size()) +
+                                " fields; the header has " + std::to_string(header->size()));
         std::vector<std::string> values;
         for (const auto& [column, key] : columns.conditions)
             values.push_back((*fields)[column]);
         auto condition = std::find_if(data.conditions.begin(), data.conditions.end(),
                                       [&](const FitCondition& c) { return c.values == values; });
         if (condition == data.conditions.end()) {
-            data.conditions.push_back({values, ConditionExperiment(experiment, columns, values, where), {}});
+            data.conditions.push_back(
+                {values, ConditionExperiment(experiment, columns, values, where), {}});
             condition = data.conditions.end() - 1;
         }
         ObservedPoint point;
@@ -153,25 +168,27 @@ ObservedData ParseObservedData(const std::string& text, const std::string& name,
         const std::optional<int> block = ReadInteger(blockText);
         const int blocks = condition->experiment.parameters.schedule.blocks;
         if (!block)
-            throw FitInputError(where + ": block must be a whole number; found '" + blockText + "'");
+            Refuse({where, ": block must be a whole number; found '", blockText, "'"});
         if (*block < 0 || *block > blocks)
-            throw FitInputError(where + ": block " + blockText +
-                                " is outside the experiment, whose blocks are 0 (the prepared network) to " +
-                                std::to_string(blocks));
+            Refuse({where, ": block ", blockText,
+                    " is outside the experiment, whose blocks are 0 (the prepared network) to ",
+                    std::to_string(blocks)});
         point.block = *block;
         const std::string& meanText = (*fields)[columns.mean];
         const std::optional<double> mean = ReadReal(meanText);
         if (!mean)
-            throw FitInputError(where + ": mean must be a finite number; found '" + meanText + "'");
+            Refuse({where, ": mean must be a finite number; found '", meanText, "'"});
         point.mean = *mean;
         if (columns.sem) {
             const std::string& semText = (*fields)[*columns.sem];
             const std::optional<double> sem = ReadReal(semText);
             if (!sem)
-                throw FitInputError(where + ": sem must be a finite number; found '" + semText + "'");
+                Refuse({where, ": sem must be a finite number; found '", semText, "'"});
             if (!(*sem > 0.0))
-                throw FitInputError(where + ": sem must be above 0, since each squared residual is divided by sem²; found " +
-                                    semText);
+                Refuse({where,
+                        ": sem must be above 0, since each squared residual is divided by sem²; "
+                        "found ",
+                        semText});
             point.sem = *sem;
         }
         condition->points.push_back(point);

@@ -38,10 +38,10 @@ TEST(RunFit, RecoversTheLearningRateTheDataWereMadeWith) {
     EXPECT_NEAR(result.best[0], 0.06, 0.01);
     EXPECT_LE(result.trace.size(), 30U);
     EXPECT_EQ(result.bestEvaluation.objective,
-              std::min_element(result.trace.begin(), result.trace.end(),
-                               [](const TraceRow& a, const TraceRow& b) {
-                                   return a.objective < b.objective;
-                               })->objective);
+              std::min_element(
+                  result.trace.begin(), result.trace.end(),
+                  [](const TraceRow& a, const TraceRow& b) { return a.objective < b.objective; })
+                  ->objective);
 }
 
 TEST(RunFit, ARepeatedFitTakesTheSamePathForEveryThreadCount) {

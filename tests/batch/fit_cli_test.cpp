@@ -1,0 +1,194 @@
+// `kelvane-batch fit` as a user meets it: bad input refused in one line before
+// any run, and a fit that repeats to the byte, whatever the thread count, and
+// that its manifest's --repeat confirms.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "experiment/experiment_file.h"
+#include "tests/batch/batch_process.h"
+
+namespace kelvane {
+namespace {
+
+using testing::BatchResult;
+using testing::FolderEntries;
+using ::testing::HasSubstr;
+using testing::Lines;
+using testing::ReadFile;
+using testing::RunBatch;
+using ::testing::StartsWith;
+using testing::WriteFile;
+
+// A small network and a short schedule, so that an evaluation takes milliseconds.
+const QStringList kSmall{"--set", "network.units=16",
+                         "--set", "test.blanked_units=3",
+                         "--set", "schedule.blocks=12",
+                         "--set", "schedule.presentations=10",
+                         "--set", "schedule.target_presentations=5",
+                         "--set", "schedule.target_blocks=2-4",
+                         "--set", "display.chart_from=1"};
+
+// Observed means of blocks 1..12, forgetting after the target blocks 2-4, in
+// units of their own (a linear link maps the scores onto them).
+const std::string kData =
+    "block,mean,sem\n1,10,2\n2,30,2\n3,45,2\n4,55,2\n5,50,2\n6,46,2\n7,43,2\n8,41,2\n"
+    "9,40,2\n10,39,2\n11,38,2\n12,38,2\n";
+
+class FitCli : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    BatchResult fit(const QStringList& extra, const std::string& data = kData) const {
+        WriteFile(path("data.csv"), data);
+        return RunBatch(QStringList{"fit", "--quiet", "--data", "data.csv", "--seed", "3", "--runs",
+                                    "8", "--max-evaluations", "12"} +
+                            kSmall + extra,
+                        dir.path());
+    }
+
+    QTemporaryDir dir;
+};
+
+struct BadInput {
+    const char* what;
+    std::string data;
+    QStringList free;
+    const char* message;
+};
+
+// Each refused with exit status 2 and one line naming the problem, before any
+// run: no output is written.
+TEST_F(FitCli, BadInputIsRefusedInOneLineBeforeAnyRun) {
+    const QStringList rate{"--free", "learning.rate=0.01:0.2"};
+    const std::vector<BadInput> cases = {
+        {"no block column", "step,mean\n1,2\n", rate, "no block column"},
+        {"no mean column", "block,value\n1,2\n", rate, "no mean column"},
+        {"a block outside the experiment", "block,mean\n1,2\n13,2\n", rate,
+         "data.csv:3: block 13 is outside the experiment"},
+        {"a negative block", "block,mean\n-1,2\n", rate, "block -1 is outside"},
+        {"a non-numeric mean", "block,mean\n1,2\n2,high\n", rate,
+         "data.csv:3: mean must be a finite number; found 'high'"},
+        {"a non-numeric block", "block,mean\n1.5,2\n", rate, "block must be a whole number"},
+        {"a zero sem", "block,mean,sem\n1,2,0\n", rate, "sem must be above 0"},
+        {"a negative sem", "block,mean,sem\n1,2,-0.5\n", rate, "sem must be above 0"},
+        {"a condition column that is not a key", "block,mean,colour\n1,2,red\n", rate,
+         "the column colour is neither block, mean nor sem, and not an experiment key"},
+        {"a pattern column", "block,mean,pattern\n1,2,target\n", rate, "a pattern column"},
+        {"a condition column setting a free key", "block,mean,learning.rate\n1,2,0.1\n", rate,
+         "sets a key that --free varies"},
+        {"a condition value the key refuses", "block,mean,settling.cycles\n1,2,0\n", rate,
+         "data.csv:2: settling.cycles"},
+        {"a free key that is not real-valued",
+         kData,
+         {"--free", "settling.cycles=10:50"},
+         "settling.cycles is not real-valued"},
+        {"a free key that is not a key",
+         kData,
+         {"--free", "learning.rat=0.01:0.2"},
+         "unknown key learning.rat; did you mean learning.rate?"},
+        {"LOW equal to HIGH", kData, {"--free", "learning.rate=0.1:0.1"}, "LOW must be below HIGH"},
+        {"LOW above HIGH", kData, {"--free", "learning.rate=0.2:0.1"}, "LOW must be below HIGH"},
+        {"a range outside the key's values",
+         kData,
+         {"--free", "learning.rate=-0.1:0.2"},
+         "LOW -0.1 is not an allowed value"},
+        {"a start outside the range",
+         kData,
+         {"--free", "learning.rate=0.01:0.2:0.5"},
+         "START must lie from LOW to HIGH"},
+        {"a range that is not a number",
+         kData,
+         {"--free", "learning.rate=low:0.2"},
+         "LOW must be a finite number"},
+        {"no free key", kData, {}, "--free: needed"},
+        {"a key free twice",
+         kData,
+         {"--free", "learning.rate=0.01:0.2", "--free", "learning.rate=0:1"},
+         "is already free"},
+        {"an unknown method",
+         kData,
+         {"--free", "learning.rate=0.01:0.2", "--method", "simplex"},
+         "--method simplex: expected GLOBAL+LOCAL"},
+    };
+    for (const BadInput& c : cases) {
+        const BatchResult result =
+            fit(c.free + QStringList{"--out", "fit.toml", "--trace", "trace.csv"}, c.data);
+        EXPECT_TRUE(result.endedNormallyWith(2)) << c.what << ": " << result.err;
+        const std::vector<std::string> lines = Lines(result.err);
+        ASSERT_EQ(lines.size(), 1U) << c.what << ": " << result.err;
+        EXPECT_THAT(lines[0], StartsWith("kelvane-batch: fit: ")) << c.what;
+        EXPECT_THAT(lines[0], HasSubstr(c.message)) << c.what;
+        EXPECT_EQ(FolderEntries(dir.path()), QStringList{"data.csv"}) << c.what;
+    }
+}
+
+TEST_F(FitCli, ARepeatedFitIsTheSameToTheByteForEveryThreadCount) {
+    const QStringList free{"--free", "learning.rate=0.01:0.2", "--link", "linear"};
+    const QStringList outputs{"--out",     "fit.toml",  "--trace",
+                              "trace.csv", "--summary", "summary.csv"};
+    std::vector<std::string> first;
+    for (const char* threads : {"1", "2", "3"}) {
+        const BatchResult result = fit(free + outputs + QStringList{"--threads", threads});
+        ASSERT_TRUE(result.endedNormallyWith(0)) << result.err;
+        const std::vector<std::string> files = {
+            ReadFile(path("fit.toml")), ReadFile(path("trace.csv")), ReadFile(path("summary.csv")),
+            ReadFile(path("fit.manifest.toml"))};
+        if (first.empty())
+            first = files;
+        else
+            EXPECT_EQ(files, first) << threads << " threads";
+    }
+    // The trace has a row per evaluation; the fitted experiment reads back
+    // with the best value, and says the link's coefficients.
+    EXPECT_EQ(Lines(first[1]).size(), 13U);
+    EXPECT_THAT(first[0], HasSubstr("# link: linear, observed = a * score + b with a = "));
+    const Experiment fitted = LoadExperiment(path("fit.toml").toStdString());
+    const double rate = fitted.parameters.model.learningRate;
+    EXPECT_GE(rate, 0.01);
+    EXPECT_LE(rate, 0.2);
+    EXPECT_THAT(first[0],
+                HasSubstr("--free learning.rate=0.01:0.2 --runs 8 --seed 3 --link linear"));
+
+    const BatchResult repeated =
+        RunBatch({"fit", "--quiet", "--repeat", "fit.manifest.toml"}, dir.path());
+    EXPECT_TRUE(repeated.endedNormallyWith(0)) << repeated.err;
+    EXPECT_THAT(repeated.err, HasSubstr("every byte is the same"));
+
+    // A changed output is found.
+    WriteFile(path("trace.csv"), first[1] + "99,local,0.1,1,1,0\n");
+    const BatchResult changed =
+        RunBatch({"fit", "--quiet", "--repeat", "fit.manifest.toml"}, dir.path());
+    EXPECT_TRUE(changed.endedNormallyWith(3)) << changed.err;
+    EXPECT_THAT(changed.err, HasSubstr("trace.csv has changed"));
+
+    // Other data than the recorded are refused before any run.
+    WriteFile(path("data.csv"), kData + "12,37,2\n");
+    const BatchResult otherData =
+        RunBatch({"fit", "--quiet", "--repeat", "fit.manifest.toml"}, dir.path());
+    EXPECT_TRUE(otherData.endedNormallyWith(2)) << otherData.err;
+    EXPECT_THAT(otherData.err, HasSubstr("is not the data the fit of fit.manifest.toml read"));
+}
+
+// Conditions from columns named by keys: each runs with its value, and the
+// summary gives the model's value beside the observed one in each.
+TEST_F(FitCli, ConditionColumnsAreFittedJointly) {
+    const std::string data =
+        "schedule.target_blocks,block,mean\n\"2-4\",5,1.0\n\"2-4\",8,0.5\n\"6\",8,1.2\n";
+    const BatchResult result =
+        fit({"--free", "learning.rate=0.01:0.2", "--summary", "summary.csv"}, data);
+    ASSERT_TRUE(result.endedNormallyWith(0)) << result.err;
+    const std::vector<std::string> summary = Lines(ReadFile(path("summary.csv")));
+    ASSERT_EQ(summary.size(), 4U);
+    EXPECT_EQ(summary[0],
+              "schedule.target_blocks,block,n,model_mean,model_sem,fitted,observed,observed_sem");
+    EXPECT_THAT(summary[1], StartsWith("2-4,5,8,"));
+    EXPECT_THAT(summary[3], StartsWith("6,8,8,"));
+    EXPECT_THAT(summary[3], HasSubstr(",1.2,"));
+}
+
+}  // namespace
+}  // namespace kelvane
