@@ -141,6 +141,10 @@ std::optional<FitOptions> ParseFitOptions(int argc, char** argv, int& status) {
     app.add_option("--max-evaluations", request.maxEvaluations, "evaluations in all")
         ->check(CLI::Range(1, 1'000'000))
         ->default_val(200);
+    app.add_option("--bootstrap", request.bootstrap,
+                   "residual-bootstrap refits giving each value's 95% interval (0: none)")
+        ->check(CLI::Range(0, 100'000))
+        ->default_val(0);
     app.add_option("--out", options.names.out, "the fitted experiment (TOML)")->type_name("FILE");
     app.add_option("--trace", options.names.trace, "CSV: one row per evaluation")
         ->type_name("FILE");
@@ -288,10 +292,24 @@ int RunFitTool(int argc, char** argv) {
         EndBySignal(StopSignal());
     }
     progress.finish();
+    std::optional<BootstrapResult> bootstrap;
+    if (request.bootstrap > 0) {
+        if (!options.quiet && isatty(STDERR_FILENO))
+            std::cerr << "fit: " << request.bootstrap << " bootstrap refits..." << std::flush;
+        try {
+            bootstrap =
+                BootstrapFit(settings, result, request.bootstrap, [] { return StopSignal() == 0; });
+        } catch (const FitStopped&) {
+            EndBySignal(StopSignal());
+        }
+        if (!options.quiet && isatty(STDERR_FILENO))
+            std::cerr << "\r\x1b[K" << std::flush;
+    }
 
     const Experiment fitted = FittedExperiment(input.experiment, settings.problem, result);
     const std::vector<OutputText> outputs = {
-        {"fit", names.out, FitTomlText(fitted, request, settings.problem, result)},
+        {"fit", names.out,
+         FitTomlText(fitted, request, settings.problem, result, bootstrap ? &*bootstrap : nullptr)},
         {"trace", names.trace, FitTraceText(settings.problem, result)},
         {"summary", names.summary, FitSummaryText(settings.problem, result)},
     };
@@ -340,6 +358,14 @@ int RunFitTool(int argc, char** argv) {
         AppendDouble(report, result.bestEvaluation.a);
         report += ", b = ";
         AppendDouble(report, result.bestEvaluation.b);
+    }
+    if (bootstrap) {
+        for (std::size_t i = 0; i < settings.problem.free.size(); ++i) {
+            report += "\n" + settings.problem.free[i].key + " 95% interval = ";
+            AppendDouble(report, bootstrap->intervals[i].low);
+            report += " to ";
+            AppendDouble(report, bootstrap->intervals[i].high);
+        }
     }
     report += "\nevaluations = ";
     AppendInteger(report, result.trace.size());

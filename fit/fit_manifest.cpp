@@ -41,6 +41,7 @@ public:
         request.link = text(fit, "link");
         request.method = text(fit, "method");
         request.maxEvaluations = static_cast<int>(integer(fit, "max_evaluations"));
+        request.bootstrap = static_cast<int>(integer(fit, "bootstrap"));
         try {
             manifest.experiment = ParseExperiment(text(fit, "experiment"), name_, ".");
         } catch (const ExperimentError& error) {
@@ -139,6 +140,9 @@ std::string FitManifestToToml(const FitManifest& manifest) {
         "\n"
         "max_evaluations = " +
         IntegerText(request.maxEvaluations) +
+        "\n"
+        "bootstrap = " +
+        IntegerText(request.bootstrap) +
         "\n"
         "# Every key of the experiment the fit started from, the --set values included.\n"
         "experiment = " +

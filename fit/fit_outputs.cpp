@@ -48,6 +48,8 @@ std::string FitCommandText(const FitRequest& request) {
     add("--link", request.link);
     add("--method", request.method);
     add("--max-evaluations", std::to_string(request.maxEvaluations));
+    if (request.bootstrap > 0)
+        add("--bootstrap", std::to_string(request.bootstrap));
     return command;
 }
 
@@ -60,7 +62,8 @@ Experiment FittedExperiment(const Experiment& base, const FitProblem& problem,
 }
 
 std::string FitTomlText(const Experiment& fitted, const FitRequest& request,
-                        const FitProblem& problem, const FitResult& result) {
+                        const FitProblem& problem, const FitResult& result,
+                        const BootstrapResult* bootstrap) {
     const FitEvaluation& best = result.bestEvaluation;
     std::string text = "# Fitted by: " + FitCommandText(request) + "\n";
     text += "# objective: " + Real(best.objective) +
@@ -79,6 +82,13 @@ std::string FitTomlText(const Experiment& fitted, const FitRequest& request,
         text += "# fitted: " + problem.free[i].key + " = " + Real(result.best[i]) + " in [" +
                 ShortestText(problem.free[i].low) + ", " + ShortestText(problem.free[i].high) +
                 "]\n";
+    if (bootstrap != nullptr && !bootstrap->intervals.empty()) {
+        for (std::size_t i = 0; i < problem.free.size(); ++i)
+            text += "# 95% interval: " + problem.free[i].key + " from " +
+                    Real(bootstrap->intervals[i].low) + " to " +
+                    Real(bootstrap->intervals[i].high) + " (percentiles of " +
+                    std::to_string(bootstrap->replicates.size()) + " residual-bootstrap refits)\n";
+    }
     text += "\n";
     text += ExperimentToToml(fitted);
     return text;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "experiment/experiment.h"
+#include "fit/fit_bootstrap.h"
 #include "fit/fit_engine.h"
 #include "fit/fit_request.h"
 
@@ -16,9 +17,11 @@ Experiment FittedExperiment(const Experiment& base, const FitProblem& problem,
                             const FitResult& result);
 
 // The fitted experiment as an experiment file, headed by comments giving the
-// objective, the link with a and b, the data's SHA-256 and the command.
+// objective, the link with a and b, the data's SHA-256, the command and, with a
+// bootstrap, each value's 95% interval.
 std::string FitTomlText(const Experiment& fitted, const FitRequest& request,
-                        const FitProblem& problem, const FitResult& result);
+                        const FitProblem& problem, const FitResult& result,
+                        const BootstrapResult* bootstrap = nullptr);
 
 // One row per evaluation: evaluation, stage, each free key, objective, a, b.
 std::string FitTraceText(const FitProblem& problem, const FitResult& result);

@@ -20,6 +20,8 @@ struct FitRequest {
     std::string link = "none";
     std::string method = "crs2+bobyqa";
     int maxEvaluations = 200;
+    // Residual-bootstrap refits for the values' intervals; 0 for none.
+    int bootstrap = 0;
 };
 
 // The command that makes this fit, without its output names and thread count,
