@@ -11,4 +11,7 @@ void BindExperiment(pybind11::module_& m);
 // _run, _batch and default_threads, which kelvane.run and kelvane.batch wrap.
 void BindRuns(pybind11::module_& m);
 
+// kelvane._fit, where the build has fitting (KELVANE_FIT).
+void BindFit(pybind11::module_& m);
+
 }  // namespace kelvane::python

@@ -19,6 +19,7 @@ from typing import NamedTuple, Tuple
 from ._kelvane import Experiment, ExperimentSection, __version__, default_threads, student_t_975
 from ._kelvane import _parameter_table
 from ._runs import BatchResult, Fault, RunResult, batch, run
+from ._fit import FitResult, FitTrace, fit
 
 __all__ = [
     "Experiment",
@@ -30,6 +31,9 @@ __all__ = [
     "BatchResult",
     "run",
     "batch",
+    "fit",
+    "FitResult",
+    "FitTrace",
     "default_threads",
     "student_t_975",
 ]

@@ -87,3 +87,17 @@ def _run(
 def _batch(
     first_seed: int, runs: int, experiment: Experiment, threads: int
 ) -> Tuple[np.ndarray, np.ndarray, np.ndarray, List[Optional[Tuple[str, int]]], Dict[str, np.ndarray]]: ...
+def _fit(
+    csv: str,
+    name: str,
+    free: List[str],
+    experiment: Experiment,
+    runs: int,
+    seed: int,
+    threads: int,
+    link: str,
+    method: str,
+    max_evaluations: int,
+) -> Tuple[
+    Experiment, float, float, float, np.ndarray, List[str], np.ndarray, np.ndarray, np.ndarray, np.ndarray
+]: ...

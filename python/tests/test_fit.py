@@ -1,0 +1,94 @@
+"""kelvane.fit: the same fit as kelvane-batch fit, bit for bit, for any thread
+count; data from a file or from columns; bad input a ValueError."""
+
+import subprocess
+
+import numpy as np
+import pytest
+
+import kelvane
+from conftest import batch_tool
+
+SMALL = dict(
+    network_units=16,
+    test_blanked_units=3,
+    schedule_blocks=12,
+    schedule_presentations=10,
+    schedule_target_presentations=5,
+    schedule_target_blocks="2-4",
+    display_chart_from=1,
+)
+SETS = [
+    "network.units=16",
+    "test.blanked_units=3",
+    "schedule.blocks=12",
+    "schedule.presentations=10",
+    "schedule.target_presentations=5",
+    "schedule.target_blocks=2-4",
+    "display.chart_from=1",
+]
+BLOCKS = list(range(1, 13))
+MEANS = [10, 30, 45, 55, 50, 46, 43, 41, 40, 39, 38, 38]
+
+
+@pytest.fixture
+def data_file(tmp_path):
+    path = tmp_path / "data.csv"
+    path.write_text("block,mean\n" + "".join(f"{b},{m}\n" for b, m in zip(BLOCKS, MEANS)))
+    return path
+
+
+def small_fit(data, threads):
+    return kelvane.fit(
+        data,
+        {"learning.rate": (0.01, 0.2)},
+        experiment=kelvane.Experiment(**SMALL),
+        runs=8,
+        seed=3,
+        link="linear",
+        max_evaluations=10,
+        threads=threads,
+    )
+
+
+def test_the_same_fit_as_the_batch_tool_for_every_thread_count(data_file, tmp_path):
+    one = small_fit(data_file, 1)
+    two = small_fit(data_file, 2)
+    assert one.values == two.values
+    assert np.array_equal(one.trace.objective, two.trace.objective)
+    assert one.experiment["learning.rate"] == one.values["learning.rate"]
+    tool = batch_tool()
+    if not tool.exists():
+        pytest.skip(f"no kelvane-batch at {tool}")
+    arguments = [str(tool), "fit", "--quiet", "--data", str(data_file), "--seed", "3"]
+    arguments += ["--runs", "8", "--max-evaluations", "10", "--link", "linear"]
+    arguments += ["--free", "learning.rate=0.01:0.2", "--trace", str(tmp_path / "trace.csv")]
+    for setting in SETS:
+        arguments += ["--set", setting]
+    finished = subprocess.run(arguments, capture_output=True, text=True, check=True)
+    assert f"learning.rate = {one.values['learning.rate']!r}"[:30] in finished.stdout
+    trace = np.genfromtxt(tmp_path / "trace.csv", delimiter=",", names=True, dtype=None, encoding="utf-8")
+    assert np.array_equal(trace["objective"], one.trace.objective)
+    assert np.array_equal(trace["learningrate"], one.trace.values[:, 0])
+    assert list(trace["stage"]) == one.trace.stage
+
+
+def test_columns_give_the_same_fit_as_a_file(data_file):
+    from_file = small_fit(data_file, 2)
+    from_columns = small_fit({"block": BLOCKS, "mean": [float(m) for m in MEANS]}, 2)
+    assert from_file.values == from_columns.values
+    assert from_file.a == from_columns.a and from_file.b == from_columns.b
+
+
+@pytest.mark.parametrize(
+    "data, free, message",
+    [
+        ({"step": [1], "mean": [2.0]}, {"learning.rate": (0.01, 0.2)}, "no block column"),
+        ({"block": [1], "mean": [2.0]}, {"settling.cycles": (10, 50)}, "is not real-valued"),
+        ({"block": [1], "mean": [2.0]}, {"learning.rate": (0.2, 0.1)}, "LOW must be below HIGH"),
+        ({"block": [99], "mean": [2.0]}, {"learning.rate": (0.01, 0.2)}, "outside the experiment"),
+    ],
+)
+def test_bad_input_is_a_value_error(data, free, message):
+    with pytest.raises(ValueError, match=message):
+        kelvane.fit(data, free, experiment=kelvane.Experiment(**SMALL), runs=2, seed=1)
