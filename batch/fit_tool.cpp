@@ -11,6 +11,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "batch/chart_file.h"
+#include "batch/fit_chart.h"
 #include "batch/stop_signals.h"
 #include "batch/tool_messages.h"
 #include "experiment/experiment_error.h"
@@ -38,6 +40,7 @@ struct FitOutputNames {
     std::string out;
     std::string trace;
     std::string summary;
+    std::string chart;
     std::string manifest;
 };
 
@@ -151,6 +154,9 @@ std::optional<FitOptions> ParseFitOptions(int argc, char** argv, int& status) {
     app.add_option("--summary", options.names.summary,
                    "CSV: the best fit's model values beside the observed ones")
         ->type_name("FILE");
+    app.add_option("--chart", options.names.chart,
+                   "PNG or SVG: the observed points over the best fit's curve and its band")
+        ->type_name("FILE");
     app.add_option("--manifest", options.names.manifest,
                    "the manifest (default: beside the first output)")
         ->type_name("FILE");
@@ -230,13 +236,60 @@ FitInput PrepareFit(const FitOptions& options, std::optional<FitManifest>& recor
     return input;
 }
 
+// The chart of the best fit, in the observed units.
+std::string FitChart(const FitProblem& problem, const FitResult& result, const std::string& name,
+                     const std::string& experimentName) {
+    std::vector<FitChartCondition> conditions;
+    const FitEvaluation& best = result.bestEvaluation;
+    for (std::size_t c = 0; c < problem.data.conditions.size(); ++c) {
+        FitChartCondition condition;
+        condition.curve = LinkedRows(best.summaries[c], best.a, best.b);
+        for (const ObservedPoint& point : problem.data.conditions[c].points)
+            condition.points.emplace_back(point.block, point.mean);
+        conditions.push_back(std::move(condition));
+    }
+    return FitChartBytes(ChartFormatOf(name).value_or(ChartFormat::Png), conditions, problem.runs,
+                         experimentName);
+}
+
 struct OutputText {
     std::string_view kind;
     std::string name;
     std::string text;
 };
 
+// The chart file a manifest records, or "".
+std::string RecordedChart(const FitManifest& manifest) {
+    for (const ManifestOutput& output : manifest.outputs) {
+        if (output.kind == "chart")
+            return output.file;
+    }
+    return {};
+}
+
 }  // namespace
+
+std::vector<BlockStatistics> LinkedRows(const std::vector<BlockStatistics>& rows, double a,
+                                        double b) {
+    std::vector<BlockStatistics> linked = rows;
+    const auto through = [&](const std::optional<double>& value) -> std::optional<double> {
+        if (!value)
+            return std::nullopt;
+        return a * *value + b;
+    };
+    for (BlockStatistics& row : linked) {
+        row.mean = through(row.mean);
+        row.ciLow = through(row.ciLow);
+        row.ciHigh = through(row.ciHigh);
+        if (a < 0.0)
+            std::swap(row.ciLow, row.ciHigh);
+        if (row.sd)
+            row.sd = std::abs(a) * *row.sd;
+        if (row.sem)
+            row.sem = std::abs(a) * *row.sem;
+    }
+    return linked;
+}
 
 int RunFitTool(int argc, char** argv) {
     int status = 0;
@@ -272,12 +325,26 @@ int RunFitTool(int argc, char** argv) {
     settings.problem.threads = options.threads.value_or(DefaultBatchThreads());
 
     const FitOutputNames& names = options.names;
-    for (const std::string* name : {&names.out, &names.trace, &names.summary, &names.manifest}) {
+    for (const std::string* name :
+         {&names.out, &names.trace, &names.summary, &names.chart, &names.manifest}) {
         if (!name->empty() && !fs::is_directory(ParentOf(*name))) {
             Say("fit: '" + *name + "' cannot be written: its folder does not exist");
             return 2;
         }
     }
+
+    // Lives until the chart is drawn.
+    std::unique_ptr<ChartDrawing> drawing;
+    if (!names.chart.empty() && !ChartFormatOf(names.chart)) {
+        Say("fit: --chart: '" + names.chart + "' must end in .png or .svg");
+        return 2;
+    }
+    // A repeat draws the chart its manifest records, in the recorded format.
+    std::string chartName = names.chart;
+    if (chartName.empty() && recorded)
+        chartName = RecordedChart(*recorded);
+    if (!PrepareChart(chartName, "fit: --chart:", argv[0], drawing))
+        return 2;
 
     CatchStopSignals();
     FitProgress progress(settings.maxEvaluations, !options.quiet && isatty(STDERR_FILENO));
@@ -312,6 +379,11 @@ int RunFitTool(int argc, char** argv) {
          FitTomlText(fitted, request, settings.problem, result, bootstrap ? &*bootstrap : nullptr)},
         {"trace", names.trace, FitTraceText(settings.problem, result)},
         {"summary", names.summary, FitSummaryText(settings.problem, result)},
+        {"chart", names.chart,
+         chartName.empty()
+             ? std::string()
+             : FitChart(settings.problem, result, chartName,
+                        fitted.name == kDefaultExperimentName ? std::string() : fitted.name)},
     };
     FitManifest manifest;
     manifest.version = KELVANE_VERSION;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
+
 #include "experiment/experiment_file.h"
 #include "tests/batch/batch_process.h"
 
@@ -188,6 +190,32 @@ TEST_F(FitCli, ConditionColumnsAreFittedJointly) {
     EXPECT_THAT(summary[1], StartsWith("2-4,5,8,"));
     EXPECT_THAT(summary[3], StartsWith("6,8,8,"));
     EXPECT_THAT(summary[3], HasSubstr(",1.2,"));
+}
+
+// The chart a person sees: the observed points in navy over the model's red
+// curve, on a picture of the batch chart's size; --repeat redraws the same bytes.
+TEST_F(FitCli, TheChartShowsTheObservedPointsOverTheCurve) {
+    const BatchResult result = fit({"--free", "learning.rate=0.01:0.2", "--link", "linear",
+                                    "--chart", "chart.png"});
+    ASSERT_TRUE(result.endedNormallyWith(0)) << result.err;
+    const QImage chart(path("chart.png"));
+    ASSERT_EQ(chart.size(), QSize(1280, 768));
+    int navy = 0;
+    int red = 0;
+    for (int y = 200; y < chart.height() - 120; ++y) {
+        for (int x = 260; x < chart.width(); ++x) {
+            const QColor colour = chart.pixelColor(x, y);
+            navy += colour == QColor(0, 0, 128) ? 1 : 0;
+            red += colour == QColor(255, 0, 0) ? 1 : 0;
+        }
+    }
+    // Twelve dots of 9 logical pixels (18 image pixels) across, and the line.
+    EXPECT_GT(navy, 12 * 150);
+    EXPECT_GT(red, 1000);
+    const BatchResult repeated =
+        RunBatch({"fit", "--quiet", "--repeat", "chart.manifest.toml"}, dir.path());
+    EXPECT_TRUE(repeated.endedNormallyWith(0)) << repeated.err;
+    EXPECT_THAT(repeated.err, HasSubstr("chart.png"));
 }
 
 }  // namespace

@@ -1,0 +1,103 @@
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include "batch/batch_chart.h"
+#include "batch/chart_parts.h"
+#include "batch/fit_chart.h"
+
+namespace kelvane {
+
+namespace {
+
+using batch::ChartGeometry;
+using batch::kChartHeight;
+using batch::kChartWidth;
+
+void PaintFitChart(QPainter& painter, const std::vector<FitChartCondition>& conditions,
+                   const batch::ChartCaption& caption) {
+    // The observed points take part in the scale as rows of their own.
+    std::vector<std::vector<BlockStatistics>> pointRows;
+    for (const FitChartCondition& condition : conditions) {
+        std::vector<BlockStatistics> rows;
+        for (const auto& [block, value] : condition.points) {
+            BlockStatistics row;
+            row.block = block;
+            row.mean = value;
+            rows.push_back(row);
+        }
+        pointRows.push_back(std::move(rows));
+    }
+    std::vector<const std::vector<BlockStatistics>*> series;
+    for (const FitChartCondition& condition : conditions)
+        series.push_back(&condition.curve);
+    for (const std::vector<BlockStatistics>& rows : pointRows)
+        series.push_back(&rows);
+    const ChartGeometry geometry(series, batch::PlotFrame{});
+
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    batch::DrawPanelAndTitle(painter, kChartWidth, kChartHeight, caption);
+    batch::DrawScale(painter, geometry, true, true);
+    painter.setPen(batch::kNavy);
+    painter.setFont(batch::ChartFont(14, false));
+    painter.drawText(QPointF(geometry.plotLeft() - 50, geometry.plotTop() - 12),
+                     QStringLiteral("observed"));
+    const QFontMetricsF metrics(painter.font());
+    const QString blockText = QStringLiteral("block");
+    painter.drawText(
+        QPointF((kChartWidth - metrics.horizontalAdvance(blockText)) / 2, geometry.axisY() + 44),
+        blockText);
+
+    // What the marks mean, on the right above the plot.
+    const QString modelText = QStringLiteral("model, mean of %1 runs").arg(caption.runs);
+    const QString bandText = QStringLiteral("95% interval");
+    const QString pointText = QStringLiteral("observed");
+    const double keyY = 42.0;
+    double x = geometry.plotRight() - metrics.horizontalAdvance(pointText);
+    painter.drawText(QPointF(x, keyY + 5), pointText);
+    x -= 14;
+    painter.setBrush(batch::kNavy);
+    painter.drawEllipse(QPointF(x, keyY), 4.0, 4.0);
+    x -= 18 + metrics.horizontalAdvance(bandText);
+    painter.drawText(QPointF(x, keyY + 5), bandText);
+    x -= 18;
+    painter.fillRect(QRectF(x, keyY - 5, 12, 10), batch::kBand);
+    x -= 18 + metrics.horizontalAdvance(modelText);
+    painter.drawText(QPointF(x, keyY + 5), modelText);
+    painter.setPen(QPen(batch::kRed, 3.0, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(x - 22, keyY), QPointF(x - 6, keyY));
+
+    painter.save();
+    painter.setClipRect(QRectF(geometry.plotLeft() + 1, 0, kChartWidth, geometry.axisY()));
+    batch::DrawTargetBars(painter, geometry, conditions.front().curve, batch::kTargetBlue,
+                          geometry.barTop(), geometry.barBottom());
+    for (const FitChartCondition& condition : conditions)
+        batch::DrawInterval(painter, geometry, condition.curve, batch::kBand);
+    for (const FitChartCondition& condition : conditions)
+        batch::DrawMeanLine(painter, geometry, condition.curve, batch::kRed, 3.0);
+    painter.setPen(QPen(Qt::white, 1.0));
+    painter.setBrush(batch::kNavy);
+    for (const FitChartCondition& condition : conditions) {
+        for (const auto& [block, value] : condition.points)
+            painter.drawEllipse(QPointF(geometry.x(block), geometry.y(value)), 4.5, 4.5);
+    }
+    painter.restore();
+}
+
+}  // namespace
+
+std::string FitChartBytes(ChartFormat format, const std::vector<FitChartCondition>& conditions,
+                          std::uint64_t runs, const std::string& experimentName) {
+    batch::ChartCaption caption;
+    caption.runs = runs;
+    caption.experimentName = experimentName;
+    return batch::EncodeChart(
+               format, QSize(kChartWidth, kChartHeight), batch::ChartTitle(caption),
+               QStringLiteral("Observed values over the fitted model's mean per block of %1 "
+                              "runs, with its 95% interval")
+                   .arg(runs),
+               [&](QPainter& painter) { PaintFitChart(painter, conditions, caption); })
+        .toStdString();
+}
+
+}  // namespace kelvane
