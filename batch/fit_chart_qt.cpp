@@ -28,6 +28,7 @@ void PaintFitChart(QPainter& painter, const std::vector<FitChartCondition>& cond
         pointRows.push_back(std::move(rows));
     }
     std::vector<const std::vector<BlockStatistics>*> series;
+    series.reserve(conditions.size() + pointRows.size());
     for (const FitChartCondition& condition : conditions)
         series.push_back(&condition.curve);
     for (const std::vector<BlockStatistics>& rows : pointRows)

@@ -92,6 +92,19 @@ TEST(EvaluateFit, SameBitsForEveryThreadCountAndCall) {
             << threads << " threads";
 }
 
+// A learning rate whose runs overflow: the candidate gets the penalty, growing
+// with the share of runs lost, and the search goes on.
+TEST(EvaluateFit, ACandidateWhoseRunsFaultIsPenalisedNotFatal) {
+    const Experiment experiment = SmallExperiment();
+    FitProblem problem = ProblemFor(ModelData(experiment, 20, 7, 1, 12), FitLink::Linear, 2);
+    problem.free = {{"learning.rate", 0.01, 1e6, std::nullopt}};
+    const std::vector<double> huge = {1e6};
+    const FitEvaluation evaluation = EvaluateFit(problem, huge);
+    EXPECT_TRUE(evaluation.penalised);
+    EXPECT_GT(evaluation.lostShare, 0.5);
+    EXPECT_EQ(evaluation.objective, kFaultPenalty * (1.0 + evaluation.lostShare));
+}
+
 // A condition column sets its key in its condition's runs: two conditions with
 // other blocks give the objective of their two parts.
 TEST(EvaluateFit, ConditionsAddTheirResiduals) {
