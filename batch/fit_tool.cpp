@@ -310,20 +310,6 @@ int RunFitTool(int argc, char** argv) {
     }
     FitRequest& request = input.request;
     FitSettings& settings = input.settings;
-    if (!recorded) {
-        request.seed = options.seed.value_or(ClockSeed());
-        if (!options.seed) {
-            std::string line = "fit: seed ";
-            AppendInteger(line, request.seed);
-            line += " (repeat this fit with --seed ";
-            AppendInteger(line, request.seed);
-            line += ')';
-            Say(line);
-        }
-    }
-    settings.problem.seed = request.seed;
-    settings.problem.threads = options.threads.value_or(DefaultBatchThreads());
-
     const FitOutputNames& names = options.names;
     for (const std::string* name :
          {&names.out, &names.trace, &names.summary, &names.chart, &names.manifest}) {
@@ -345,6 +331,20 @@ int RunFitTool(int argc, char** argv) {
         chartName = RecordedChart(*recorded);
     if (!PrepareChart(chartName, "fit: --chart:", argv[0], drawing))
         return 2;
+
+    if (!recorded) {
+        request.seed = options.seed.value_or(ClockSeed());
+        if (!options.seed) {
+            std::string line = "fit: seed ";
+            AppendInteger(line, request.seed);
+            line += " (repeat this fit with --seed ";
+            AppendInteger(line, request.seed);
+            line += ')';
+            Say(line);
+        }
+    }
+    settings.problem.seed = request.seed;
+    settings.problem.threads = options.threads.value_or(DefaultBatchThreads());
 
     CatchStopSignals();
     FitProgress progress(settings.maxEvaluations, !options.quiet && isatty(STDERR_FILENO));

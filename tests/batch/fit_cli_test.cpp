@@ -115,6 +115,14 @@ TEST_F(FitCli, BadInputIsRefusedInOneLineBeforeAnyRun) {
          kData,
          {"--free", "learning.rate=0.01:0.2", "--method", "simplex"},
          "--method simplex: expected GLOBAL+LOCAL"},
+        {"a chart that is neither PNG nor SVG",
+         kData,
+         {"--free", "learning.rate=0.01:0.2", "--chart", "chart.pdf"},
+         "must end in .png or .svg"},
+        {"an output in a missing folder",
+         kData,
+         {"--free", "learning.rate=0.01:0.2", "--summary", "none/summary.csv"},
+         "its folder does not exist"},
     };
     for (const BadInput& c : cases) {
         const BatchResult result =
@@ -195,8 +203,8 @@ TEST_F(FitCli, ConditionColumnsAreFittedJointly) {
 // The chart a person sees: the observed points in navy over the model's red
 // curve, on a picture of the batch chart's size; --repeat redraws the same bytes.
 TEST_F(FitCli, TheChartShowsTheObservedPointsOverTheCurve) {
-    const BatchResult result = fit({"--free", "learning.rate=0.01:0.2", "--link", "linear",
-                                    "--chart", "chart.png"});
+    const BatchResult result =
+        fit({"--free", "learning.rate=0.01:0.2", "--link", "linear", "--chart", "chart.png"});
     ASSERT_TRUE(result.endedNormallyWith(0)) << result.err;
     const QImage chart(path("chart.png"));
     ASSERT_EQ(chart.size(), QSize(1280, 768));
