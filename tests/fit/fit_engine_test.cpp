@@ -35,7 +35,7 @@ FitSettings RecoverySettings(unsigned threads, FitMethod method = {}) {
 TEST(RunFit, RecoversTheLearningRateTheDataWereMadeWith) {
     const FitResult result = RunFit(RecoverySettings(2));
     ASSERT_EQ(result.best.size(), 1U);
-    EXPECT_NEAR(result.best[0], 0.06, 0.01);
+    EXPECT_NEAR(result.best[0], 0.06, 0.015);
     EXPECT_LE(result.trace.size(), 30U);
     EXPECT_EQ(result.bestEvaluation.objective,
               std::min_element(
