@@ -63,10 +63,10 @@ def _data_text(data: DataLike) -> Tuple[str, str]:
     return out.getvalue(), "data"
 
 
-def _free_text(key: str, spec: Sequence[float]) -> str:
-    if len(spec) not in (2, 3):
+def _free_text(key: str, bounds: Sequence[float]) -> str:
+    if len(bounds) not in (2, 3):
         raise ValueError(f"free[{key!r}] must be (low, high) or (low, high, start)")
-    return key + "=" + ":".join(repr(float(v)) for v in spec)
+    return key + "=" + ":".join(repr(float(v)) for v in bounds)
 
 
 def fit(
