@@ -281,6 +281,38 @@ std::string ParameterText(const Experiment& experiment, std::string_view key) {
     return FoundText(value);
 }
 
+namespace {
+
+// The patterns and phases against the units and presentations, which may have
+// been set after them.
+std::optional<std::string> PatternTablesProblem(const Experiment& experiment) {
+    const ModelParameters& model = experiment.parameters.model;
+    const int units = model.units;
+    for (const PatternDefinition& pattern : model.patterns) {
+        int partUnits = 0;
+        for (int s : pattern.parts)
+            partUnits += model.segments[static_cast<std::size_t>(s)].units;
+        const int given = pattern.parts.empty() ? static_cast<int>(pattern.values.size()) : partUnits;
+        if (given != 0 && given != units)
+            return "pattern \"" + pattern.name + "\" holds " + IntegerText(given) +
+                   " units; network.units is " + IntegerText(units);
+        if (!pattern.blanked.empty() &&
+            (pattern.blanked.back() >= units || static_cast<int>(pattern.blanked.size()) > units - 1))
+            return "pattern \"" + pattern.name + "\" blanks units beyond network.units - 1 (" +
+                   IntegerText(units - 1) + ")";
+    }
+    const ScheduleParameters& schedule = experiment.parameters.schedule;
+    for (const SchedulePhase& phase : schedule.phases)
+        if (static_cast<std::int64_t>(phase.times) * static_cast<std::int64_t>(phase.show.size()) >
+            schedule.presentationsOf(phase))
+            return "a phase shows " + IntegerText(static_cast<std::int64_t>(phase.show.size())) +
+                   " patterns " + IntegerText(phase.times) + " times each, more than its " +
+                   IntegerText(schedule.presentationsOf(phase)) + " presentations";
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<CrossKeyProblem> FindCrossKeyProblem(const Experiment& experiment) {
     for (const BoundByKey& bound : kBoundsByKey) {
         const std::int64_t value = IntegerParameter(experiment, bound.key);
@@ -303,6 +335,13 @@ std::optional<CrossKeyProblem> FindCrossKeyProblem(const Experiment& experiment)
                                    IntegerText(patternSize) + PatternOrigin(experiment)};
     if (auto problem = FlatBlankedProblem(experiment))
         return CrossKeyProblem{"target.pattern", "test.blanked_units", *problem};
+    if (auto problem = PatternTablesProblem(experiment))
+        return CrossKeyProblem{"network.units", "network.units", *problem};
+    if (!schedule.phases.empty() && schedule.totalBlocks() != schedule.blocks)
+        return CrossKeyProblem{"schedule.blocks", "schedule.blocks",
+                               "schedule.blocks must be the phases' sum (" +
+                                   IntegerText(schedule.totalBlocks()) + "); found " +
+                                   IntegerText(schedule.blocks)};
     return std::nullopt;
 }
 
