@@ -213,7 +213,15 @@ INSTANTIATE_TEST_SUITE_P(
                       "-1, 1, -1, 1, -1, 1]\n",
                       {"--experiment", "exp.toml"},
                       {"exp.toml:2:11: target.pattern: the blanked units 1-5 all hold 0.5",
-                       "needs at least two different values"}}));
+                       "needs at least two different values"}},
+        BadExperiment{"several patterns, whose files are not written yet",
+                      "[[pattern]]\nname = \"one\"\n[[pattern]]\nname = \"two\"\n",
+                      {"--experiment", "exp.toml"},
+                      {"exp.toml: the experiment has 2 patterns", "only experiments of one pattern"}},
+        BadExperiment{"a bad pattern table",
+                      "[[pattern]]\nname = \"one\"\n[[phase]]\nblocks = 2\nshow = [\"two\"]\n",
+                      {"--experiment", "exp.toml"},
+                      {"exp.toml:5:9: phase.show names an unknown pattern \"two\""}}));
 
 // A manifest holds the experiment it ran, so --experiment takes one: the batch
 // it describes comes out again, byte for byte.

@@ -56,13 +56,12 @@ public:
         }
         values_.assign(patterns_.size(), std::vector<double>(static_cast<std::size_t>(n_), 0.0));
         a_.assign(static_cast<std::size_t>(n_), 0.0);
-        w_.assign(static_cast<std::size_t>(n_ * n_), 0.0);
+        w_.assign(static_cast<std::size_t>(n_) * static_cast<std::size_t>(n_), 0.0);
     }
 
     PlainOutcome Run(std::uint32_t seed) {
         random_.reseed(seed);
         PlainOutcome out;
-        std::vector<double> scores(patterns_.size(), 0.0);
         std::vector<int> preparation = p_.schedule.preparationPatterns;
         if (preparation.empty())
             preparation.push_back(0);
@@ -117,7 +116,10 @@ public:
     }
 
 private:
-    double& W(int i, int j) { return w_[static_cast<std::size_t>(i * n_ + j)]; }
+    double& W(int i, int j) { return w_[Index(i, j)]; }
+    std::size_t Index(int i, int j) const {
+        return static_cast<std::size_t>(i) * static_cast<std::size_t>(n_) + static_cast<std::size_t>(j);
+    }
 
     // The classic schedule as phases: the target blocks show the target.
     std::vector<SchedulePhase> Phases() const {
@@ -205,7 +207,7 @@ private:
                 double d = factor * a_[static_cast<std::size_t>(k)];
                 if (m_.weightDecay > 0.0)
                     d = d - m_.weightDecay * W(i, k);
-                change[static_cast<std::size_t>(i * n_ + k)] = d;
+                change[Index(i, k)] = d;
             }
         }
         for (std::size_t x = 0; x < w_.size(); ++x)
