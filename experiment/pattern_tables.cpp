@@ -287,7 +287,7 @@ private:
 
     // schedule.blocks is the phases' sum: given, it must be; left out, it becomes it.
     void FitBlocks(const toml::node& phases) {
-        ScheduleParameters& schedule = e_.parameters.schedule;
+        const ScheduleParameters& schedule = e_.parameters.schedule;
         int sum = 0;
         for (const SchedulePhase& phase : schedule.phases)
             sum += phase.blocks;
