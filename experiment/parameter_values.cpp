@@ -7,6 +7,7 @@
 
 #include "experiment/block_ranges.h"
 #include "experiment/experiment_error.h"
+#include "experiment/positional_keys.h"
 #include "experiment/target_pattern_file.h"
 #include "experiment/text_encoding.h"
 #include "experiment/value_text.h"
@@ -251,6 +252,10 @@ void ApplyParameter(Experiment& experiment, const ParameterInfo& info, const Par
 
 void SetParameter(Experiment& experiment, std::string_view key, std::string_view valueText) {
     try {
+        if (IsPositionalKey(key)) {
+            SetPositionalKey(experiment, key, valueText);
+            return;
+        }
         const ParameterInfo& info = KnownParameter(key);
         ApplyParameter(experiment, info, ValueFromText(info, valueText), {});
     } catch (const ExperimentError& problem) {
@@ -267,6 +272,8 @@ ParameterValue GetParameter(const Experiment& experiment, std::string_view key) 
 }
 
 std::string ParameterText(const Experiment& experiment, std::string_view key) {
+    if (IsPositionalKey(key))
+        return PositionalKeyText(experiment, key);
     const ParameterValue value = GetParameter(experiment, key);
     if (const auto* text = std::get_if<std::string>(&value))
         return *text;

@@ -1,13 +1,12 @@
 #include "experiment/pattern_tables.h"
 
 #include <algorithm>
-#include <charconv>
-#include <set>
 #include <vector>
 
 #include "experiment/experiment_error.h"
 #include "experiment/parameter_table.h"
 #include "experiment/parameter_values.h"
+#include "experiment/positional_keys.h"
 #include "experiment/target_pattern_file.h"
 #include "experiment/value_text.h"
 
@@ -153,43 +152,14 @@ private:
     // "1-3, 20, 40": units as a set, 0-based and ascending.
     std::vector<int> UnitSet(const toml::node& node) const {
         const auto* text = node.as_string();
-        const std::string allowed = "pattern.blanked must be unit numbers and ranges within 1.." +
-                                    std::to_string(units_) + ", like \"21-40\"";
         if (text == nullptr)
-            Fail(node, allowed);
-        std::set<int> units;
-        std::string_view rest = text->get();
-        while (!rest.empty()) {
-            const std::size_t comma = rest.find(',');
-            std::string_view item = rest.substr(0, comma);
-            rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
-            const auto trim = [](std::string_view s) {
-                while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-                    s.remove_prefix(1);
-                while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-                    s.remove_suffix(1);
-                return s;
-            };
-            const std::size_t dash = item.find('-');
-            const std::string_view firstText = trim(item.substr(0, dash));
-            const std::string_view lastText =
-                dash == std::string_view::npos ? firstText : trim(item.substr(dash + 1));
-            int first = 0;
-            int last = 0;
-            const auto parse = [](std::string_view s, int& out) {
-                const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), out);
-                return error == std::errc{} && end == s.data() + s.size() && !s.empty();
-            };
-            if (!parse(firstText, first) || !parse(lastText, last) || first < 1 || last > units_ ||
-                first > last)
-                Fail(node, allowed + "; found " + TomlQuoted(text->get()));
-            for (int u = first; u <= last; ++u)
-                units.insert(u - 1);
+            Fail(node, "pattern.blanked must be unit numbers and ranges within 1.." +
+                           std::to_string(units_) + ", like \"21-40\"");
+        try {
+            return ParseUnitSet("pattern.blanked", text->get(), units_);
+        } catch (const ExperimentError& problem) {
+            Fail(node, problem.what());
         }
-        if (units.size() < 3 || static_cast<int>(units.size()) > units_ - 1)
-            Fail(node, "pattern.blanked must hold from 3 to " + std::to_string(units_ - 1) +
-                           " units (network.units - 1); found " + std::to_string(units.size()));
-        return {units.begin(), units.end()};
     }
 
     void ReadPattern(const toml::table& table) {
@@ -325,20 +295,6 @@ std::string NameList(const std::vector<int>& indices, const std::vector<std::str
     return text + "]";
 }
 
-std::string UnitSetText(const std::vector<int>& units) {
-    std::string text;
-    for (std::size_t i = 0; i < units.size();) {
-        std::size_t j = i;
-        while (j + 1 < units.size() && units[j + 1] == units[j] + 1)
-            ++j;
-        text += (text.empty() ? "" : ", ") + std::to_string(units[i] + 1);
-        if (j > i)
-            text += "-" + std::to_string(units[j] + 1);
-        i = j + 1;
-    }
-    return text;
-}
-
 }  // namespace
 
 bool LeftOutOfToml(const Experiment& experiment, std::string_view key) {
@@ -404,7 +360,7 @@ std::string PatternTablesToToml(const Experiment& experiment) {
             text += "\n]\n";
         }
         if (!pattern.blanked.empty())
-            text += "blanked = " + TomlQuoted(UnitSetText(pattern.blanked)) + "\n";
+            text += "blanked = " + TomlQuoted(FormatUnitSet(pattern.blanked)) + "\n";
     }
     for (const SchedulePhase& phase : schedule.phases) {
         text += "\n[[phase]]\n";

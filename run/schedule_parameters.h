@@ -4,6 +4,7 @@
 // redraw the weight panel and from which block the chart is drawn. One place, so
 // the run, the window, the batch tool and the tests all read the same schedule.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -88,7 +89,14 @@ struct ScheduleParameters {
         return most;
     }
 
+    // Whether block `block` shows the target: with phases, whether its phase
+    // shows the first pattern.
     bool isTargetBlock(int block) const {
+        if (!phases.empty()) {
+            const SchedulePhase* phase = phaseOf(block);
+            return phase != nullptr &&
+                   std::find(phase->show.begin(), phase->show.end(), 0) != phase->show.end();
+        }
         for (const BlockRange& range : targetBlocks)
             if (block >= range.first && block <= range.last)
                 return true;

@@ -207,3 +207,53 @@ TEST(PatternTables, SettingTheUnitsBelowThePatternsIsRefused) {
 
 }  // namespace
 }  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+std::string SetMessage(Experiment& e, const std::string& key, const std::string& value) {
+    try {
+        SetParameter(e, key, value);
+    } catch (const ExperimentError& error) {
+        return error.what();
+    }
+    return "";
+}
+
+TEST(PositionalKeys, SetKeysInsideTheTablesByPosition) {
+    Experiment e = Parse(kTwoLists);
+    SetParameter(e, "phase.2.blocks", "6");
+    EXPECT_EQ(e.parameters.schedule.phases[1].blocks, 6);
+    // The run's blocks stay the phases' sum.
+    EXPECT_EQ(e.parameters.schedule.blocks, 9);
+    SetParameter(e, "phase.1.times", "4");
+    SetParameter(e, "phase.1.name", "Study again");
+    SetParameter(e, "pattern.2.blanked", "3, 1-2, 3");
+    SetParameter(e, "segment.3.units", "9");
+    EXPECT_EQ(e.parameters.schedule.phases[0].times, 4);
+    EXPECT_EQ(e.parameters.schedule.phases[0].name, "Study again");
+    EXPECT_EQ(e.parameters.model.patterns[1].blanked, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(e.parameters.model.segments[2].units, 9);
+    // Nine units of C1 no longer fill the network beside A1.
+    EXPECT_THROW(ValidateExperiment(e, "--set"), ExperimentError);
+}
+
+TEST(PositionalKeys, RefusedByName) {
+    Experiment e = Parse(kTwoLists);
+    const struct {
+        const char* key;
+        const char* value;
+        const char* message;
+    } cases[] = {
+        {"phase.3.blocks", "5", "--set: phase.3.blocks: the experiment has 2 phases; positions count from 1"},
+        {"pattern.4.blanked", "1-3", "--set: pattern.4.blanked: the experiment has 3 patterns; positions count from 1"},
+        {"phase.1.colour", "red", "--set: unknown key phase.1.colour; a phase takes blocks, presentations, times and name"},
+        {"phase.1.blocks", "0", "--set: phase.1.blocks must be an integer from 1 to 100000; found \"0\""},
+        {"pattern.1.blanked", "1-2", "--set: pattern.1.blanked must hold from 3 to 19 units (network.units - 1); found 2"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SetMessage(e, c.key, c.value), c.message) << c.key;
+}
+
+}  // namespace
+}  // namespace kelvane
