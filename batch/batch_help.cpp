@@ -59,11 +59,18 @@ std::string BlocksAfterPreparation(int blocks) {
     return blocks == 1 ? std::string("block 1") : "blocks 1-" + std::to_string(blocks);
 }
 
+// How the blocks show the target: in its blocks, or by phases.
+std::string ScheduleText(const ScheduleParameters& schedule) {
+    if (!schedule.phases.empty())
+        return Counted(schedule.blocks, "trial block", "trial blocks") + " in " +
+               Counted(static_cast<int>(schedule.phases.size()), "phase", "phases");
+    return Counted(schedule.blocks, "trial block", "trial blocks") + " of " +
+           Counted(schedule.presentations, "presentation", "presentations") +
+           ", the target shown in " + TargetBlocksText(schedule.targetBlocks);
+}
+
 std::string Description(const ScheduleParameters& schedule, bool experimentGiven) {
-    return Wrapped("Runs the Kelvane schedule (a prepared network, " +
-                   Counted(schedule.blocks, "trial block", "trial blocks") + " of " +
-                   Counted(schedule.presentations, "presentation", "presentations") +
-                   ", the target shown in " + TargetBlocksText(schedule.targetBlocks) +
+    return Wrapped("Runs the Kelvane schedule (a prepared network, " + ScheduleText(schedule) +
                    (experimentGiven ? ", as --experiment and --set give them"
                                     : ", or the schedule of an experiment file") +
                    ") for many seeded networks on every core, without a window, and writes "

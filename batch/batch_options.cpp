@@ -9,6 +9,7 @@
 #include "experiment/experiment_file.h"
 #include "experiment/parameter_values.h"
 #include "results/manifest_path.h"
+#include "results/run_rows.h"
 
 namespace kelvane {
 
@@ -21,6 +22,7 @@ Experiment BuildExperiment(const BatchOptions& options) {
     Experiment experiment =
         options.experimentFile.empty() ? Experiment{} : LoadExperiment(options.experimentFile);
     ApplySettings(experiment, options.settings);
+    RequireOnePattern(experiment, options.experimentFile);
     // A sweep may set what the experiment alone lacks (more blocks for a later
     // chart_from); each of its conditions is checked instead.
     if (options.sweeps.empty())

@@ -9,6 +9,7 @@
 #include "experiment/experiment_error.h"
 #include "experiment/parameter_table.h"
 #include "experiment/parameter_values.h"
+#include "experiment/pattern_tables.h"
 #include "experiment/text_encoding.h"
 #include "experiment/text_file.h"
 #include "experiment/value_text.h"
@@ -67,6 +68,8 @@ public:
     Experiment Read(const toml::table& root) {
         for (const auto& [key, node] : root) {
             const ParameterInfo* info = FindParameter(key.str());
+            if (IsPatternTableName(key.str()))
+                continue;  // read below, once the units are known
             if (info != nullptr && info->section().empty())
                 ReadValue(*info, node);
             else if (IsParameterSection(key.str()))
@@ -79,6 +82,12 @@ public:
                 throw ExperimentError(Place(file_, key.source().begin) + ": " +
                                       UnknownKeyMessage(key.str()));
         }
+        PatternTableContext context{file_, baseDir_, {}};
+        for (const auto& [key, at] : positions_)
+            context.written.emplace(std::string(key), at);
+        if (targetSection_)
+            context.written.emplace("target", *targetSection_);
+        ReadPatternTables(root, preparationPatterns_, context, experiment_);
         if (auto problem = FindCrossKeyProblem(experiment_)) {
             // Point at the key: only written values are refused, and defaults
             // follow the keys that bound them. The bounding key or the file
@@ -100,8 +109,14 @@ private:
             throw ExperimentError(Place(file_, section.source().begin) + ": " +
                                   std::string(section.str()) + " must be a section ([" +
                                   std::string(section.str()) + "]); found " + NodeFoundText(node));
+        if (section.str() == "target")
+            targetSection_ = section.source().begin;
         for (const auto& [key, value] : *table) {
             const std::string dotted = std::string(section.str()) + "." + std::string(key.str());
+            if (dotted == "preparation.patterns") {
+                preparationPatterns_ = &value;
+                continue;
+            }
             const ParameterInfo* info = FindParameter(dotted);
             if (info == nullptr)
                 throw ExperimentError(Place(file_, key.source().begin) + ": " +
@@ -128,6 +143,8 @@ private:
     std::filesystem::path baseDir_;
     Experiment experiment_;
     std::map<std::string_view, toml::source_position> positions_;
+    std::optional<toml::source_position> targetSection_;
+    const toml::node* preparationPatterns_ = nullptr;
 };
 
 }  // namespace
@@ -205,13 +222,17 @@ std::string ExperimentToToml(const Experiment& experiment) {
         "# target.pattern = [] draws the target afresh for each network.\n";
     std::string_view section;
     for (const ParameterInfo& info : ExperimentParameters()) {
+        if (LeftOutOfToml(experiment, info.key))
+            continue;
         if (info.section() != section) {
+            if (section == "preparation")
+                text += PreparationPatternsToToml(experiment);
             section = info.section();
             text += "\n[" + std::string(section) + "]\n";
         }
         text += std::string(info.name()) + " = " + TomlValue(experiment, info) + "\n";
     }
-    return text;
+    return text + PatternTablesToToml(experiment);
 }
 
 }  // namespace kelvane

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "experiment/block_ranges.h"
+#include "experiment/model_choices.h"
 #include "experiment/value_text.h"
 #include "model/unit_storage.h"
 
@@ -118,6 +119,41 @@ ParameterInfo PatternRow() {
             }};
 }
 
+constexpr auto kDecay = [](auto& e) -> auto& { return e.parameters.model.weightDecay; };
+
+ParameterInfo RuleRow() {
+    return {"learning.rule",
+            ParameterType::Text,
+            "delta",
+            "\"delta\" or \"hebbian\"",
+            "How the weights learn: \"delta\" moves each unit's internal input toward its "
+            "activation; \"hebbian\" adds learning.rate times the product of the two activations.",
+            {},
+            [](const Experiment& e) -> ParameterValue {
+                return std::string(LearningRuleName(e.parameters.model.learningRule));
+            },
+            [](Experiment& e, const ParameterValue& v) {
+                e.parameters.model.learningRule = ParseLearningRule(std::get<std::string>(v));
+            }};
+}
+
+ParameterInfo MeasureRow() {
+    return {"test.measure",
+            ParameterType::Text,
+            "completion",
+            "\"completion\" or \"settled\"",
+            "What a pattern's test correlates with its blanked values: \"completion\", the "
+            "blanked units' net inputs from the rest of the pattern; \"settled\", their "
+            "activations after the network settles on it.",
+            {},
+            [](const Experiment& e) -> ParameterValue {
+                return std::string(TestMeasureName(e.parameters.model.testMeasure));
+            },
+            [](Experiment& e, const ParameterValue& v) {
+                e.parameters.model.testMeasure = ParseTestMeasure(std::get<std::string>(v));
+            }};
+}
+
 // The accessibility test correlates the blanked units' target values with their
 // completion. Two points always correlate exactly +-1, whose Fisher z does not
 // exist: every run would stop at its first test. Three blanked units are the
@@ -140,12 +176,17 @@ const std::vector<ParameterInfo>& Table() {
                                  "The activation rate: the drive of the net input and the decay "
                                  "toward 0."),
         RealRow<kLearningRate>("learning.rate", "0.045", "a finite number >= 0", RealsFrom(0.0),
-                               "The delta rule's learning rate."),
+                               "The learning rule's rate."),
+        RuleRow(),
+        RealRow<kDecay>("learning.weight_decay", "0.0", "a finite number >= 0", RealsFrom(0.0),
+                        "Each learning step also moves every weight toward 0 by this share of "
+                        "itself; 0: no decay."),
         IntegerRow<kBlanked>("test.blanked_units", "5", "an integer from 3 to network.units - 1",
                              Integers(kMinBlankedUnits, kUnitLimits.maxInteger - 1),
                              "The accessibility test blanks units 1..k and completes them from "
                              "the others. Left unset, it is 5, or network.units - 1 when that is "
                              "fewer."),
+        MeasureRow(),
         RealRow<kThreshold>("preparation.threshold", "0.05", "a finite number", {},
                             "A network is accepted when the target's score is below this."),
         IntegerRow<kAttempts>("preparation.max_attempts", "10000",

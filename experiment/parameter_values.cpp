@@ -7,6 +7,7 @@
 
 #include "experiment/block_ranges.h"
 #include "experiment/experiment_error.h"
+#include "experiment/positional_keys.h"
 #include "experiment/target_pattern_file.h"
 #include "experiment/text_encoding.h"
 #include "experiment/value_text.h"
@@ -251,6 +252,10 @@ void ApplyParameter(Experiment& experiment, const ParameterInfo& info, const Par
 
 void SetParameter(Experiment& experiment, std::string_view key, std::string_view valueText) {
     try {
+        if (IsPositionalKey(key)) {
+            SetPositionalKey(experiment, key, valueText);
+            return;
+        }
         const ParameterInfo& info = KnownParameter(key);
         ApplyParameter(experiment, info, ValueFromText(info, valueText), {});
     } catch (const ExperimentError& problem) {
@@ -267,6 +272,8 @@ ParameterValue GetParameter(const Experiment& experiment, std::string_view key) 
 }
 
 std::string ParameterText(const Experiment& experiment, std::string_view key) {
+    if (IsPositionalKey(key))
+        return PositionalKeyText(experiment, key);
     const ParameterValue value = GetParameter(experiment, key);
     if (const auto* text = std::get_if<std::string>(&value))
         return *text;
@@ -280,6 +287,38 @@ std::string ParameterText(const Experiment& experiment, std::string_view key) {
     }
     return FoundText(value);
 }
+
+namespace {
+
+// The patterns and phases against the units and presentations, which may have
+// been set after them.
+std::optional<std::string> PatternTablesProblem(const Experiment& experiment) {
+    const ModelParameters& model = experiment.parameters.model;
+    const int units = model.units;
+    for (const PatternDefinition& pattern : model.patterns) {
+        int partUnits = 0;
+        for (int s : pattern.parts)
+            partUnits += model.segments[static_cast<std::size_t>(s)].units;
+        const int given = pattern.parts.empty() ? static_cast<int>(pattern.values.size()) : partUnits;
+        if (given != 0 && given != units)
+            return "pattern \"" + pattern.name + "\" holds " + IntegerText(given) +
+                   " units; network.units is " + IntegerText(units);
+        if (!pattern.blanked.empty() &&
+            (pattern.blanked.back() >= units || static_cast<int>(pattern.blanked.size()) > units - 1))
+            return "pattern \"" + pattern.name + "\" blanks units beyond network.units - 1 (" +
+                   IntegerText(units - 1) + ")";
+    }
+    const ScheduleParameters& schedule = experiment.parameters.schedule;
+    for (const SchedulePhase& phase : schedule.phases)
+        if (static_cast<std::int64_t>(phase.times) * static_cast<std::int64_t>(phase.show.size()) >
+            schedule.presentationsOf(phase))
+            return "a phase shows " + IntegerText(static_cast<std::int64_t>(phase.show.size())) +
+                   " patterns " + IntegerText(phase.times) + " times each, more than its " +
+                   IntegerText(schedule.presentationsOf(phase)) + " presentations";
+    return std::nullopt;
+}
+
+}  // namespace
 
 std::optional<CrossKeyProblem> FindCrossKeyProblem(const Experiment& experiment) {
     for (const BoundByKey& bound : kBoundsByKey) {
@@ -303,6 +342,13 @@ std::optional<CrossKeyProblem> FindCrossKeyProblem(const Experiment& experiment)
                                    IntegerText(patternSize) + PatternOrigin(experiment)};
     if (auto problem = FlatBlankedProblem(experiment))
         return CrossKeyProblem{"target.pattern", "test.blanked_units", *problem};
+    if (auto problem = PatternTablesProblem(experiment))
+        return CrossKeyProblem{"network.units", "network.units", *problem};
+    if (!schedule.phases.empty() && schedule.totalBlocks() != schedule.blocks)
+        return CrossKeyProblem{"schedule.blocks", "schedule.blocks",
+                               "schedule.blocks must be the phases' sum (" +
+                                   IntegerText(schedule.totalBlocks()) + "); found " +
+                                   IntegerText(schedule.blocks)};
     return std::nullopt;
 }
 

@@ -1,6 +1,9 @@
 #include "accessibility_score.h"
 
+#include <algorithm>
+
 #include "checked_arithmetic.h"
+#include "settling.h"
 
 namespace kelvane {
 
@@ -13,23 +16,11 @@ bool ZeroOrNaN(double x) { return !(x < 0.0 || x > 0.0); }
 
 namespace {
 
-// The test's arithmetic. Writes the blanked units' target values into x and
-// their completed values into y (k entries each), r, and returns the score.
-double Complete(const NetworkState& net, int blankedUnits, double* x, double* y, double& r) {
+// The Fisher z of the correlation of m pairs (x[k], y[k]), summed in order;
+// writes the correlation into r.
+double Correlate(const double* x, const double* y, int m, double& r) {
     using namespace checked;
-
-    const int units = net.Units();
-    // The probe is the target with units 1..blankedUnits set to zero.
-    const auto probe = [&](int n) { return n < blankedUnits ? 0.0 : net.TargetPattern[n]; };
-
-    for (int i = 0; i < blankedUnits; ++i) {
-        double sum = 0.0;
-        for (int n = 0; n < units; ++n)
-            sum = Add(sum, Mul(probe(n), net.Weights[i][n]));
-        y[i] = sum;
-        x[i] = net.TargetPattern[i];
-    }
-
+    const int blankedUnits = m;
     double sx = 0.0, sy = 0.0, sxx = 0.0, syy = 0.0, sxy = 0.0;
     for (int k = 0; k < blankedUnits; ++k) {
         sx = Add(sx, x[k]);
@@ -53,6 +44,26 @@ double Complete(const NetworkState& net, int blankedUnits, double* x, double* y,
     return Div(Log(Div(Add(1.0, r), Sub(1.0, r))), 2.0);
 }
 
+// The test's arithmetic. Writes the blanked units' target values into x and
+// their completed values into y (k entries each), r, and returns the score.
+double Complete(const NetworkState& net, int blankedUnits, double* x, double* y, double& r) {
+    using namespace checked;
+
+    const int units = net.Units();
+    // The probe is the target with units 1..blankedUnits set to zero.
+    const auto probe = [&](int n) { return n < blankedUnits ? 0.0 : net.TargetPattern[n]; };
+
+    for (int i = 0; i < blankedUnits; ++i) {
+        double sum = 0.0;
+        for (int n = 0; n < units; ++n)
+            sum = Add(sum, Mul(probe(n), net.Weights[i][n]));
+        y[i] = sum;
+        x[i] = net.TargetPattern[i];
+    }
+
+    return Correlate(x, y, blankedUnits, r);
+}
+
 }  // namespace
 
 BlankedCompletion CompleteBlankedUnits(const NetworkState& net, int blankedUnits) {
@@ -61,6 +72,52 @@ BlankedCompletion CompleteBlankedUnits(const NetworkState& net, int blankedUnits
     c.completed = UnitValues(net.Units());
     c.score = Complete(net, blankedUnits, c.target.data(), c.completed.data(), c.r);
     return c;
+}
+
+void TestPattern(NetworkState& net, std::span<const double> pattern, std::span<const int> blanked,
+                 const ModelParameters& params, double& score) {
+    using namespace checked;
+    KernelWorkspace& scratch = net.Scratch;
+    const int units = net.Units();
+    const int m = static_cast<int>(blanked.size());
+    double* const probe = scratch.probe.data();
+    std::copy(pattern.begin(), pattern.end(), probe);
+    for (int b : blanked)
+        probe[b] = 0.0;
+    double* const x = scratch.next.data();
+    double* const y = scratch.current.data();
+    if (params.testMeasure == TestMeasure::completion) {
+        for (int k = 0; k < m; ++k) {
+            const int i = blanked[static_cast<std::size_t>(k)];
+            double sum = 0.0;
+            for (int n = 0; n < units; ++n)
+                sum = Add(sum, Mul(probe[n], net.Weights[i][n]));
+            y[k] = sum;
+        }
+    } else {
+        // Settled on the network itself, whose activations are put back afterwards.
+        std::copy(net.Activation.begin(), net.Activation.end(), scratch.heldActivation.begin());
+        std::copy(net.NextActivation.begin(), net.NextActivation.end(), scratch.heldNext.begin());
+        const auto restore = [&] {
+            std::copy(scratch.heldActivation.begin(), scratch.heldActivation.end(),
+                      net.Activation.begin());
+            std::copy(scratch.heldNext.begin(), scratch.heldNext.end(), net.NextActivation.begin());
+        };
+        net.Activation.fill(0.0);
+        try {
+            Settle(net, std::span<const double>(probe, static_cast<std::size_t>(units)), params);
+        } catch (...) {
+            restore();
+            throw;
+        }
+        for (int k = 0; k < m; ++k)
+            y[k] = net.Activation[static_cast<std::size_t>(blanked[static_cast<std::size_t>(k)])];
+        restore();
+    }
+    for (int k = 0; k < m; ++k)
+        x[k] = pattern[static_cast<std::size_t>(blanked[static_cast<std::size_t>(k)])];
+    double r = 0.0;
+    score = Correlate(x, y, m, r);
 }
 
 void test_target(const NetworkState& net, int blankedUnits, double& score) {

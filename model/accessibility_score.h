@@ -4,6 +4,9 @@
 // units, 5 by default) and the inputs those k units receive from the others
 // holding the target.
 
+#include <span>
+
+#include "model_parameters.h"
 #include "network_state.h"
 
 namespace kelvane {
@@ -14,6 +17,18 @@ namespace kelvane {
 // `score` is then left as it was.
 // blankedUnits (k) lies in 2..units - 1; the means divide by k.
 void test_target(const NetworkState& net, int blankedUnits, double& score);
+
+// The score of any pattern with any set of blanked units (0-based, ascending;
+// 3 <= m <= units - 1 of them): the probe is the pattern with the blanked units
+// at 0, and the blanked units' completed values are, by params.testMeasure,
+// their net inputs from the probe (completion: as test_target, which is this
+// test with units 1..k blanked) or their activations after the network, from
+// activations of 0, settles params.settlingCycles cycles under the probe as
+// external input (settled). The network is left exactly as it was, even after a
+// fault; the settled measure uses it as room while it runs. Raises as test_target
+// and, for the settled measure, as settling does; `score` is then left as it was.
+void TestPattern(NetworkState& net, std::span<const double> pattern, std::span<const int> blanked,
+                 const ModelParameters& params, double& score);
 
 // The test's workings, for inspection: the blanked units' target values, the
 // values the others complete them with, the correlation and the score.

@@ -106,7 +106,12 @@ void SettleWith(KernelPath path, NetworkState& net, std::span<const double> inpu
 }
 
 void CorrectWeightsWith(KernelPath path, NetworkState& net, const ModelParameters& params) {
-    KernelsFor(path).learn(net, params);
+    const Kernels& kernels = KernelsFor(path);
+    if (!params.plainDeltaRule()) [[unlikely]] {
+        CorrectWeightsAnyRule(net, params);
+        return;
+    }
+    kernels.learn(net, params);
 }
 
 ScopedKernelPath::ScopedKernelPath(KernelPath path) : previous_(chosenPath) {

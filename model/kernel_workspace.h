@@ -30,6 +30,10 @@ struct KernelWorkspace {
     AlignedDoubles input;
     // The external input of a random presentation.
     UnitValues randomInput;
+    // A pattern test's probe, and the activations a settled test puts back.
+    UnitValues probe;
+    UnitValues heldActivation;
+    UnitValues heldNext;
 
     KernelWorkspace() = default;
     // A copy has room of the same size; the intermediate values are not copied.
@@ -47,6 +51,9 @@ struct KernelWorkspace {
           next(std::move(other.next)),
           input(std::move(other.input)),
           randomInput(std::move(other.randomInput)),
+          probe(std::move(other.probe)),
+          heldActivation(std::move(other.heldActivation)),
+          heldNext(std::move(other.heldNext)),
           units_(other.units_) {
         other.bySenderLayout = kNoLayout;
     }
@@ -56,6 +63,9 @@ struct KernelWorkspace {
         next = std::move(other.next);
         input = std::move(other.input);
         randomInput = std::move(other.randomInput);
+        probe = std::move(other.probe);
+        heldActivation = std::move(other.heldActivation);
+        heldNext = std::move(other.heldNext);
         units_ = other.units_;
         bySenderLayout = kNoLayout;
         other.bySenderLayout = kNoLayout;
@@ -72,6 +82,9 @@ struct KernelWorkspace {
         next.assign(padded, 0.0);
         input.assign(padded, 0.0);
         randomInput.Resize(units);
+        probe.Resize(units);
+        heldActivation.Resize(units);
+        heldNext.Resize(units);
     }
 
     int units() const { return units_; }

@@ -25,6 +25,14 @@ void correct_weights(NetworkState& net, const ModelParameters& params);
 // correct_weights and is kept as the reference and the benchmark's baseline.
 void CorrectWeightsScalar(NetworkState& net, const ModelParameters& params);
 
+// Any rule with any decay, one sum after the other: the delta rule's change
+// (learning.rate x e_i) x a_k or the Hebbian (learning.rate x a_i) x a_k, less
+// (weightDecay x W[i][k]) when the decay is above 0; all changes computed
+// before any is applied, and faults found as correct_weights finds them. Every
+// kernel path learns this way whenever the parameters ask for more than the
+// plain delta rule.
+void CorrectWeightsAnyRule(NetworkState& net, const ModelParameters& params);
+
 namespace detail {
 // Recomputes the changes with every operation checked, for a step whose changes were
 // found not finite. Leaves the weights alone; always raises.

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "pattern_definitions.h"
+
 namespace kelvane {
 
 struct ModelParameters {
@@ -27,7 +29,23 @@ struct ModelParameters {
     // empty: every initialisation draws the target afresh.
     std::vector<double> targetPattern;
 
+    // The named random pieces patterns are made of, in the order they are drawn.
+    std::vector<SegmentDefinition> segments;
+    // The patterns, in declaration order; empty: one pattern, the target, drawn
+    // or given by targetPattern and tested on units 1..blankedUnits.
+    std::vector<PatternDefinition> patterns;
+    LearningRule learningRule = LearningRule::delta;
+    // Each step also moves every weight toward 0 by this share of itself; 0: no decay.
+    double weightDecay = 0.0;
+    TestMeasure testMeasure = TestMeasure::completion;
+
     bool drawsTarget() const { return targetPattern.empty(); }
+    // How many patterns the network is tested on.
+    int patternCount() const { return patterns.empty() ? 1 : static_cast<int>(patterns.size()); }
+    // The classic rule without decay, which the vector kernels compute.
+    bool plainDeltaRule() const {
+        return learningRule == LearningRule::delta && !(weightDecay > 0.0);
+    }
 
     friend bool operator==(const ModelParameters&, const ModelParameters&) = default;
 };

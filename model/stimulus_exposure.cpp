@@ -16,4 +16,14 @@ void stimulus_exposure(NetworkState& net, const ModelParameters& params, const T
     Settle(net, net.Scratch.randomInput, params);
 }
 
+void PresentInput(NetworkState& net, const ModelParameters& params, std::span<const double> shown,
+                  UniformSource& random) {
+    if (!shown.empty()) {
+        Settle(net, shown, params);
+        return;
+    }
+    random.fillNormalDeviates(net.Scratch.randomInput, params.deviateSd);
+    Settle(net, net.Scratch.randomInput, params);
+}
+
 }  // namespace kelvane

@@ -17,6 +17,7 @@
 #include "results/default_threads.h"
 #include "results/ordered_runs.h"
 #include "results/run_record.h"
+#include "results/run_rows.h"
 #include "results/summary_file_format.h"
 #include "run/run_ending.h"
 #include "run/run_recorder.h"
@@ -72,6 +73,7 @@ void CopyNetworks(const RunOutcome& outcome, int units, double* target, double* 
 }
 
 py::tuple Run(std::uint32_t seed, const Experiment& experiment, bool activations, bool weights) {
+    RequireOnePattern(experiment, "");
     const RunParameters& params = experiment.parameters;
     const py::ssize_t blocks = params.schedule.blocks;
     const py::ssize_t units = params.model.units;
@@ -168,6 +170,7 @@ py::dict SummaryArrays(const BlockSummary& summary) {
 
 py::tuple Batch(std::uint32_t firstSeed, std::uint64_t runs, const Experiment& experiment,
                 unsigned threads) {
+    RequireOnePattern(experiment, "");
     BatchPlan plan;
     plan.runs = runs;
     plan.firstSeed = firstSeed;

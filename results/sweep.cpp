@@ -5,6 +5,7 @@
 #include "experiment/experiment_error.h"
 #include "experiment/parameter_table.h"
 #include "experiment/parameter_values.h"
+#include "experiment/positional_keys.h"
 #include "experiment/value_text.h"
 
 namespace kelvane {
@@ -56,7 +57,7 @@ SweepAxis ParseSweepOption(std::string_view text) {
                               std::string(kExample));
     SweepAxis axis;
     axis.key = std::string(text.substr(0, equals));
-    if (!FindParameter(axis.key))
+    if (!FindParameter(axis.key) && !IsPositionalKey(axis.key))
         throw ExperimentError("--sweep: " + UnknownKeyMessage(axis.key));
     const std::string_view list = text.substr(equals + 1);
     if (Trimmed(list).empty())

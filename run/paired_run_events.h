@@ -29,6 +29,10 @@ public:
         first_.BlockScored(block, scores);
         second_.BlockScored(block, scores);
     }
+    void BlockScoredInPart(int block, std::span<const double> scores) override {
+        first_.BlockScoredInPart(block, scores);
+        second_.BlockScoredInPart(block, scores);
+    }
     void BlockEnded(int block, const NetworkState& net) override {
         first_.BlockEnded(block, net);
         second_.BlockEnded(block, net);

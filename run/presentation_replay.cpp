@@ -1,5 +1,7 @@
 #include "run/presentation_replay.h"
 
+#include <algorithm>
+
 #include "model/initialisation.h"
 #include "model/random_source.h"
 #include "model/stimulus_exposure.h"
@@ -46,7 +48,10 @@ PresentationReplay ReplayPresentation(const RunParameters& params, std::uint32_t
     PresentationReplay replay;
     replay.showedTarget = state.targetSlots.showsTarget(presentation);
     if (replay.showedTarget) {
-        replay.input = state.network.TargetPattern;
+        const std::span<const double> shown =
+            state.patterns.pattern(state.targetSlots.patternAt(presentation));
+        replay.input = UnitValues(state.network.Units());
+        std::copy(shown.begin(), shown.end(), replay.input.begin());
     } else {
         for (double& value : replay.input)
             value = NormalDeviate(0.0, params.model.deviateSd, random);

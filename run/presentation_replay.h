@@ -12,7 +12,7 @@
 namespace kelvane {
 
 struct PresentationReplay {
-    // Whether the presentation showed the target (else a random pattern).
+    // Whether the presentation showed a pattern (else a random input).
     bool showedTarget = false;
     // The external input the presentation settled under.
     UnitValues input{};

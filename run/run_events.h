@@ -42,6 +42,11 @@ public:
     // Block `block` is scored.
     virtual void BlockScored(int /*block*/, std::span<const double> /*scores*/) {}
 
+    // A fault stopped the tests of block `block` (0: the accepted network's)
+    // after these scores, the patterns' before the faulting one; told just
+    // before the fault ends the run.
+    virtual void BlockScoredInPart(int /*block*/, std::span<const double> /*scores*/) {}
+
     // Block `block` is over: `net` holds the activations and weights after it.
     virtual void BlockEnded(int /*block*/, const NetworkState& /*net*/) {}
 

@@ -40,6 +40,9 @@ struct RunOutcome {
     std::vector<double> scores;
     // Set when a fault stopped the run; it struck in block `scoredBlocks`.
     std::optional<FaultKind> fault;
+    // When the fault struck in that block's tests: the scores of the patterns
+    // tested before the faulting one, in declaration order (often none).
+    std::vector<double> partialScores;
     // Set when the preparation drew as many networks as it may (`attempts`) and
     // accepted none; no block was scored.
     bool preparationFailed = false;

@@ -30,6 +30,10 @@ void RunRecorder::BlockScored(int block, std::span<const double> scores) {
     outcome_.scoredBlocks = block + 1;
 }
 
+void RunRecorder::BlockScoredInPart(int /*block*/, std::span<const double> scores) {
+    outcome_.partialScores.assign(scores.begin(), scores.end());
+}
+
 void RunRecorder::BlockEnded(int /*block*/, const NetworkState& net) { keepNetwork(net); }
 
 void RunRecorder::RunFailed(const RunEnding& ending) {

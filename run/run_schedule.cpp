@@ -5,6 +5,7 @@
 
 #include "model/accessibility_score.h"
 #include "model/initialisation.h"
+#include "model/floating_point_fault.h"
 #include "model/learning.h"
 #include "model/stimulus_exposure.h"
 
@@ -32,24 +33,93 @@ void ChooseTargetSlots(TargetSlots& slots, const ScheduleParameters& schedule, i
         TargetStimulus(slots, schedule.targetPresentations, random);
 }
 
+void ChoosePhaseSlots(TargetSlots& slots, const ScheduleParameters& schedule, int block,
+                      UniformSource& random) {
+    const SchedulePhase& phase = *schedule.phaseOf(block);
+    const int presentations = schedule.presentationsOf(phase);
+    // Within the room PrepareRun made: no allocation.
+    slots.flags.resize(static_cast<std::size_t>(presentations));
+    slots.shown.resize(static_cast<std::size_t>(presentations));
+    RandomStimulus(slots);
+    const auto slotCount = static_cast<std::uint32_t>(presentations);
+    for (const int pattern : phase.show) {
+        int count = 0;
+        while (count < phase.times) {
+            const auto p = static_cast<int>(random.nextBelow(slotCount)) + 1;
+            if (!slots.showsTarget(p)) {
+                slots.flags[static_cast<std::size_t>(p - 1)] = 1;
+                slots.shown[static_cast<std::size_t>(p - 1)] = static_cast<std::uint16_t>(pattern);
+                ++count;
+            }
+        }
+    }
+}
+
+namespace {
+
+// Tests every pattern in declaration order into state.scores. A fault tells the
+// scores before the faulting pattern's, then propagates.
+void TestEveryPattern(RunState& state, const ModelParameters& model, int block, RunEvents& events) {
+    const int count = state.patterns.count();
+    for (int k = 0; k < count; ++k) {
+        try {
+            TestPattern(state.network, state.patterns.pattern(k), state.patterns.blanked(k), model,
+                        state.scores[static_cast<std::size_t>(k)]);
+        } catch (const FloatingPointFault&) {
+            events.BlockScoredInPart(
+                block, std::span<const double>(state.scores.data(), static_cast<std::size_t>(k)));
+            throw;
+        }
+    }
+    state.accessibilityScore = state.scores.front();
+}
+
+// Whether the preparation accepts the drawn network: every one of its patterns,
+// all of them tested, scores below the threshold.
+bool PreparationAccepts(RunState& state, const RunParameters& params) {
+    const ScheduleParameters& schedule = params.schedule;
+    if (schedule.preparationPatterns.empty()) {
+        double& score = state.scores.front();
+        TestPattern(state.network, state.patterns.pattern(0), state.patterns.blanked(0),
+                    params.model, score);
+        return schedule.preparationAccepts(score);
+    }
+    bool accepted = true;
+    for (const int k : schedule.preparationPatterns) {
+        double& score = state.scores[static_cast<std::size_t>(k)];
+        TestPattern(state.network, state.patterns.pattern(k), state.patterns.blanked(k),
+                    params.model, score);
+        accepted = accepted && schedule.preparationAccepts(score);
+    }
+    return accepted;
+}
+
+}  // namespace
+
 int PrepareRun(RunState& state, const RunParameters& params, UniformSource& random,
                std::uint32_t seed, RunEvents& events) {
     const ScheduleParameters& schedule = params.schedule;
+    const ModelParameters& model = params.model;
     // Sized once for the experiment: the same experiment never reallocates.
+    const auto most = static_cast<std::size_t>(schedule.mostPresentations());
+    state.targetSlots.flags.reserve(most);
+    state.targetSlots.shown.reserve(most);
     state.targetSlots.flags.resize(static_cast<std::size_t>(schedule.presentations));
-    if (state.network.Units() != params.model.units)
-        state.network.Resize(params.model.units);
+    state.targetSlots.shown.assign(static_cast<std::size_t>(schedule.presentations), 0);
+    if (state.network.Units() != model.units)
+        state.network.Resize(model.units);
+    state.patterns.Prepare(model);
+    state.scores.assign(static_cast<std::size_t>(state.patterns.count()), 0.0);
     random.reseed(seed);
     int attempts = 0;
     do {
         if (attempts == schedule.maxAttempts)
             throw PreparationFailed(schedule.preparationThreshold, attempts);
-        InitialiseNetwork(state.network, params.model, random);
+        state.patterns.DrawNetwork(state.network, model, random);
         ++attempts;
-        test_target(state.network, params.model.blankedUnits, state.accessibilityScore);
-    } while (!schedule.preparationAccepts(state.accessibilityScore));
-    events.NetworkAccepted(seed, attempts, std::span<const double>(&state.accessibilityScore, 1),
-                           state.network);
+    } while (!PreparationAccepts(state, params));
+    TestEveryPattern(state, model, 0, events);
+    events.NetworkAccepted(seed, attempts, state.scores, state.network);
     return attempts;
 }
 
@@ -59,25 +129,35 @@ void RunTrialBlock(RunState& state, const RunParameters& params, UniformSource& 
     const ScheduleParameters& schedule = params.schedule;
     const int block = state.trialBlock;
     events.BlockStarting(block);
-    ChooseTargetSlots(state.targetSlots, schedule, block, random);
-    for (state.presentationIndex = 1; state.presentationIndex <= schedule.presentations;
+    if (schedule.phases.empty())
+        ChooseTargetSlots(state.targetSlots, schedule, block, random);
+    else
+        ChoosePhaseSlots(state.targetSlots, schedule, block, random);
+    const int presentations = state.targetSlots.count();
+    // With one pattern every shown slot shows it.
+    const bool onePattern = state.patterns.count() == 1;
+    for (state.presentationIndex = 1; state.presentationIndex <= presentations;
          ++state.presentationIndex) {
         if (!events.KeepGoing()) [[unlikely]]
             throw RunStopped(block, state.presentationIndex);
-        stimulus_exposure(state.network, model, state.targetSlots, state.presentationIndex, random);
+        const int p = state.presentationIndex;
+        std::span<const double> shown;
+        if (state.targetSlots.showsTarget(p))
+            shown = state.patterns.pattern(onePattern ? 0 : state.targetSlots.patternAt(p));
+        PresentInput(state.network, model, shown, random);
         correct_weights(state.network, model);
     }
-    state.presentationIndex = schedule.presentations;
+    state.presentationIndex = presentations;
     events.BlockLearned(block, state.network);
-    test_target(state.network, model.blankedUnits, state.accessibilityScore);
-    events.BlockScored(block, std::span<const double>(&state.accessibilityScore, 1));
+    TestEveryPattern(state, model, block, events);
+    events.BlockScored(block, state.scores);
     events.BlockEnded(block, state.network);
 }
 
 void PerformRun(RunState& state, const RunParameters& params, UniformSource& random,
                 std::uint32_t seed, RunEvents& events) {
     PrepareRun(state, params, random, seed, events);
-    const int blocks = params.schedule.blocks;
+    const int blocks = params.schedule.totalBlocks();
     for (state.trialBlock = 1; state.trialBlock <= blocks; ++state.trialBlock)
         RunTrialBlock(state, params, random, events);
     state.trialBlock = blocks;

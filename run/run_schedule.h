@@ -27,10 +27,19 @@ void TargetStimulus(TargetSlots& slots, int targetPresentations, UniformSource& 
 void ChooseTargetSlots(TargetSlots& slots, const ScheduleParameters& schedule, int block,
                        UniformSource& random);
 
+// The slots of block `block` of a schedule with phases: all clear, then for
+// each pattern the block's phase shows, in its order, `times` free slots drawn
+// uniformly from the stream (a draw that hits a taken slot counts and is drawn
+// again). Sizes the slots to the phase's presentations.
+void ChoosePhaseSlots(TargetSlots& slots, const ScheduleParameters& schedule, int block,
+                      UniformSource& random);
+
 // Sizes the network for the experiment's units when it has another size (the
 // only allocation of a run, and none when the size stays), reseeds the stream
-// with `seed`, then initialises and tests networks until the
-// score is below the threshold; tells the accepted network.
+// with `seed`, then draws networks (PatternStore::DrawNetwork) until every
+// pattern of the preparation, each tested even after one has missed, scores
+// below the threshold; then tests every pattern of the accepted network (its
+// block-0 scores) and tells it.
 // Returns the number of networks drawn. Throws PreparationFailed when
 // maxAttempts networks were drawn and none was accepted.
 int PrepareRun(RunState& state, const RunParameters& params, UniformSource& random,

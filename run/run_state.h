@@ -2,7 +2,10 @@
 // Everything a run reads and writes besides the random stream, in one record
 // that the application owns and hands to the schedule.
 
+#include <vector>
+
 #include "model/network_state.h"
+#include "model/pattern_store.h"
 #include "model/target_slots.h"
 
 namespace kelvane {
@@ -12,7 +15,11 @@ namespace kelvane {
 struct RunState {
     NetworkState network;
     TargetSlots targetSlots;
-    // The last result of the accessibility test.
+    // Every pattern of the network being run, and the units each test blanks.
+    PatternStore patterns;
+    // The last test's score of every pattern, in declaration order.
+    std::vector<double> scores;
+    // The last result of the accessibility test of the first pattern (the target).
     double accessibilityScore = 0.0;
     // The block being run (1..blocks), 0 before the first run.
     int trialBlock = 0;

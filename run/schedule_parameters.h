@@ -4,6 +4,8 @@
 // redraw the weight panel and from which block the chart is drawn. One place, so
 // the run, the window, the batch tool and the tests all read the same schedule.
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace kelvane {
@@ -13,6 +15,21 @@ struct BlockRange {
     int first = 0;
     int last = 0;
     friend bool operator==(const BlockRange&, const BlockRange&) = default;
+};
+
+// A stretch of blocks that all show the same patterns.
+struct SchedulePhase {
+    // Shown in charts; may be empty.
+    std::string name;
+    int blocks = 1;
+    // Presentations per block; 0: the schedule's presentations.
+    int presentations = 0;
+    // The patterns (0-based, in declaration order) every block shows, each in
+    // `times` slots drawn at random; empty: random inputs only.
+    std::vector<int> show;
+    int times = 1;
+
+    friend bool operator==(const SchedulePhase&, const SchedulePhase&) = default;
 };
 
 struct ScheduleParameters {
@@ -33,7 +50,53 @@ struct ScheduleParameters {
     // The weight panel is redrawn after blocks 1, 1 + period, 1 + 2 * period, ...
     int weightPanelPeriod = 5;
 
+    // The phases in order; empty: the classic schedule above, whose target
+    // blocks show the first pattern in targetPresentations slots.
+    std::vector<SchedulePhase> phases;
+    // The patterns (0-based) whose scores must all be below the threshold for the
+    // preparation to accept a network, tested in this order; empty: the first.
+    std::vector<int> preparationPatterns;
+
+    // The blocks of the whole run: the phases' sum when there are phases.
+    int totalBlocks() const {
+        if (phases.empty())
+            return blocks;
+        int sum = 0;
+        for (const SchedulePhase& phase : phases)
+            sum += phase.blocks;
+        return sum;
+    }
+
+    // The phase block `block` (1..totalBlocks()) belongs to; nullptr without phases.
+    const SchedulePhase* phaseOf(int block) const {
+        for (const SchedulePhase& phase : phases) {
+            if (block <= phase.blocks)
+                return &phase;
+            block -= phase.blocks;
+        }
+        return nullptr;
+    }
+
+    int presentationsOf(const SchedulePhase& phase) const {
+        return phase.presentations > 0 ? phase.presentations : presentations;
+    }
+
+    // The most presentations any block has.
+    int mostPresentations() const {
+        int most = phases.empty() ? presentations : 0;
+        for (const SchedulePhase& phase : phases)
+            most = presentationsOf(phase) > most ? presentationsOf(phase) : most;
+        return most;
+    }
+
+    // Whether block `block` shows the target: with phases, whether its phase
+    // shows the first pattern.
     bool isTargetBlock(int block) const {
+        if (!phases.empty()) {
+            const SchedulePhase* phase = phaseOf(block);
+            return phase != nullptr &&
+                   std::find(phase->show.begin(), phase->show.end(), 0) != phase->show.end();
+        }
         for (const BlockRange& range : targetBlocks)
             if (block >= range.first && block <= range.last)
                 return true;

@@ -123,6 +123,43 @@ TEST_F(BatchExperiment, AFailedPreparationIsARowOfDataAndTheBatchGoesOn) {
     EXPECT_THAT(Lines(files[1])[1], ::testing::StartsWith("0,0,0,"));
 }
 
+// The classic schedule written as phases of the one pattern.
+const char* const kClassicPhases = R"([[phase]]
+blocks = 25
+
+[[phase]]
+blocks = 5
+show = ["target"]
+times = 10
+
+[[phase]]
+blocks = 25
+
+[[phase]]
+blocks = 2
+show = ["target"]
+times = 10
+)";
+
+TEST_F(BatchExperiment, TheClassicScheduleAsPhasesWritesTheSameBytes) {
+    WriteFile(path("phases.toml"), kClassicPhases);
+    const auto classic = batch("classic-", {});
+    const auto phases = batch("phases-", {"--experiment", path("phases.toml")});
+    EXPECT_EQ(phases, classic);
+}
+
+TEST_F(BatchExperiment, APhasesBlocksAreSweptByPosition) {
+    WriteFile(path("phases.toml"), kClassicPhases);
+    const BatchResult result =
+        RunBatch({"--experiment", path("phases.toml"), "--sweep", "phase.3.blocks=5,25", "--runs",
+                  "2", "--seed", "1", "--quiet", "--out", path("sweep.csv")});
+    ASSERT_TRUE(result.endedNormallyWith(0)) << result.err;
+    const std::vector<std::string> lines = Lines(ReadFile(path("sweep.csv")));
+    EXPECT_EQ(lines.front(), "phase.3.blocks,run,seed,attempts,block,score,status");
+    // Two runs of 37 blocks and two of 57, each with its preparation's row.
+    EXPECT_EQ(lines.size(), 1u + 2 * 38 + 2 * 58);
+}
+
 struct BadExperiment {
     const char* what;
     std::string fileContent;  // written to exp.toml when not empty
@@ -213,7 +250,15 @@ INSTANTIATE_TEST_SUITE_P(
                       "-1, 1, -1, 1, -1, 1]\n",
                       {"--experiment", "exp.toml"},
                       {"exp.toml:2:11: target.pattern: the blanked units 1-5 all hold 0.5",
-                       "needs at least two different values"}}));
+                       "needs at least two different values"}},
+        BadExperiment{"several patterns, whose files are not written yet",
+                      "[[pattern]]\nname = \"one\"\n[[pattern]]\nname = \"two\"\n",
+                      {"--experiment", "exp.toml"},
+                      {"exp.toml: the experiment has 2 patterns", "only experiments of one pattern"}},
+        BadExperiment{"a bad pattern table",
+                      "[[pattern]]\nname = \"one\"\n[[phase]]\nblocks = 2\nshow = [\"two\"]\n",
+                      {"--experiment", "exp.toml"},
+                      {"exp.toml:5:9: phase.show names an unknown pattern \"two\""}}));
 
 // A manifest holds the experiment it ran, so --experiment takes one: the batch
 // it describes comes out again, byte for byte.

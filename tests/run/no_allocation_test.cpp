@@ -115,5 +115,62 @@ INSTANTIATE_TEST_SUITE_P(, NoAllocation,
                                     std::to_string(std::get<1>(info.param)) + "_units";
                          });
 
+// Several patterns of segments, phases of different lengths showing several
+// patterns, and each measure and rule: a block's slot draw, presentations and
+// tests, and a whole run after the first, allocate nothing.
+RunParameters PatternsAndPhases(TestMeasure measure, LearningRule rule) {
+    RunParameters params = ParametersFor(24);
+    params.model.testMeasure = measure;
+    params.model.learningRule = rule;
+    if (rule == LearningRule::hebbian) {
+        // Small enough that the growing weights do not overflow within the run.
+        params.model.deviateSd = 0.2;
+        params.model.learningRate = 0.005;
+        params.model.weightDecay = 0.01;
+    }
+    params.model.segments = {{"A", 12}, {"B", 12}, {"C", 12}};
+    PatternDefinition ab{"AB", {0, 1}, {}, {12, 13, 14, 15}};
+    PatternDefinition ac{"AC", {0, 2}, {}, {}};
+    PatternDefinition drawn{"drawn", {}, {}, {}};
+    params.model.patterns = {ab, ac, drawn};
+    params.schedule.phases = {{"study", 2, 8, {0, 2}, 2}, {"", 1, 0, {}, 1}, {"again", 2, 12, {1}, 3}};
+    params.schedule.blocks = params.schedule.totalBlocks();
+    return params;
+}
+
+class NoAllocationWithPatterns
+    : public ::testing::TestWithParam<std::tuple<KernelPath, TestMeasure, LearningRule>> {};
+
+TEST_P(NoAllocationWithPatterns, InBlocksAndAWholeRun) {
+    const auto [path, measure, rule] = GetParam();
+    if (!KernelPathAvailable(path))
+        GTEST_SKIP() << KernelPathName(path) << " is not available on this processor";
+    const ScopedKernelPath scope(path);
+    const RunParameters params = PatternsAndPhases(measure, rule);
+    RunState state;
+    RandomSource random;
+    RunEvents noView;
+    PrepareRun(state, params, random, 1, noView);
+    for (state.trialBlock = 1; state.trialBlock <= params.schedule.totalBlocks(); ++state.trialBlock) {
+        const AllocationCount count;
+        RunTrialBlock(state, params, random, noView);
+        EXPECT_EQ(count.made(), 0) << "block " << state.trialBlock;
+    }
+    const AllocationCount count;
+    PerformRun(state, params, random, 2, noView);
+    EXPECT_EQ(count.made(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , NoAllocationWithPatterns,
+    ::testing::Combine(::testing::ValuesIn(kAllKernelPaths),
+                       ::testing::Values(TestMeasure::completion, TestMeasure::settled),
+                       ::testing::Values(LearningRule::delta, LearningRule::hebbian)),
+    [](const auto& info) {
+        return std::string(KernelPathName(std::get<0>(info.param))) +
+               (std::get<1>(info.param) == TestMeasure::settled ? "_settled" : "_completion") +
+               (std::get<2>(info.param) == LearningRule::hebbian ? "_hebbian" : "_delta");
+    });
+
 }  // namespace
 }  // namespace kelvane

@@ -11,6 +11,7 @@
 
 #include "experiment/experiment_error.h"
 #include "experiment/experiment_file.h"
+#include "results/run_rows.h"
 #include "ui/main_window/app_state.h"
 #include "ui/main_window/display_check.h"
 #include "ui/panels/font_substitutes.h"
@@ -76,6 +77,7 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
         try {
             line.experiment =
                 kelvane::LoadExperiment(parser.value(experiment).toStdString());
+            kelvane::RequireOnePattern(line.experiment, parser.value(experiment).toStdString());
         } catch (const kelvane::ExperimentError& error) {
             std::fprintf(stderr, "kelvane: %s\n", error.what());
             std::exit(2);

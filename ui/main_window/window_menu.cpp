@@ -16,6 +16,7 @@
 
 #include "experiment/experiment_error.h"
 #include "experiment/experiment_file.h"
+#include "results/run_rows.h"
 #include "ui/inspector/inspector_window.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/run_data_file.h"
@@ -143,7 +144,9 @@ void WindowMenu::updateEntries() {
 
 void WindowMenu::loadExperiment(const std::filesystem::path& file) {
     try {
-        window_.OpenExperiment(LoadExperiment(file));
+        Experiment experiment = LoadExperiment(file);
+        RequireOnePattern(experiment, file.string());
+        window_.OpenExperiment(std::move(experiment));
     } catch (const ExperimentError& error) {
         QMessageBox::critical(&window_, window_.windowTitle(), QString::fromUtf8(error.what()));
     }

@@ -1,0 +1,188 @@
+#include "experiment/positional_keys.h"
+
+#include <charconv>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "experiment/experiment_error.h"
+#include "experiment/parameter_table.h"
+#include "experiment/parameter_values.h"
+#include "experiment/value_text.h"
+
+namespace kelvane {
+
+namespace {
+
+struct PositionalKey {
+    std::string_view table;
+    std::size_t position = 0;  // 1-based
+    std::string_view name;
+};
+
+bool ParseWhole(std::string_view text, std::int64_t& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && error == std::errc{} && end == text.data() + text.size();
+}
+
+std::optional<PositionalKey> Split(std::string_view key) {
+    const std::size_t first = key.find('.');
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    const std::size_t second = key.find('.', first + 1);
+    if (second == std::string_view::npos)
+        return std::nullopt;
+    PositionalKey parts{key.substr(0, first), 0, key.substr(second + 1)};
+    if (parts.table != "phase" && parts.table != "pattern" && parts.table != "segment")
+        return std::nullopt;
+    std::int64_t position = 0;
+    if (!ParseWhole(key.substr(first + 1, second - first - 1), position) || position < 1)
+        return std::nullopt;
+    parts.position = static_cast<std::size_t>(position);
+    return parts;
+}
+
+int Integer(std::string_view key, std::string_view text, std::int64_t least, std::int64_t most) {
+    std::int64_t value = 0;
+    if (!ParseWhole(text, value) || value < least || value > most)
+        throw ExperimentError(std::string(key) + " must be an integer from " +
+                              std::to_string(least) + " to " + std::to_string(most) + "; found " +
+                              TomlQuoted(std::string(text)));
+    return static_cast<int>(value);
+}
+
+template <typename Table>
+auto& At(Table& table, const PositionalKey& key, std::string_view whole) {
+    if (key.position > table.size())
+        throw ExperimentError(std::string(whole) + ": the experiment has " +
+                              std::to_string(table.size()) + " " + std::string(key.table) +
+                              (table.size() == 1 ? "" : "s") + "; positions count from 1");
+    return table[key.position - 1];
+}
+
+[[noreturn]] void Unknown(std::string_view whole, std::string_view names) {
+    throw ExperimentError("unknown key " + std::string(whole) + "; a " +
+                          std::string(whole.substr(0, whole.find('.'))) + " takes " +
+                          std::string(names));
+}
+
+}  // namespace
+
+std::vector<int> ParseUnitSet(std::string_view key, std::string_view text, int units) {
+    std::set<int> set;
+    std::string_view rest = text;
+    const auto fail = [&] {
+        throw ExperimentError(std::string(key) + " must be unit numbers and ranges within 1.." +
+                              std::to_string(units) + ", like \"21-40\"; found " +
+                              TomlQuoted(std::string(text)));
+    };
+    const auto trim = [](std::string_view s) {
+        while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+            s.remove_prefix(1);
+        while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+            s.remove_suffix(1);
+        return s;
+    };
+    while (!rest.empty()) {
+        const std::size_t comma = rest.find(',');
+        const std::string_view item = rest.substr(0, comma);
+        rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+        const std::size_t dash = item.find('-');
+        std::int64_t first = 0;
+        std::int64_t last = 0;
+        if (!ParseWhole(trim(item.substr(0, dash)), first))
+            fail();
+        last = first;
+        if (dash != std::string_view::npos && !ParseWhole(trim(item.substr(dash + 1)), last))
+            fail();
+        if (first < 1 || last > units || first > last)
+            fail();
+        for (std::int64_t u = first; u <= last; ++u)
+            set.insert(static_cast<int>(u - 1));
+    }
+    if (set.size() < 3 || static_cast<int>(set.size()) > units - 1)
+        throw ExperimentError(std::string(key) + " must hold from 3 to " + std::to_string(units - 1) +
+                              " units (network.units - 1); found " + std::to_string(set.size()));
+    return {set.begin(), set.end()};
+}
+
+std::string FormatUnitSet(const std::vector<int>& units) {
+    std::string text;
+    for (std::size_t i = 0; i < units.size();) {
+        std::size_t j = i;
+        while (j + 1 < units.size() && units[j + 1] == units[j] + 1)
+            ++j;
+        text += (text.empty() ? "" : ", ") + std::to_string(units[i] + 1);
+        if (j > i)
+            text += "-" + std::to_string(units[j] + 1);
+        i = j + 1;
+    }
+    return text;
+}
+
+std::string PositionalKeyText(const Experiment& experiment, std::string_view key) {
+    const PositionalKey parts = *Split(key);
+    const ModelParameters& model = experiment.parameters.model;
+    const ScheduleParameters& schedule = experiment.parameters.schedule;
+    if (parts.table == "phase") {
+        const SchedulePhase& phase = At(schedule.phases, parts, key);
+        if (parts.name == "blocks")
+            return std::to_string(phase.blocks);
+        if (parts.name == "presentations")
+            return std::to_string(schedule.presentationsOf(phase));
+        if (parts.name == "times")
+            return std::to_string(phase.times);
+        if (parts.name == "name")
+            return phase.name;
+        Unknown(key, "blocks, presentations, times and name");
+    }
+    if (parts.table == "pattern") {
+        const PatternDefinition& pattern = At(model.patterns, parts, key);
+        if (parts.name != "blanked")
+            Unknown(key, "blanked");
+        if (pattern.blanked.empty())
+            return "1-" + std::to_string(model.blankedUnits);
+        return FormatUnitSet(pattern.blanked);
+    }
+    const SegmentDefinition& segment = At(model.segments, parts, key);
+    if (parts.name != "units")
+        Unknown(key, "units");
+    return std::to_string(segment.units);
+}
+
+bool IsPositionalKey(std::string_view key) { return Split(key).has_value(); }
+
+void SetPositionalKey(Experiment& experiment, std::string_view key, std::string_view text) {
+    const PositionalKey parts = *Split(key);
+    ModelParameters& model = experiment.parameters.model;
+    if (parts.table == "phase") {
+        ScheduleParameters& schedule = experiment.parameters.schedule;
+        SchedulePhase& phase = At(schedule.phases, parts, key);
+        if (parts.name == "blocks") {
+            phase.blocks = Integer(key, text, 1, 100000);
+            ApplyParameter(experiment, *FindParameter("schedule.blocks"),
+                           std::int64_t{schedule.totalBlocks()}, {});
+        } else if (parts.name == "presentations") {
+            phase.presentations = Integer(key, text, 1, 10000);
+        } else if (parts.name == "times") {
+            phase.times = Integer(key, text, 1, 10000);
+        } else if (parts.name == "name") {
+            phase.name = std::string(text);
+        } else {
+            Unknown(key, "blocks, presentations, times and name");
+        }
+    } else if (parts.table == "pattern") {
+        PatternDefinition& pattern = At(model.patterns, parts, key);
+        if (parts.name != "blanked")
+            Unknown(key, "blanked");
+        pattern.blanked = ParseUnitSet(key, text, model.units);
+    } else {
+        SegmentDefinition& segment = At(model.segments, parts, key);
+        if (parts.name != "units")
+            Unknown(key, "units");
+        segment.units = Integer(key, text, 1, model.units);
+    }
+}
+
+}  // namespace kelvane
