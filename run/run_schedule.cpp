@@ -74,14 +74,19 @@ void RunTrialBlock(RunState& state, const RunParameters& params, UniformSource& 
     events.BlockEnded(block, state.network);
 }
 
-void PerformRun(RunState& state, const RunParameters& params, UniformSource& random,
-                std::uint32_t seed, RunEvents& events) {
-    PrepareRun(state, params, random, seed, events);
+void RunBlocksFrom(RunState& state, const RunParameters& params, UniformSource& random,
+                   int firstBlock, RunEvents& events) {
     const int blocks = params.schedule.blocks;
-    for (state.trialBlock = 1; state.trialBlock <= blocks; ++state.trialBlock)
+    for (state.trialBlock = firstBlock; state.trialBlock <= blocks; ++state.trialBlock)
         RunTrialBlock(state, params, random, events);
     state.trialBlock = blocks;
     events.RunCompleted();
+}
+
+void PerformRun(RunState& state, const RunParameters& params, UniformSource& random,
+                std::uint32_t seed, RunEvents& events) {
+    PrepareRun(state, params, random, seed, events);
+    RunBlocksFrom(state, params, random, 1, events);
 }
 
 }  // namespace kelvane

@@ -42,6 +42,12 @@ int PrepareRun(RunState& state, const RunParameters& params, UniformSource& rand
 void RunTrialBlock(RunState& state, const RunParameters& params, UniformSource& random,
                    RunEvents& events);
 
+// Blocks `firstBlock`..blocks, then the run's completion: the state holds the
+// network after block firstBlock - 1 and the stream stands where that block left
+// it. TrialBlock ends at the last block.
+void RunBlocksFrom(RunState& state, const RunParameters& params, UniformSource& random,
+                   int firstBlock, RunEvents& events);
+
 // The whole run. A FloatingPointFault ends it where it stands and propagates to
 // the caller; the state keeps what it had reached. PreparationFailed propagates
 // likewise, before any block.

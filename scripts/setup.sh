@@ -24,6 +24,8 @@ programs=(
   libcli11-dev libboost-dev libtomlplusplus-dev libssl-dev libmpfr-dev
   fonts-liberation fonts-ipafont-gothic fonts-komatuna fonts-roboto-unhinted
   pybind11-dev python3-dev python3-numpy
+  # network files (HDF5), and h5py for the Python module's users and tests
+  libhdf5-dev python3-h5py
   # the manual pages, made from the programs' own help at build time
   help2man
   # cpack's dependencies of the Debian package (dpkg-shlibdeps)
