@@ -11,4 +11,7 @@ void BindExperiment(pybind11::module_& m);
 // _run, _batch and default_threads, which kelvane.run and kelvane.batch wrap.
 void BindRuns(pybind11::module_& m);
 
+// kelvane.Network, load_network and the runs from a network (network files).
+void BindNetworks(pybind11::module_& m);
+
 }  // namespace kelvane::python

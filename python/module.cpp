@@ -28,6 +28,7 @@ PYBIND11_MODULE(_kelvane, m) {
     m.attr("__name__") = "kelvane";
     kelvane::python::BindExperiment(m);
     kelvane::python::BindRuns(m);
+    kelvane::python::BindNetworks(m);
     m.attr("__name__") = ownName;
     // The project's version, given by the build: the same as kelvane-batch --version.
     m.attr("__version__") = KELVANE_VERSION;
