@@ -156,6 +156,11 @@ std::string PrepareNetworkRuns(BatchOptions& options, PerformRun& perform) {
     if (!options.resume.empty() && (!options.sweeps.empty() || options.shard))
         return "--resume: continues one saved run; --sweep and --shard cannot go with it";
 
+    // A manifest records a batch by its experiment and seed alone, so it could
+    // not repeat runs that begin with a network file: none is written for them.
+    if (!options.startFrom.empty() || !options.resume.empty())
+        options.manifest.clear();
+
     auto plan = std::make_shared<NetworkPlan>();
     const std::string& file = options.resume.empty() ? options.startFrom : options.resume;
     if (!file.empty()) {

@@ -48,6 +48,9 @@ TEST_F(NetworkFilesCli, AResumedRunWritesTheRunsFileOfTheRunMadeInOnePiece) {
         ASSERT_TRUE(resumed.endedNormallyWith(0)) << resumed.err;
         EXPECT_EQ(ReadFile(path("resumed.csv")), ReadFile(path("one.csv"))) << block;
     }
+    // Its manifest could not say how to repeat it.
+    EXPECT_FALSE(QFile::exists(path("resumed.manifest.toml")));
+    EXPECT_TRUE(QFile::exists(path("one.manifest.toml")));
 }
 
 TEST_F(NetworkFilesCli, RunsStartedFromASavedNetworkBeginWithItsScores) {
