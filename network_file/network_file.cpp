@@ -571,8 +571,12 @@ std::string SaveNetworkFile(const std::filesystem::path& path, const SavedNetwor
     // weights go from the network to the file without a copy in memory.
     try {
         const Handle creation = UntimedCreation(H5P_FILE_CREATE);
+        // The temporary file is this process's alone: no lock is needed, and
+        // some shared file systems of clusters refuse HDF5's.
+        Handle access(Checked(H5Pcreate(H5P_FILE_ACCESS), "a property list"), H5Pclose);
+        Check(H5Pset_file_locking(access.get(), 0, 1), "a property list");
         Handle file(Checked(H5Fcreate(save.temporaryPath().c_str(), H5F_ACC_TRUNC, creation.get(),
-                                      H5P_DEFAULT),
+                                      access.get()),
                             "the file"),
                     H5Fclose);
         WriteFile(file.get(), network);
