@@ -16,6 +16,7 @@
 
 #include "experiment/experiment_error.h"
 #include "experiment/experiment_file.h"
+#include "network_file/network_file.h"
 #include "ui/inspector/inspector_window.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/run_data_file.h"
@@ -70,6 +71,8 @@ WindowMenu::WindowMenu(TForm1& window)
     saveChart = Entry(window, *menu_, tr("&Save chart\u2026"), QKeySequence::Save);
     saveRunData =
         Entry(window, *menu_, tr("Save run &data\u2026"), Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    openNetwork = Entry(window, *menu_, tr("Open &network\u2026"), Qt::CTRL | Qt::SHIFT | Qt::Key_O);
+    saveNetwork = Entry(window, *menu_, tr("Save net&work\u2026"), Qt::CTRL | Qt::SHIFT | Qt::Key_W);
     menu_->addSeparator();
     copySeed = Entry(window, *menu_, tr("&Copy seed"), Qt::CTRL | Qt::SHIFT | Qt::Key_C);
     runSeed = Entry(window, *menu_, tr("&Run seed\u2026"), Qt::CTRL | Qt::Key_R);
@@ -79,6 +82,8 @@ WindowMenu::WindowMenu(TForm1& window)
     connect(openExperiment, &QAction::triggered, this, &WindowMenu::chooseExperiment);
     connect(saveChart, &QAction::triggered, this, &WindowMenu::chooseChartFile);
     connect(saveRunData, &QAction::triggered, this, &WindowMenu::chooseRunDataFile);
+    connect(openNetwork, &QAction::triggered, this, &WindowMenu::chooseNetworkToOpen);
+    connect(saveNetwork, &QAction::triggered, this, &WindowMenu::chooseNetworkFile);
     connect(copySeed, &QAction::triggered, this, &WindowMenu::copyRunSeed);
     connect(runSeed, &QAction::triggered, this, &WindowMenu::askSeed);
     connect(inspectRun, &QAction::triggered, this, &WindowMenu::openInspector);
@@ -136,6 +141,7 @@ void WindowMenu::updateEntries() {
     const bool anyRun = window_.lastRun() != nullptr;
     saveRunData->setEnabled(anyRun);
     copySeed->setEnabled(anyRun);
+    saveNetwork->setEnabled(window_.networkAsItStands() != nullptr);
     inspectRun->setEnabled(window_.lastCompletedRun() != nullptr);
     if (inspector_)
         inspector_->showRun(CourseOf(window_.lastCompletedRun()));
@@ -144,6 +150,7 @@ void WindowMenu::updateEntries() {
 void WindowMenu::loadExperiment(const std::filesystem::path& file) {
     try {
         window_.OpenExperiment(LoadExperiment(file));
+        updateEntries();
     } catch (const ExperimentError& error) {
         QMessageBox::critical(&window_, window_.windowTitle(), QString::fromUtf8(error.what()));
     }
@@ -184,6 +191,47 @@ void WindowMenu::chooseRunDataFile() {
     } catch (const std::runtime_error& error) {
         QMessageBox::critical(&window_, window_.windowTitle(), QString::fromUtf8(error.what()));
     }
+}
+
+void WindowMenu::loadNetwork(const std::filesystem::path& file) {
+    std::string problem;
+    try {
+        problem = window_.OpenNetwork(LoadNetworkFile(file), QString::fromStdString(file.string()));
+    } catch (const NetworkFileError& error) {
+        problem = error.what();
+    }
+    updateEntries();
+    if (!problem.empty())
+        QMessageBox::critical(&window_, window_.windowTitle(), QString::fromStdString(problem));
+}
+
+void WindowMenu::chooseNetworkToOpen() {
+    const QString file = QFileDialog::getOpenFileName(&window_, tr("Open network"), QString(),
+                                                      tr("Networks (*.h5);;All files (*)"),
+                                                      nullptr, kDialogOptions);
+    if (!file.isEmpty())
+        loadNetwork(file.toStdString());
+}
+
+void WindowMenu::storeNetwork(const std::filesystem::path& file) {
+    const std::shared_ptr<const SavedNetwork> network = window_.networkAsItStands();
+    if (!network)
+        return;
+    if (const std::string problem = SaveNetworkFile(file, *network); !problem.empty())
+        QMessageBox::critical(&window_, window_.windowTitle(),
+                              QString::fromStdString(file.string() + ": " + problem));
+}
+
+void WindowMenu::chooseNetworkFile() {
+    const std::shared_ptr<const SavedNetwork> network = window_.networkAsItStands();
+    if (!network)
+        return;
+    const QString file = QFileDialog::getSaveFileName(
+        &window_, tr("Save network"),
+        QStringLiteral("run-%1-block-%2.h5").arg(network->seed).arg(network->block, 3, 10, QLatin1Char('0')),
+        tr("Networks (*.h5)"), nullptr, kDialogOptions);
+    if (!file.isEmpty())
+        storeNetwork(file.toStdString());
 }
 
 void WindowMenu::copyRunSeed() {
