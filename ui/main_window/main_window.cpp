@@ -409,7 +409,7 @@ std::string TForm1::OpenNetwork(SavedNetwork network, const QString& fileName) {
 }
 
 QString TForm1::caption() const {
-    const QString experiment = WindowCaption(app_.experiment);
+    QString experiment = WindowCaption(app_.experiment);
     if (!openedNetwork_)
         return experiment;
     return QStringLiteral("%1 \u2014 from %2").arg(experiment, openedNetworkName_);
