@@ -304,6 +304,7 @@ void TForm1::BitBtn1Click() {
     auto run = std::make_shared<WindowRun>();
     run->experiment = app_.experiment;
     run->course.parameters = params;
+    run->startedFrom = openedNetwork_;
     const std::uint32_t seed = NextRunSeed(app_);
     RunRecorder recorder(run->course.outcome, seed, params.schedule.blocks,
                          params.model.units <= kMaxUnitsWithWeights

@@ -17,6 +17,7 @@
 #include "experiment/experiment_error.h"
 #include "experiment/experiment_file.h"
 #include "network_file/network_file.h"
+#include "ui/main_window/block_network.h"
 #include "ui/inspector/inspector_window.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/run_data_file.h"
@@ -222,6 +223,22 @@ void WindowMenu::storeNetwork(const std::filesystem::path& file) {
                               QString::fromStdString(file.string() + ": " + problem));
 }
 
+void WindowMenu::storeBlockNetwork(int block, const std::filesystem::path& file) {
+    const std::shared_ptr<const WindowRun> run = window_.lastCompletedRun();
+    if (!run)
+        return;
+    std::string problem;
+    try {
+        problem = SaveNetworkFile(file, NetworkAtBlock(*run, block));
+    } catch (const std::runtime_error& error) {
+        problem = error.what();
+    }
+    if (!problem.empty())
+        QMessageBox::critical(inspector_ ? static_cast<QWidget*>(inspector_) : &window_,
+                              window_.windowTitle(),
+                              QString::fromStdString(file.string() + ": " + problem));
+}
+
 void WindowMenu::chooseNetworkFile() {
     const std::shared_ptr<const SavedNetwork> network = window_.networkAsItStands();
     if (!network)
@@ -265,6 +282,19 @@ void WindowMenu::openInspector() {
         inspector_ = new InspectorWindow;
         // Closing the main window ends the program, inspector or not.
         inspector_->setAttribute(Qt::WA_QuitOnClose, false);
+        inspector_->setNetworkSaver([this](int block) {
+            const std::shared_ptr<const WindowRun> shown = window_.lastCompletedRun();
+            if (!shown)
+                return;
+            const QString file = QFileDialog::getSaveFileName(
+                inspector_, tr("Save network"),
+                QStringLiteral("run-%1-block-%2.h5")
+                    .arg(shown->course.outcome.seed)
+                    .arg(block, 3, 10, QLatin1Char('0')),
+                tr("Networks (*.h5)"), nullptr, kDialogOptions);
+            if (!file.isEmpty())
+                storeBlockNetwork(block, file.toStdString());
+        });
     }
     inspector_->showRun(CourseOf(run));
     inspector_->show();

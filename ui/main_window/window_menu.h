@@ -43,6 +43,9 @@ public:
     // Saves the network as it stands; a failure is reported in an error box
     // and leaves any file of that name as it was.
     void storeNetwork(const std::filesystem::path& file);
+    // Saves the network of block `block` of the run the inspector shows (the
+    // last completed one), as storeNetwork does.
+    void storeBlockNetwork(int block, const std::filesystem::path& file);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -19,6 +19,7 @@
 #include "run/run_resume.h"
 #include "run/run_schedule.h"
 #include "tests/support/message_box_text.h"
+#include "ui/inspector/inspector_window.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/window_menu.h"
 
@@ -112,6 +113,49 @@ TEST_F(WindowNetworkTest, TheNetworkSavedAfterARunIsThatRunsToTheRandomStream) {
     EXPECT_EQ(ParseExperiment(saved.experimentToml, "saved", {}), Experiment{});
     // The window's record of the run agrees with its file.
     EXPECT_EQ(saved.weights, window->lastRun()->course.outcome.networks.back().weights);
+}
+
+QByteArray Bytes(const std::filesystem::path& file) {
+    QFile in(QString::fromStdString(file.string()));
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+    return in.readAll();
+}
+
+// The inspector's block: the network the run had after it, with the random
+// stream as it stood there, so the run continued from the file ends as the
+// window's run did.
+TEST_F(WindowNetworkTest, TheNetworkOfAnInspectedBlockContinuesToTheWholeRun) {
+    app.firstSeed = 6;
+    window->BitBtn1->click();
+    const RunOutcome& whole = window->lastRun()->course.outcome;
+    for (const int block : {0, 30, 57}) {
+        const std::filesystem::path file = path(QStringLiteral("block-%1.h5").arg(block));
+        window->Menu->storeBlockNetwork(block, file);
+        const SavedNetwork saved = LoadNetworkFile(file);
+        EXPECT_EQ(saved.block, block);
+        EXPECT_EQ(saved.weights, whole.networks[static_cast<std::size_t>(block)].weights) << block;
+        RunOutcome resumed;
+        RunState state;
+        RandomSource random;
+        RunRecorder recorder(resumed, saved.seed, 57, KeptNetworks::none);
+        LoadNetworkInto(saved, state);
+        random.restore(saved.randomStream);
+        ResumeToEnd(state, Experiment{}.parameters, random, ResumePointOf(saved), recorder);
+        EXPECT_EQ(resumed.scores, whole.scores) << block;
+    }
+    // The last block's file is the one Save network writes after the run.
+    const std::filesystem::path asItStands = path(QStringLiteral("as-it-stands.h5"));
+    window->Menu->storeNetwork(asItStands);
+    EXPECT_EQ(Bytes(asItStands), Bytes(path(QStringLiteral("block-57.h5"))));
+
+    // The inspector offers it beside its slider.
+    window->Menu->inspectRun->trigger();
+    InspectorWindow* inspector = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<InspectorWindow*>(widget))
+            inspector = found;
+    ASSERT_NE(inspector, nullptr);
+    EXPECT_TRUE(inspector->SaveNetwork->isVisible());
 }
 
 TEST_F(WindowNetworkTest, AStartFromAnOpenedNetworkBeginsWithItsScoresAndNoPreparation) {
