@@ -21,6 +21,8 @@
 #include "tests/support/message_box_text.h"
 #include "ui/inspector/inspector_window.h"
 #include "ui/main_window/main_window.h"
+#include "ui/main_window/run_data_file.h"
+#include "ui/main_window/run_manifest.h"
 #include "ui/main_window/window_menu.h"
 
 namespace kelvane {
@@ -176,6 +178,11 @@ TEST_F(WindowNetworkTest, AStartFromAnOpenedNetworkBeginsWithItsScoresAndNoPrepa
     EXPECT_EQ(outcome.blockScores(0)[0], trained.LatestScores()[0]);
     EXPECT_EQ(outcome.scores, RunEngine(Experiment{}.parameters, 9, &trained)->outcome.scores);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Kelvane \u2014 from trained.h5"));
+    // Its scores are saved, but no manifest, which would repeat a prepared run.
+    const std::filesystem::path data = path(QStringLiteral("from-network.csv"));
+    SaveRunData(data, *window->lastRun());
+    EXPECT_TRUE(std::filesystem::exists(data));
+    EXPECT_FALSE(std::filesystem::exists(RunManifestPath(data)));
 
     // Every Start begins from the file until another experiment is opened.
     window->BitBtn1->click();
