@@ -38,6 +38,13 @@ struct BatchOptions {
     // Empty: beside the first output (DefaultManifestPath).
     std::string manifest;
     bool quiet = false;
+    // Network files: the folder to save networks in and the blocks after which
+    // (the text of --save-blocks), a network every run starts from, a saved run
+    // to continue. Empty when not asked for.
+    std::string saveNetworks;
+    std::string saveBlocks;
+    std::string startFrom;
+    std::string resume;
     // With --repeat: the manifest whose batch this one repeats, and its name.
     std::optional<Manifest> repeatOf;
     std::string repeatFile;

@@ -16,6 +16,7 @@
 #include "batch/chart_file.h"
 #include "batch/fit_tool.h"
 #include "batch/merge_tool.h"
+#include "batch/network_runs.h"
 #include "batch/progress_bar.h"
 #include "batch/stop_signals.h"
 #include "batch/tool_messages.h"
@@ -139,7 +140,13 @@ int RunBatchTool(int argc, char** argv) {
     const ParsedOptions parsed = ParseBatchOptions(argc, argv, std::cout, std::cerr);
     if (!parsed.options)
         return parsed.exitStatus;
-    const BatchOptions& options = *parsed.options;
+    // Network files may make the batch a saved run's (--resume).
+    BatchOptions options = *parsed.options;
+    PerformRun performRun;
+    if (std::string problem = PrepareNetworkRuns(options, performRun); !problem.empty()) {
+        Say(problem);
+        return 2;
+    }
 
     CatchStopSignals();
     // Lives until the chart is drawn.
@@ -169,9 +176,15 @@ int RunBatchTool(int argc, char** argv) {
         Say(line);
     }
 
-    const BatchPlan plan = MakePlan(options, firstSeed);
-    if (const int status = PerformRuns(plan, options.quiet, writer); status != 0)
-        return status;
+    BatchPlan plan = MakePlan(options, firstSeed);
+    plan.performRun = performRun;
+    try {
+        if (const int status = PerformRuns(plan, options.quiet, writer); status != 0)
+            return status;
+    } catch (const NetworkSaveFailed& failure) {
+        Say(failure.what());
+        return 1;
+    }
     int status =
         FinishBatch(writer, plan.runs * plan.conditionCount(), !options.writesFiles(), "");
     if (status == 0 && options.repeatOf)

@@ -130,6 +130,34 @@ std::vector<OptionRow> MakeOptionList() {
          [](CLI::App& app, const std::string& name, CommandLine& line) {
              return app.add_option(name, line.outDir);
          }},
+        {"--save-networks", "DIR",
+         "Save each run's network after the blocks of --save-blocks, as DIR/run-K-block-B.h5 "
+         "(HDF5)",
+         "a folder", false, false, FileNameProblem,
+         [](CLI::App& app, const std::string& name, CommandLine& line) {
+             return app.add_option(name, line.options.saveNetworks);
+         }},
+        {"--save-blocks", "B1,B2,...",
+         "With --save-networks: the blocks after which to save, 0 for the accepted network "
+         "(default: the last block)",
+         "block numbers separated by commas", false, false, {},
+         [](CLI::App& app, const std::string& name, CommandLine& line) {
+             return app.add_option(name, line.options.saveBlocks);
+         }},
+        {"--start-from", "FILE.h5",
+         "Start every run from this saved network instead of preparing one (no manifest is "
+         "written)",
+         "a network file", false, false, FileNameProblem,
+         [](CLI::App& app, const std::string& name, CommandLine& line) {
+             return app.add_option(name, line.options.startFrom);
+         }},
+        {"--resume", "FILE.h5",
+         "Continue the run saved in this network file to the end of its experiment (or the "
+         "experiment given; no manifest is written)",
+         "a network file", false, false, FileNameProblem,
+         [](CLI::App& app, const std::string& name, CommandLine& line) {
+             return app.add_option(name, line.options.resume);
+         }},
         {"--quiet", "", "No progress bar", "", true, true, {},
          [](CLI::App& app, const std::string& name, CommandLine& line) {
              return app.add_flag(name, line.quietFlags);

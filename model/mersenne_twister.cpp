@@ -83,6 +83,25 @@ void MersenneTwister::seed(std::uint32_t value) {
     next_ = kStateWords;
 }
 
+bool MersenneTwister::restore(const Saved& saved) {
+    if (saved.position < 0 || saved.position > kStateWords)
+        return false;
+    // Only the top bit of the first word enters the recurrence.
+    bool anySet = (saved.words[0] & kUpper) != 0;
+    for (int i = 1; i < kStateWords && !anySet; ++i)
+        anySet = saved.words[static_cast<std::size_t>(i)] != 0;
+    if (!anySet)
+        return false;
+    state_ = saved.words;
+    next_ = saved.position;
+    // After a twist the block's outputs are the state tempered, word by word.
+    for (int i = 0; i < kStateWords; ++i)
+        words_[static_cast<std::size_t>(i)] = Temper(state_[static_cast<std::size_t>(i)]);
+    return true;
+}
+
+std::uint32_t MersenneTwister::Temper(std::uint32_t word) { return kelvane::Temper(word); }
+
 void MersenneTwister::refill() {
     NextBlock(state_.data(), words_.data());
     next_ = 0;

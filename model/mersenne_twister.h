@@ -18,6 +18,25 @@ public:
     // Restarts the sequence as std::mt19937::seed does.
     void seed(std::uint32_t value);
 
+    // Everything that decides the outputs still to come: the state after the last
+    // twist and how many of the block's outputs were taken. The outputs not yet taken
+    // are the state's words from `position` on, tempered.
+    struct Saved {
+        std::array<std::uint32_t, kStateWords> words{};
+        int position = kStateWords;
+        friend bool operator==(const Saved&, const Saved&) = default;
+    };
+
+    Saved save() const { return {state_, next_}; }
+    // Continues from a saved state, so that the outputs equal those the saved
+    // twister would have given. False, leaving the twister as it was, when
+    // `saved` could not be a twister's state: a position outside 0..624, or the
+    // words the recurrence uses all zero (such a state only ever gives zeros).
+    bool restore(const Saved& saved);
+
+    // The output that the state word `word` gives.
+    static std::uint32_t Temper(std::uint32_t word);
+
     std::uint32_t operator()() {
         if (next_ == kStateWords)
             refill();

@@ -78,4 +78,9 @@ void PatternStore::DrawNetwork(NetworkState& net, const ModelParameters& params,
     std::copy(first.begin(), first.end(), net.TargetPattern.begin());
 }
 
+void PatternStore::SetPattern(int k, std::span<const double> from) {
+    const std::span<double> to = values(k);
+    std::copy_n(from.begin(), std::min(from.size(), to.size()), to.begin());
+}
+
 }  // namespace kelvane

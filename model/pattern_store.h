@@ -41,6 +41,9 @@ public:
     // this is InitialiseNetwork's draw order exactly.
     void DrawNetwork(NetworkState& net, const ModelParameters& params, UniformSource& random);
 
+    // Pattern k's values from elsewhere (a kept network's target), as drawn.
+    void SetPattern(int k, std::span<const double> values);
+
 private:
     std::span<double> values(int k) {
         return {values_.data() + static_cast<std::size_t>(k) * static_cast<std::size_t>(units_),

@@ -57,6 +57,12 @@ public:
 
     void reseed(std::uint32_t seed) override { engine_.seed(seed); }
 
+    // The generator's state, to continue the stream later exactly where it stands
+    // (the outputs already made for the vector kernels included).
+    MersenneTwister::Saved save() const { return engine_.save(); }
+    // False, leaving the stream as it was, when `saved` cannot be a generator's state.
+    bool restore(const MersenneTwister::Saved& saved) { return engine_.restore(saved); }
+
     // Draws many attempts side by side on the active kernel path (kernel_paths.h); the
     // scalar path makes the calls one by one.
     void fillNormalDeviates(std::span<double> out, double sd) override;

@@ -13,5 +13,7 @@ void BindRuns(pybind11::module_& m);
 
 // kelvane._fit, where the build has fitting (KELVANE_FIT).
 void BindFit(pybind11::module_& m);
+// kelvane.Network, load_network and the runs from a network (network files).
+void BindNetworks(pybind11::module_& m);
 
 }  // namespace kelvane::python

@@ -31,6 +31,7 @@ PYBIND11_MODULE(_kelvane, m) {
 #ifdef KELVANE_PYTHON_FIT
     kelvane::python::BindFit(m);
 #endif
+    kelvane::python::BindNetworks(m);
     m.attr("__name__") = ownName;
     // The project's version, given by the build: the same as kelvane-batch --version.
     m.attr("__version__") = KELVANE_VERSION;

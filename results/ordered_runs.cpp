@@ -99,8 +99,10 @@ bool RunInOrder(const BatchPlan& plan, const RecordSink& sink, const KeepGoing& 
             try {
                 const std::size_t condition = k / plan.runs;
                 const std::uint64_t run = plan.firstRun + k % plan.runs;
-                RunRecord record = RecordRun(run, RunSeed(plan.firstSeed, run),
-                                             plan.conditionParameters(condition));
+                const std::uint32_t seed = RunSeed(plan.firstSeed, run);
+                const RunParameters& params = plan.conditionParameters(condition);
+                RunRecord record = plan.performRun ? plan.performRun(run, seed, params)
+                                                   : RecordRun(run, seed, params);
                 record.condition = condition;
                 window.put(k, record);
             } catch (...) {

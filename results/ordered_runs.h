@@ -23,6 +23,9 @@ struct BatchPlan {
     std::vector<RunParameters> conditions;
     // The number of the first run: a shard performs runs firstRun .. firstRun + runs - 1.
     std::uint64_t firstRun = 1;
+    // How each run is performed, on a worker thread; empty: RecordRun, a run
+    // prepared from its seed. (Runs started from, or continued from, a saved network.)
+    std::function<RunRecord(std::uint64_t run, std::uint32_t seed, const RunParameters& params)> performRun;
 
     std::size_t conditionCount() const { return conditions.empty() ? 1 : conditions.size(); }
     const RunParameters& conditionParameters(std::size_t condition) const {

@@ -24,6 +24,11 @@ public:
     std::string open();
     // False, with errno saying why, when not every byte could be written.
     bool write(std::string_view bytes);
+    // The temporary file's name, for a writer that takes a path rather than
+    // bytes; what it writes there is committed like the bytes of write(). Only a
+    // Named temporary file has one while it is written ("" otherwise): a library
+    // that resolves its path cannot follow an unnamed file's descriptor entry.
+    const std::string& temporaryPath() const { return temporaryName_; }
     // Puts the complete file on the disk and in place of the real name (a link
     // is written through, and stays). Returns "" or the system's reason; the
     // temporary file is gone either way.

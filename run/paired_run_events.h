@@ -16,6 +16,11 @@ public:
         first_.NetworkAccepted(seed, attempts, scores, net);
         second_.NetworkAccepted(seed, attempts, scores, net);
     }
+    void NetworkResumed(std::uint32_t seed, int attempts, int block, int patterns,
+                        std::span<const double> scores, const NetworkState& net) override {
+        first_.NetworkResumed(seed, attempts, block, patterns, scores, net);
+        second_.NetworkResumed(seed, attempts, block, patterns, scores, net);
+    }
     void BlockStarting(int block) override {
         first_.BlockStarting(block);
         second_.BlockStarting(block);

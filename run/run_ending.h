@@ -8,7 +8,9 @@
 #include "model/random_source.h"
 #include "run/run_events.h"
 #include "run/run_parameters.h"
+#include "run/preparation_failed.h"
 #include "run/run_state.h"
+#include "run/run_stopped.h"
 
 namespace kelvane {
 
@@ -43,5 +45,30 @@ struct RunEnding {
 // TrialBlock is 0 while the preparation runs.
 RunEnding RunToEnd(RunState& state, const RunParameters& params, UniformSource& random,
                    std::uint32_t seed, RunEvents& events);
+
+// Performs `perform`, a run or its continuation on `state`, and says how it
+// ended, as RunToEnd does.
+template <class Perform>
+RunEnding EndingOf(const Perform& perform, const RunState& state, RunEvents& events) {
+    RunEnding ending;
+    try {
+        perform();
+        return ending;
+    } catch (const FloatingPointFault& fault) {
+        ending.how = RunEnd::fault;
+        ending.fault = fault.kind();
+        // 0 while preparing, else the block in progress: the first block left unscored.
+        ending.block = state.trialBlock;
+    } catch (const PreparationFailed& failure) {
+        ending.how = RunEnd::preparationFailed;
+        ending.attempts = failure.attempts();
+    } catch (const RunStopped& stop) {
+        ending.how = RunEnd::stopped;
+        ending.block = stop.block();
+        ending.presentation = stop.presentation();
+    }
+    events.RunFailed(ending);
+    return ending;
+}
 
 }  // namespace kelvane

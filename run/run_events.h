@@ -27,6 +27,14 @@ public:
     virtual void NetworkAccepted(std::uint32_t /*seed*/, int /*attempts*/,
                                  std::span<const double> /*scores*/, const NetworkState& /*net*/) {}
 
+    // A run continues from a network kept after block `block` (0: the accepted
+    // network) instead of preparing one: `scores` holds the scores of blocks
+    // 0..block, `patterns` each, and `attempts` the preparation's (0 when the
+    // network did not come from this run's preparation).
+    virtual void NetworkResumed(std::uint32_t /*seed*/, int /*attempts*/, int /*block*/,
+                                int /*patterns*/, std::span<const double> /*scores*/,
+                                const NetworkState& /*net*/) {}
+
     // Block `block` (1..blocks) is about to run.
     virtual void BlockStarting(int /*block*/) {}
 

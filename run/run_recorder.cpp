@@ -25,6 +25,19 @@ void RunRecorder::NetworkAccepted(std::uint32_t /*seed*/, int attempts,
     keepNetwork(net);
 }
 
+void RunRecorder::NetworkResumed(std::uint32_t /*seed*/, int attempts, int block, int patterns,
+                                 std::span<const double> scores, const NetworkState& net) {
+    outcome_.attempts = attempts;
+    outcome_.patterns = patterns;
+    outcome_.scores.reserve(outcome_.scores.capacity() * static_cast<std::size_t>(patterns));
+    outcome_.scores.assign(scores.begin(), scores.end());
+    outcome_.scoredBlocks = block + 1;
+    outcome_.target = net.TargetPattern;
+    if (kept_ != KeptNetworks::none)
+        outcome_.networks.assign(static_cast<std::size_t>(block), NetworkSnapshot{UnitValues(0), UnitMatrix(0)});
+    keepNetwork(net);
+}
+
 void RunRecorder::BlockScored(int block, std::span<const double> scores) {
     outcome_.scores.insert(outcome_.scores.end(), scores.begin(), scores.end());
     outcome_.scoredBlocks = block + 1;

@@ -29,6 +29,9 @@ public:
 
     void NetworkAccepted(std::uint32_t seed, int attempts, std::span<const double> scores,
                          const NetworkState& net) override;
+    // Blocks before the resumed one keep empty networks (0 units) where networks are kept.
+    void NetworkResumed(std::uint32_t seed, int attempts, int block, int patterns,
+                        std::span<const double> scores, const NetworkState& net) override;
     void BlockScored(int block, std::span<const double> scores) override;
     void BlockScoredInPart(int block, std::span<const double> scores) override;
     void BlockEnded(int block, const NetworkState& net) override;

@@ -96,20 +96,25 @@ bool PreparationAccepts(RunState& state, const RunParameters& params) {
 
 }  // namespace
 
-int PrepareRun(RunState& state, const RunParameters& params, UniformSource& random,
-               std::uint32_t seed, RunEvents& events) {
+void SizeRunState(RunState& state, const RunParameters& params) {
     const ScheduleParameters& schedule = params.schedule;
-    const ModelParameters& model = params.model;
     // Sized once for the experiment: the same experiment never reallocates.
     const auto most = static_cast<std::size_t>(schedule.mostPresentations());
     state.targetSlots.flags.reserve(most);
     state.targetSlots.shown.reserve(most);
     state.targetSlots.flags.resize(static_cast<std::size_t>(schedule.presentations));
     state.targetSlots.shown.assign(static_cast<std::size_t>(schedule.presentations), 0);
-    if (state.network.Units() != model.units)
-        state.network.Resize(model.units);
-    state.patterns.Prepare(model);
+    if (state.network.Units() != params.model.units)
+        state.network.Resize(params.model.units);
+    state.patterns.Prepare(params.model);
     state.scores.assign(static_cast<std::size_t>(state.patterns.count()), 0.0);
+}
+
+int PrepareRun(RunState& state, const RunParameters& params, UniformSource& random,
+               std::uint32_t seed, RunEvents& events) {
+    const ScheduleParameters& schedule = params.schedule;
+    const ModelParameters& model = params.model;
+    SizeRunState(state, params);
     random.reseed(seed);
     int attempts = 0;
     do {
@@ -154,14 +159,19 @@ void RunTrialBlock(RunState& state, const RunParameters& params, UniformSource& 
     events.BlockEnded(block, state.network);
 }
 
-void PerformRun(RunState& state, const RunParameters& params, UniformSource& random,
-                std::uint32_t seed, RunEvents& events) {
-    PrepareRun(state, params, random, seed, events);
+void RunBlocksFrom(RunState& state, const RunParameters& params, UniformSource& random,
+                   int firstBlock, RunEvents& events) {
     const int blocks = params.schedule.totalBlocks();
-    for (state.trialBlock = 1; state.trialBlock <= blocks; ++state.trialBlock)
+    for (state.trialBlock = firstBlock; state.trialBlock <= blocks; ++state.trialBlock)
         RunTrialBlock(state, params, random, events);
     state.trialBlock = blocks;
     events.RunCompleted();
+}
+
+void PerformRun(RunState& state, const RunParameters& params, UniformSource& random,
+                std::uint32_t seed, RunEvents& events) {
+    PrepareRun(state, params, random, seed, events);
+    RunBlocksFrom(state, params, random, 1, events);
 }
 
 }  // namespace kelvane

@@ -34,8 +34,12 @@ void ChooseTargetSlots(TargetSlots& slots, const ScheduleParameters& schedule, i
 void ChoosePhaseSlots(TargetSlots& slots, const ScheduleParameters& schedule, int block,
                       UniformSource& random);
 
-// Sizes the network for the experiment's units when it has another size (the
-// only allocation of a run, and none when the size stays), reseeds the stream
+// Sizes the state for the experiment: the network (when it has another size),
+// the pattern store, the scores and the slots with room for the longest block.
+// The only allocations of a run, and none when the experiment stays.
+void SizeRunState(RunState& state, const RunParameters& params);
+
+// Sizes the state (SizeRunState), reseeds the stream
 // with `seed`, then draws networks (PatternStore::DrawNetwork) until every
 // pattern of the preparation, each tested even after one has missed, scores
 // below the threshold; then tests every pattern of the accepted network (its
@@ -50,6 +54,12 @@ int PrepareRun(RunState& state, const RunParameters& params, UniformSource& rand
 // KeepGoing() says so.
 void RunTrialBlock(RunState& state, const RunParameters& params, UniformSource& random,
                    RunEvents& events);
+
+// Blocks `firstBlock`..blocks, then the run's completion: the state holds the
+// network after block firstBlock - 1 and the stream stands where that block left
+// it. TrialBlock ends at the last block.
+void RunBlocksFrom(RunState& state, const RunParameters& params, UniformSource& random,
+                   int firstBlock, RunEvents& events);
 
 // The whole run. A FloatingPointFault ends it where it stands and propagates to
 // the caller; the state keeps what it had reached. PreparationFailed propagates

@@ -27,7 +27,7 @@ fi
 
 # The project's own headers are those of the folders that .clang-tidy names,
 # here anchored at the checkout, so that nothing under build/ is checked.
-folders=$(sed -nE "s/^HeaderFilterRegex: '\/\(([a-z|]+)\)\/.*/\1/p" .clang-tidy)
+folders=$(sed -nE "s/^HeaderFilterRegex: '\/\(([a-z_|]+)\)\/.*/\1/p" .clang-tidy)
 [ -n "$folders" ] || { echo "lint: no list of folders in .clang-tidy's HeaderFilterRegex" >&2; exit 1; }
 own_headers="^$root/($folders)/"
 logs=$(mktemp -d)

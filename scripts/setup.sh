@@ -26,6 +26,8 @@ programs=(
   libnlopt-cxx-dev libnlopt-dev
   fonts-liberation fonts-ipafont-gothic fonts-komatuna fonts-roboto-unhinted
   pybind11-dev python3-dev python3-numpy
+  # network files (HDF5), and h5py for the Python module's users and tests
+  libhdf5-dev python3-h5py
   # the manual pages, made from the programs' own help at build time
   help2man
   # cpack's dependencies of the Debian package (dpkg-shlibdeps)

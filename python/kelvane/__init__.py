@@ -16,9 +16,9 @@ those of `kelvane-batch --seed SEED`, bit for bit, for any number of threads.
 
 from typing import NamedTuple, Tuple
 
-from ._kelvane import Experiment, ExperimentSection, __version__, default_threads, student_t_975
-from ._kelvane import _parameter_table
-from ._runs import BatchResult, Fault, RunResult, batch, run
+from ._kelvane import Experiment, ExperimentSection, Network, __version__, default_threads, student_t_975
+from ._kelvane import _parameter_table, load_network
+from ._runs import BatchResult, Fault, RunResult, batch, resume, run
 from ._fit import FitResult, FitTrace, fit
 
 __all__ = [
@@ -34,6 +34,9 @@ __all__ = [
     "fit",
     "FitResult",
     "FitTrace",
+    "Network",
+    "load_network",
+    "resume",
     "default_threads",
     "student_t_975",
 ]
@@ -58,7 +61,7 @@ PARAMETERS: Tuple[Parameter, ...] = tuple(Parameter(*row) for row in _parameter_
 """Every key of an experiment, in the order of the experiment file."""
 
 # Everything public is kelvane.X to its users, wherever it is defined.
-for _public in (Fault, RunResult, BatchResult, run, batch):
+for _public in (Fault, RunResult, BatchResult, run, batch, resume):
     _public.__module__ = __name__
 
 del _parameter_table, _public, NamedTuple, Tuple

@@ -101,3 +101,49 @@ def _fit(
 ) -> Tuple[
     Experiment, float, float, float, np.ndarray, List[str], np.ndarray, np.ndarray, np.ndarray, np.ndarray
 ]: ...
+
+class Network:
+    """A network as a run left it after one of its blocks, with its random
+    stream: load_network(path) reads one, save(path) writes one."""
+
+    @property
+    def weights(self) -> np.ndarray:
+        """units x units; weights[i][j] from unit j + 1 to unit i + 1."""
+    @property
+    def activations(self) -> np.ndarray: ...
+    @property
+    def patterns(self) -> np.ndarray:
+        """patterns x units; the first is the target."""
+    @property
+    def pattern_names(self) -> List[str]: ...
+    @property
+    def scores(self) -> np.ndarray:
+        """(block + 1) x patterns: block 0 the accepted network."""
+    @property
+    def random_state(self) -> Tuple[np.ndarray, int]:
+        """The Mersenne Twister's 624 state words, and how many outputs of them were taken."""
+    @property
+    def seed(self) -> int: ...
+    @property
+    def attempts(self) -> int: ...
+    @property
+    def block(self) -> int: ...
+    @property
+    def complete(self) -> bool: ...
+    @property
+    def program_version(self) -> str: ...
+    @property
+    def experiment(self) -> Experiment: ...
+    def save(self, path: str) -> None:
+        """Writes the network file (HDF5); a failure leaves any file of that name as it was."""
+    def __eq__(self, other: object) -> bool: ...
+
+def load_network(path: str) -> Network:
+    """Reads a network file; one that is not a whole, consistent file is a ValueError."""
+
+def _run_from_network(
+    seed: int, network: Network, experiment: Experiment, resume: bool
+) -> Tuple[np.ndarray, int, Optional[Tuple[str, int]], np.ndarray, Optional[Network]]: ...
+def _run_keeping_network(
+    seed: int, experiment: Experiment
+) -> Tuple[np.ndarray, int, Optional[Tuple[str, int]], np.ndarray, Optional[Network]]: ...

@@ -8,7 +8,7 @@ from typing import Dict, Iterable, List, NamedTuple, Optional, Union
 import numpy as np
 
 from . import _kelvane
-from ._kelvane import Experiment
+from ._kelvane import Experiment, Network
 
 # As kelvane-batch allows them.
 _MAX_SEED = 2**32 - 1
@@ -52,6 +52,9 @@ class RunResult:
     target: np.ndarray
     activations: Optional[np.ndarray] = None
     weights: Optional[np.ndarray] = None
+    network: Optional[Network] = None
+    """The network as the run ended, with its random stream, when asked for
+    (keep_network=True) and the run completed; network.save(path) writes it."""
 
     @property
     def completed(self) -> bool:
@@ -138,6 +141,8 @@ def run(
     seed: int,
     experiment: Optional[Experiment] = None,
     record: Union[str, Iterable[str]] = (),
+    start: Optional[Network] = None,
+    keep_network: bool = False,
 ) -> RunResult:
     """Performs one run and returns its RunResult.
 
@@ -147,6 +152,11 @@ def run(
     preparation accepted and the network after each block: "activations",
     "weights", or both as a tuple.
 
+    start, a kelvane.Network, starts the run from that network instead of
+    preparing one (as `kelvane-batch --start-from`): the seed reseeds the
+    stream for the blocks, attempts is 0 and scores[0] is the network's latest
+    score. keep_network=True keeps the network as the run ended (result.network).
+
     A floating-point fault or a failed preparation is not an exception: the
     result's fault says what stopped the run and where. The GIL is released
     while the run computes.
@@ -154,6 +164,25 @@ def run(
     seed = _whole_number("seed", seed, 0, _MAX_SEED)
     experiment = _experiment(experiment)
     wanted = _recorded(record)
+    if start is not None:
+        if not isinstance(start, Network):
+            raise TypeError(f"start must be a kelvane.Network; found {type(start).__name__}")
+        if wanted:
+            raise ValueError("record cannot go with start: the run keeps its network with keep_network=True")
+        return _from_network(seed, start, experiment, False, keep_network)
+    if keep_network and wanted:
+        raise ValueError("record and keep_network=True cannot go together")
+    if keep_network:
+        scores, attempts, fault, target, end = _kelvane._run_keeping_network(seed, experiment)
+        return RunResult(
+            seed=seed,
+            attempts=attempts,
+            scores=scores,
+            fault=None if fault is None else Fault(*fault),
+            experiment=experiment,
+            target=target,
+            network=end,
+        )
     scores, attempts, fault, target, activations, weights = _kelvane._run(
         seed, experiment, "activations" in wanted, "weights" in wanted
     )
@@ -166,6 +195,33 @@ def run(
         target=target,
         activations=activations,
         weights=weights,
+    )
+
+
+def resume(
+    network: Network, experiment: Optional[Experiment] = None, keep_network: bool = False
+) -> RunResult:
+    """Continues the run saved in `network` from its block to the end of its
+    experiment (or of `experiment`), with its own random stream: the scores are
+    those of the run made in one piece, bit for bit (as `kelvane-batch --resume`)."""
+    if not isinstance(network, Network):
+        raise TypeError(f"network must be a kelvane.Network; found {type(network).__name__}")
+    experiment = network.experiment if experiment is None else _experiment(experiment)
+    return _from_network(network.seed, network, experiment, True, keep_network)
+
+
+def _from_network(
+    seed: int, network: Network, experiment: Experiment, resuming: bool, keep_network: bool
+) -> RunResult:
+    scores, attempts, fault, target, end = _kelvane._run_from_network(seed, network, experiment, resuming)
+    return RunResult(
+        seed=network.seed if resuming else seed,
+        attempts=attempts,
+        scores=scores,
+        fault=None if fault is None else Fault(*fault),
+        experiment=experiment,
+        target=target,
+        network=end if keep_network else None,
     )
 
 

@@ -1,6 +1,7 @@
 #include "ui/inspector/inspector_window.h"
 
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QKeySequence>
 #include <QLabel>
 #include <QShortcut>
@@ -12,12 +13,15 @@
 #include "ui/inspector/block_view.h"
 #include "ui/inspector/settling_view.h"
 
+#include <utility>
+
 namespace kelvane {
 
 InspectorWindow::InspectorWindow(QWidget* parent)
     : QWidget(parent, Qt::Window),
       BlockSlider(new QSlider(Qt::Horizontal, this)),
       BlockLabel(new QLabel(this)),
+      SaveNetwork(new QPushButton(tr("Save net&work\u2026"), this)),
       Views(new QTabWidget(this)),
       Network(new BlockView),
       Settling(new SettlingView),
@@ -33,6 +37,12 @@ InspectorWindow::InspectorWindow(QWidget* parent)
     top->addWidget(sliderName);
     top->addWidget(BlockSlider, 1);
     top->addWidget(BlockLabel);
+    top->addWidget(SaveNetwork);
+    SaveNetwork->hide();
+    connect(SaveNetwork, &QPushButton::clicked, this, [this] {
+        if (saveNetwork_ && course_)
+            saveNetwork_(BlockSlider->value());
+    });
 
     Views->addTab(Network, tr("&Network"));
     Views->addTab(Settling, tr("&Settling"));
@@ -49,6 +59,11 @@ InspectorWindow::InspectorWindow(QWidget* parent)
          {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
         connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
     resize(980, 720);
+}
+
+void InspectorWindow::setNetworkSaver(std::function<void(int block)> save) {
+    saveNetwork_ = std::move(save);
+    SaveNetwork->setVisible(static_cast<bool>(saveNetwork_));
 }
 
 void InspectorWindow::showRun(std::shared_ptr<const RunCourse> course) {

@@ -5,11 +5,13 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 #include "run/run_course.h"
 
 class QLabel;
+class QPushButton;
 class QSlider;
 class QTabWidget;
 
@@ -31,8 +33,14 @@ public:
     // Shows this run from its last block; a null run leaves the window as it is.
     void showRun(std::shared_ptr<const RunCourse> course);
 
+    // Saves the network of the block on the slider; the button shows only
+    // once `save` is given (the main window gives it: it can rebuild any block's
+    // network with its random stream, which the course does not keep).
+    void setNetworkSaver(std::function<void(int block)> save);
+
     QSlider* BlockSlider;
     QLabel* BlockLabel;
+    QPushButton* SaveNetwork;
     QTabWidget* Views;
     BlockView* Network;
     SettlingView* Settling;
@@ -42,6 +50,7 @@ private:
     void showBlock(int block);
 
     std::shared_ptr<const RunCourse> course_;
+    std::function<void(int block)> saveNetwork_;
 };
 
 }  // namespace kelvane

@@ -12,6 +12,7 @@
 #include "experiment/experiment_error.h"
 #include "experiment/experiment_file.h"
 #include "results/run_rows.h"
+#include "network_file/network_file.h"
 #include "ui/main_window/app_state.h"
 #include "ui/main_window/display_check.h"
 #include "ui/panels/font_substitutes.h"
@@ -23,6 +24,9 @@ namespace {
 struct CommandLine {
     std::optional<std::uint32_t> firstSeed;
     kelvane::Experiment experiment;
+    bool experimentGiven = false;
+    std::optional<kelvane::SavedNetwork> network;
+    QString networkFile;
 };
 
 // The command line: --help, --version, the experiment and the optional seed of
@@ -51,6 +55,13 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
                        "Start runs; without it the default experiment."),
         QStringLiteral("FILE"));
     parser.addOption(experiment);
+    const QCommandLineOption network(
+        QStringLiteral("network"),
+        QStringLiteral("Network file (HDF5) that the window opens on: every Start runs the "
+                       "experiment's blocks from it instead of preparing a network. Without "
+                       "--experiment, the experiment it was run under."),
+        QStringLiteral("FILE"));
+    parser.addOption(network);
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "kelvane: %s\n", qPrintable(parser.errorText()));
         std::exit(2);
@@ -78,6 +89,31 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
             line.experiment =
                 kelvane::LoadExperiment(parser.value(experiment).toStdString());
             kelvane::RequireOnePattern(line.experiment, parser.value(experiment).toStdString());
+        } catch (const kelvane::ExperimentError& error) {
+            std::fprintf(stderr, "kelvane: %s\n", error.what());
+            std::exit(2);
+        }
+        line.experimentGiven = true;
+    }
+    if (parser.isSet(network)) {
+        line.networkFile = parser.value(network);
+        try {
+            line.network = kelvane::LoadNetworkFile(line.networkFile.toStdString());
+            if (line.experimentGiven) {
+                const std::string mismatch =
+                    kelvane::MismatchWith(*line.network, line.experiment.parameters);
+                if (!mismatch.empty()) {
+                    std::fprintf(stderr, "kelvane: %s: %s\n", qPrintable(line.networkFile),
+                                 mismatch.c_str());
+                    std::exit(2);
+                }
+            } else {
+                line.experiment = kelvane::ParseExperiment(line.network->experimentToml,
+                                                           line.networkFile.toStdString(), {});
+            }
+        } catch (const kelvane::NetworkFileError& error) {
+            std::fprintf(stderr, "kelvane: %s\n", error.what());
+            std::exit(2);
         } catch (const kelvane::ExperimentError& error) {
             std::fprintf(stderr, "kelvane: %s\n", error.what());
             std::exit(2);
@@ -117,6 +153,15 @@ int main(int argc, char* argv[]) {
     state.experiment = std::move(commandLine.experiment);
 
     kelvane::TForm1 window(state);
+    if (commandLine.network) {
+        // Checked against the experiment while the command line was read.
+        const std::string problem =
+            window.OpenNetwork(std::move(*commandLine.network), commandLine.networkFile);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "kelvane: %s\n", problem.c_str());
+            return 2;
+        }
+    }
     // KELVANE_TRACE_TIMING=1 reports when the window is first on the screen.
     kelvane::TraceFirstPaint();
     window.show();

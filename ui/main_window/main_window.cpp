@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -14,11 +15,14 @@
 #include <chrono>
 #include <functional>
 
+#include "experiment/experiment_error.h"
+#include "experiment/experiment_file.h"
 #include "model/floating_point_fault.h"
 #include "model/initialisation.h"
 #include "run/paired_run_events.h"
 #include "run/run_ending.h"
 #include "run/run_recorder.h"
+#include "run/run_resume.h"
 #include "run/run_schedule.h"
 #include "ui/artwork/artwork.h"
 #include "ui/main_window/bevel_panel.h"
@@ -99,6 +103,19 @@ void ShowDefaultButton(QPushButton& start, QPushButton& end, const QWidget* focu
     end.setDefault(!startFocused);
 }
 
+// What a completed run leaves, as a network file keeps it. The chart's two
+// scores are those of the run's last two blocks, as a run shifts them in.
+SavedNetwork NetworkAfterRun(const WindowRun& run, const RunState& state,
+                             const RandomSource& random) {
+    const RunOutcome& outcome = run.course.outcome;
+    ChartHistory chart;
+    for (int block = 0; block < outcome.scoredBlocks; ++block)
+        chart.shift(outcome.blockScores(block).front());
+    return SaveNetwork(state, random, chart, ExperimentToToml(run.experiment), KELVANE_VERSION,
+                       outcome.seed, outcome.attempts, outcome.scoredBlocks - 1,
+                       outcome.completed(), outcome.scores);
+}
+
 }  // namespace
 
 TForm1::TForm1(AppState& app, QWidget* parent)
@@ -108,7 +125,7 @@ TForm1::TForm1(AppState& app, QWidget* parent)
       activation_(kPatternPanelSize, kPatternPanelSize),
       weights_(kPatternPanelSize, kPatternPanelSize),
       chart_(kChartWidth, kChartHeight) {
-    setWindowTitle(WindowCaption(app_.experiment));
+    setWindowTitle(caption());
     setWindowIcon(QIcon(QPixmap::fromImage(ApplicationIcon())));
     setFont(PixelFont(layout::kGothicProportional, 12));
 
@@ -274,8 +291,7 @@ void TForm1::BitBtn1Click() {
     const bool longRun = RunWork(params) > app_.longRunWork;
     std::function<void(int)> progress;
     if (longRun) {
-        const QString caption = WindowCaption(app_.experiment);
-        progress = [this, caption, blocks = params.schedule.blocks](int block) {
+        progress = [this, caption = caption(), blocks = params.schedule.blocks](int block) {
             setWindowTitle(
                 QStringLiteral("%1 \u2014 block %2 of %3").arg(caption).arg(block).arg(blocks));
         };
@@ -288,6 +304,7 @@ void TForm1::BitBtn1Click() {
     auto run = std::make_shared<WindowRun>();
     run->experiment = app_.experiment;
     run->course.parameters = params;
+    run->startedFrom = openedNetwork_;
     const std::uint32_t seed = NextRunSeed(app_);
     RunRecorder recorder(run->course.outcome, seed, params.schedule.blocks,
                          params.model.units <= kMaxUnitsWithWeights
@@ -297,7 +314,14 @@ void TForm1::BitBtn1Click() {
     bool keep = true;
     QString problem;
     try {
-        const RunEnding ending = RunToEnd(app_.run, params, app_.random, seed, events);
+        RunEnding ending;
+        if (openedNetwork_) {
+            LoadNetworkInto(*openedNetwork_, app_.run);
+            ending = StartFromToEnd(app_.run, params, app_.random, seed,
+                                    openedNetwork_->LatestScores(), events);
+        } else {
+            ending = RunToEnd(app_.run, params, app_.random, seed, events);
+        }
         switch (ending.how) {
         case RunEnd::completed:
             break;
@@ -326,11 +350,16 @@ void TForm1::BitBtn1Click() {
     running_ = false;
     view_->BeginRun(false, {});
     if (longRun) {
-        setWindowTitle(WindowCaption(app_.experiment));
+        setWindowTitle(caption());
         BitBtn1->setEnabled(true);
     }
-    if (keep)
+    if (keep) {
+        // A run that ended in a fault leaves no network worth keeping.
+        if (run->course.outcome.completed())
+            asItStands_ = std::make_shared<const SavedNetwork>(
+                NetworkAfterRun(*run, app_.run, app_.random));
         keepRun(std::move(run));
+    }
     if (!problem.isEmpty())
         QMessageBox::critical(this, windowTitle(), problem);
     if (closeAfterRun_)
@@ -346,8 +375,45 @@ void TForm1::keepRun(std::shared_ptr<const WindowRun> run) {
 
 void TForm1::OpenExperiment(Experiment experiment) {
     app_.experiment = std::move(experiment);
-    setWindowTitle(WindowCaption(app_.experiment));
+    openedNetwork_.reset();
+    asItStands_.reset();
+    setWindowTitle(caption());
     PaintB1();
+}
+
+std::string TForm1::OpenNetwork(SavedNetwork network, const QString& fileName) {
+    if (running_)
+        return "a run is being made";
+    Experiment experiment = app_.experiment;
+    if (!MismatchWith(network, experiment.parameters).empty()) {
+        try {
+            experiment = ParseExperiment(network.experimentToml, fileName.toStdString(), {});
+        } catch (const ExperimentError& error) {
+            return error.what();
+        }
+        if (std::string mismatch = MismatchWith(network, experiment.parameters); !mismatch.empty())
+            return fileName.toStdString() + ": " + mismatch;
+    }
+    app_.experiment = std::move(experiment);
+    openedNetwork_ = std::make_shared<const SavedNetwork>(std::move(network));
+    openedNetworkName_ = QFileInfo(fileName).fileName();
+    asItStands_ = openedNetwork_;
+    setWindowTitle(caption());
+    // Sizes the panels and the weights' draw order for the network's units.
+    PaintB1();
+    LoadNetworkInto(*openedNetwork_, app_.run);
+    view_->AccessibilityFrame();
+    view_->ActivationFrame(app_.run.network);
+    view_->TestPatternFrame(app_.run.network);
+    view_->WeightFrame(app_.run.network);
+    return "";
+}
+
+QString TForm1::caption() const {
+    QString experiment = WindowCaption(app_.experiment);
+    if (!openedNetwork_)
+        return experiment;
+    return QStringLiteral("%1 \u2014 from %2").arg(experiment, openedNetworkName_);
 }
 
 void TForm1::StartWithSeed(std::uint32_t seed) {

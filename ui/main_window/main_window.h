@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "network_file/saved_network.h"
 #include "ui/main_window/app_state.h"
 #include "ui/main_window/panel_widget.h"
 #include "ui/main_window/window_run.h"
@@ -52,6 +53,18 @@ public:
     // The experiment every Start runs from now on; the panels are drawn for a
     // fresh network, as at start-up.
     void OpenExperiment(Experiment experiment);
+    // Opens a saved network: the panels show it, and every Start from now on runs
+    // the experiment's blocks from it instead of preparing a network, until
+    // another experiment is opened. An experiment that does not fit the network
+    // (its units, its target) gives way to the one the network was run under.
+    // Returns "" or why the network cannot be opened, in one line.
+    std::string OpenNetwork(SavedNetwork network, const QString& fileName);
+    // The network opened with OpenNetwork; null when none is.
+    std::shared_ptr<const SavedNetwork> openedNetwork() const { return openedNetwork_; }
+    // The network as it stands, to save: after a completed run (its network,
+    // its random stream and its scores), or as opened; null for a network that
+    // no run has accepted yet.
+    std::shared_ptr<const SavedNetwork> networkAsItStands() const { return asItStands_; }
     // A Start whose preparation uses `seed`; the Starts after it take the next
     // seeds, as with --seed.
     void StartWithSeed(std::uint32_t seed);
@@ -97,6 +110,8 @@ private:
     void reportOuterSize();
     // Keeps a run that has ended for the menu and the inspector.
     void keepRun(std::shared_ptr<const WindowRun> run);
+    // The caption: the experiment's, and the network the Starts begin from.
+    QString caption() const;
 
     AppState& app_;
     PanelCanvas testPattern_;
@@ -106,6 +121,9 @@ private:
     std::unique_ptr<WindowRunView> view_;
     std::shared_ptr<const WindowRun> lastRun_;
     std::shared_ptr<const WindowRun> lastCompletedRun_;
+    std::shared_ptr<const SavedNetwork> openedNetwork_;
+    QString openedNetworkName_;
+    std::shared_ptr<const SavedNetwork> asItStands_;
     QMetaObject::Connection focusWatch_;
     bool running_ = false;
     bool closeAfterRun_ = false;

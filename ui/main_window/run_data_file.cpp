@@ -22,7 +22,11 @@ void SaveRunData(const std::filesystem::path& dataFile, const WindowRun& run) {
             SaveWholeFile(dataFile.string(), RunRowsText(run.course.outcome));
         !problem.empty())
         throw std::runtime_error("Cannot write " + dataFile.string() + ": " + problem);
-    WriteRunManifest(dataFile, run.experiment, run.course.outcome.seed);
+    // A manifest repeats a run from its experiment and seed alone; a run that
+    // began from an opened network is not that run, so it gets none (as a batch
+    // started from a network file gets none).
+    if (!run.startedFrom)
+        WriteRunManifest(dataFile, run.experiment, run.course.outcome.seed);
 }
 
 }  // namespace kelvane

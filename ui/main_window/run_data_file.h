@@ -13,7 +13,8 @@ namespace kelvane {
 // The header and the rows of the run, as run 1 of a batch.
 std::string RunRowsText(const RunOutcome& outcome);
 
-// Writes the rows to `dataFile` and the manifest beside it. Throws
+// Writes the rows to `dataFile` and the manifest beside it (none for a run
+// that began from an opened network, which its manifest could not repeat). Throws
 // std::runtime_error with a line for the user when a file cannot be written.
 void SaveRunData(const std::filesystem::path& dataFile, const WindowRun& run);
 

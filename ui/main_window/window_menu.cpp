@@ -17,6 +17,8 @@
 #include "experiment/experiment_error.h"
 #include "experiment/experiment_file.h"
 #include "results/run_rows.h"
+#include "network_file/network_file.h"
+#include "ui/main_window/block_network.h"
 #include "ui/inspector/inspector_window.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/run_data_file.h"
@@ -71,6 +73,8 @@ WindowMenu::WindowMenu(TForm1& window)
     saveChart = Entry(window, *menu_, tr("&Save chart\u2026"), QKeySequence::Save);
     saveRunData =
         Entry(window, *menu_, tr("Save run &data\u2026"), Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    openNetwork = Entry(window, *menu_, tr("Open &network\u2026"), Qt::CTRL | Qt::SHIFT | Qt::Key_O);
+    saveNetwork = Entry(window, *menu_, tr("Save net&work\u2026"), Qt::CTRL | Qt::SHIFT | Qt::Key_W);
     menu_->addSeparator();
     copySeed = Entry(window, *menu_, tr("&Copy seed"), Qt::CTRL | Qt::SHIFT | Qt::Key_C);
     runSeed = Entry(window, *menu_, tr("&Run seed\u2026"), Qt::CTRL | Qt::Key_R);
@@ -80,6 +84,8 @@ WindowMenu::WindowMenu(TForm1& window)
     connect(openExperiment, &QAction::triggered, this, &WindowMenu::chooseExperiment);
     connect(saveChart, &QAction::triggered, this, &WindowMenu::chooseChartFile);
     connect(saveRunData, &QAction::triggered, this, &WindowMenu::chooseRunDataFile);
+    connect(openNetwork, &QAction::triggered, this, &WindowMenu::chooseNetworkToOpen);
+    connect(saveNetwork, &QAction::triggered, this, &WindowMenu::chooseNetworkFile);
     connect(copySeed, &QAction::triggered, this, &WindowMenu::copyRunSeed);
     connect(runSeed, &QAction::triggered, this, &WindowMenu::askSeed);
     connect(inspectRun, &QAction::triggered, this, &WindowMenu::openInspector);
@@ -137,6 +143,7 @@ void WindowMenu::updateEntries() {
     const bool anyRun = window_.lastRun() != nullptr;
     saveRunData->setEnabled(anyRun);
     copySeed->setEnabled(anyRun);
+    saveNetwork->setEnabled(window_.networkAsItStands() != nullptr);
     inspectRun->setEnabled(window_.lastCompletedRun() != nullptr);
     if (inspector_)
         inspector_->showRun(CourseOf(window_.lastCompletedRun()));
@@ -147,6 +154,7 @@ void WindowMenu::loadExperiment(const std::filesystem::path& file) {
         Experiment experiment = LoadExperiment(file);
         RequireOnePattern(experiment, file.string());
         window_.OpenExperiment(std::move(experiment));
+        updateEntries();
     } catch (const ExperimentError& error) {
         QMessageBox::critical(&window_, window_.windowTitle(), QString::fromUtf8(error.what()));
     }
@@ -189,6 +197,63 @@ void WindowMenu::chooseRunDataFile() {
     }
 }
 
+void WindowMenu::loadNetwork(const std::filesystem::path& file) {
+    std::string problem;
+    try {
+        problem = window_.OpenNetwork(LoadNetworkFile(file), QString::fromStdString(file.string()));
+    } catch (const NetworkFileError& error) {
+        problem = error.what();
+    }
+    updateEntries();
+    if (!problem.empty())
+        QMessageBox::critical(&window_, window_.windowTitle(), QString::fromStdString(problem));
+}
+
+void WindowMenu::chooseNetworkToOpen() {
+    const QString file = QFileDialog::getOpenFileName(&window_, tr("Open network"), QString(),
+                                                      tr("Networks (*.h5);;All files (*)"),
+                                                      nullptr, kDialogOptions);
+    if (!file.isEmpty())
+        loadNetwork(file.toStdString());
+}
+
+void WindowMenu::storeNetwork(const std::filesystem::path& file) {
+    const std::shared_ptr<const SavedNetwork> network = window_.networkAsItStands();
+    if (!network)
+        return;
+    if (const std::string problem = SaveNetworkFile(file, *network); !problem.empty())
+        QMessageBox::critical(&window_, window_.windowTitle(),
+                              QString::fromStdString(file.string() + ": " + problem));
+}
+
+void WindowMenu::storeBlockNetwork(int block, const std::filesystem::path& file) {
+    const std::shared_ptr<const WindowRun> run = window_.lastCompletedRun();
+    if (!run)
+        return;
+    std::string problem;
+    try {
+        problem = SaveNetworkFile(file, NetworkAtBlock(*run, block));
+    } catch (const std::runtime_error& error) {
+        problem = error.what();
+    }
+    if (!problem.empty())
+        QMessageBox::critical(inspector_ ? static_cast<QWidget*>(inspector_) : &window_,
+                              window_.windowTitle(),
+                              QString::fromStdString(file.string() + ": " + problem));
+}
+
+void WindowMenu::chooseNetworkFile() {
+    const std::shared_ptr<const SavedNetwork> network = window_.networkAsItStands();
+    if (!network)
+        return;
+    const QString file = QFileDialog::getSaveFileName(
+        &window_, tr("Save network"),
+        QStringLiteral("run-%1-block-%2.h5").arg(network->seed).arg(network->block, 3, 10, QLatin1Char('0')),
+        tr("Networks (*.h5)"), nullptr, kDialogOptions);
+    if (!file.isEmpty())
+        storeNetwork(file.toStdString());
+}
+
 void WindowMenu::copyRunSeed() {
     if (const std::shared_ptr<const WindowRun> run = window_.lastRun())
         QApplication::clipboard()->setText(QString::number(run->course.outcome.seed));
@@ -220,6 +285,19 @@ void WindowMenu::openInspector() {
         inspector_ = new InspectorWindow;
         // Closing the main window ends the program, inspector or not.
         inspector_->setAttribute(Qt::WA_QuitOnClose, false);
+        inspector_->setNetworkSaver([this](int block) {
+            const std::shared_ptr<const WindowRun> shown = window_.lastCompletedRun();
+            if (!shown)
+                return;
+            const QString file = QFileDialog::getSaveFileName(
+                inspector_, tr("Save network"),
+                QStringLiteral("run-%1-block-%2.h5")
+                    .arg(shown->course.outcome.seed)
+                    .arg(block, 3, 10, QLatin1Char('0')),
+                tr("Networks (*.h5)"), nullptr, kDialogOptions);
+            if (!file.isEmpty())
+                storeBlockNetwork(block, file.toStdString());
+        });
     }
     inspector_->showRun(CourseOf(run));
     inspector_->show();

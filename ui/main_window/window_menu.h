@@ -28,6 +28,8 @@ public:
     QAction* openExperiment;
     QAction* saveChart;
     QAction* saveRunData;
+    QAction* openNetwork;
+    QAction* saveNetwork;
     QAction* copySeed;
     QAction* runSeed;
     QAction* inspectRun;
@@ -35,6 +37,15 @@ public:
     // Loads an experiment file into the window; a bad file is reported in an
     // error box and the window keeps its experiment.
     void loadExperiment(const std::filesystem::path& file);
+    // Opens a network file in the window; a bad file is reported in an error
+    // box, in the one line kelvane-batch gives, and the window keeps its network.
+    void loadNetwork(const std::filesystem::path& file);
+    // Saves the network as it stands; a failure is reported in an error box
+    // and leaves any file of that name as it was.
+    void storeNetwork(const std::filesystem::path& file);
+    // Saves the network of block `block` of the run the inspector shows (the
+    // last completed one), as storeNetwork does.
+    void storeBlockNetwork(int block, const std::filesystem::path& file);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,6 +56,8 @@ private:
     void chooseExperiment();
     void chooseChartFile();
     void chooseRunDataFile();
+    void chooseNetworkToOpen();
+    void chooseNetworkFile();
     void copyRunSeed();
     void askSeed();
     void openInspector();

@@ -2,7 +2,10 @@
 // A run the window made, kept after it ended: the experiment it ran and its
 // course. What the menu saves and the inspector shows.
 
+#include <memory>
+
 #include "experiment/experiment.h"
+#include "network_file/saved_network.h"
 #include "run/run_course.h"
 
 namespace kelvane {
@@ -10,6 +13,9 @@ namespace kelvane {
 struct WindowRun {
     Experiment experiment;
     RunCourse course;
+    // The opened network the run began from instead of a preparation; null for
+    // a prepared one.
+    std::shared_ptr<const SavedNetwork> startedFrom;
 };
 
 }  // namespace kelvane

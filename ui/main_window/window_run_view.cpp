@@ -40,6 +40,11 @@ void WindowRunView::NetworkAccepted(std::uint32_t seed, int /*attempts*/,
     AccessibilityFrame();
 }
 
+void WindowRunView::NetworkResumed(std::uint32_t seed, int attempts, int /*block*/, int patterns,
+                                   std::span<const double> scores, const NetworkState& net) {
+    NetworkAccepted(seed, attempts, scores.last(static_cast<std::size_t>(patterns)), net);
+}
+
 void WindowRunView::BlockLearned(int block, const NetworkState& net) {
     ActivationFrame(net);
     if (schedule_.redrawsWeights(block))

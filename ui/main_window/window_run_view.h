@@ -47,6 +47,10 @@ public:
 
     void NetworkAccepted(std::uint32_t seed, int attempts, std::span<const double> scores,
                          const NetworkState& net) override;
+    // A run from an opened network starts as after a preparation, from the
+    // network's latest scores.
+    void NetworkResumed(std::uint32_t seed, int attempts, int block, int patterns,
+                        std::span<const double> scores, const NetworkState& net) override;
     void BlockStarting(int block) override { ShowTrialBlock(block); }
     bool KeepGoing() override;
     void BlockLearned(int block, const NetworkState& net) override;

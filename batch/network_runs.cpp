@@ -1,0 +1,228 @@
+#include "batch/network_runs.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "experiment/experiment_error.h"
+#include "experiment/experiment_file.h"
+#include "network_file/network_file.h"
+#include "run/run_recorder.h"
+#include "run/run_resume.h"
+
+namespace kelvane {
+
+namespace {
+
+// "0, 30, 57": blocks 0 (the accepted network) to `blocks`, in any order.
+std::vector<int> ParseSaveBlocks(const std::string& text, int blocks, std::string& problem) {
+    std::vector<int> result;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        std::string_view item(text.data() + start, comma - start);
+        while (!item.empty() && (item.front() == ' ' || item.front() == '\t'))
+            item.remove_prefix(1);
+        while (!item.empty() && (item.back() == ' ' || item.back() == '\t'))
+            item.remove_suffix(1);
+        int block = -1;
+        const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), block);
+        if (item.empty() || error != std::errc() || end != item.data() + item.size() || block < 0 ||
+            block > blocks) {
+            problem = "--save-blocks: '" + std::string(item) + "' is not a block from 0 to " +
+                      std::to_string(blocks);
+            return {};
+        }
+        result.push_back(block);
+        start = comma + 1;
+    }
+    std::sort(result.begin(), result.end());
+    result.erase(std::unique(result.begin(), result.end()), result.end());
+    return result;
+}
+
+std::string NetworkFileName(std::uint64_t run, int block) {
+    std::string runText = std::to_string(run);
+    std::string blockText = std::to_string(block);
+    runText.insert(0, runText.size() < 6 ? 6 - runText.size() : 0, '0');
+    blockText.insert(0, blockText.size() < 3 ? 3 - blockText.size() : 0, '0');
+    return "run-" + runText + "-block-" + blockText + ".h5";
+}
+
+// What every run of the batch shares: the network it starts from or continues,
+// and where and when it saves its own.
+struct NetworkPlan {
+    std::shared_ptr<const SavedNetwork> from;
+    bool resume = false;
+    std::filesystem::path saveFolder;
+    std::vector<int> saveBlocks;
+    std::string experimentToml;
+};
+
+// Records a run as RecordRun does, and saves its network after the planned blocks.
+class SavingRecorder final : public RunEvents {
+public:
+    SavingRecorder(RunRecord& record, const NetworkPlan& plan, const RunParameters& params,
+                   const RunState& state, const RandomSource& random, std::uint32_t seed)
+        : recorder_(record, seed, params.schedule.blocks),
+          record_(record),
+          plan_(plan),
+          blocks_(params.schedule.blocks),
+          state_(state),
+          random_(random) {}
+
+    void setChart(const ChartHistory& chart) { chart_ = chart; }
+
+    void NetworkAccepted(std::uint32_t seed, int attempts, std::span<const double> scores,
+                         const NetworkState& net) override {
+        recorder_.NetworkAccepted(seed, attempts, scores, net);
+        chart_.shift(scores[0]);
+        keep(0);
+    }
+    void NetworkResumed(std::uint32_t seed, int attempts, int block, int patterns,
+                        std::span<const double> scores, const NetworkState& net) override {
+        recorder_.NetworkResumed(seed, attempts, block, patterns, scores, net);
+        if (block == 0)
+            keep(0);
+    }
+    void BlockScored(int block, std::span<const double> scores) override {
+        recorder_.BlockScored(block, scores);
+        chart_.shift(scores[0]);
+    }
+    void BlockEnded(int block, const NetworkState& net) override {
+        recorder_.BlockEnded(block, net);
+        keep(block);
+    }
+    void RunFailed(const RunEnding& ending) override { recorder_.RunFailed(ending); }
+
+private:
+    void keep(int block) {
+        if (plan_.saveFolder.empty() ||
+            !std::binary_search(plan_.saveBlocks.begin(), plan_.saveBlocks.end(), block))
+            return;
+        const SavedNetwork saved =
+            SaveNetwork(state_, random_, chart_, plan_.experimentToml, KELVANE_VERSION,
+                        record_.seed, record_.attempts, block, block == blocks_, record_.scores);
+        const std::filesystem::path path = plan_.saveFolder / NetworkFileName(record_.run, block);
+        if (std::string problem = SaveNetworkFile(path, saved); !problem.empty())
+            throw NetworkSaveFailed("--save-networks: " + path.string() + ": " + problem);
+    }
+
+    RunRecorder recorder_;
+    RunRecord& record_;
+    const NetworkPlan& plan_;
+    int blocks_;
+    const RunState& state_;
+    const RandomSource& random_;
+    ChartHistory chart_;
+};
+
+RunRecord PerformPlannedRun(const NetworkPlan& plan, std::uint64_t run, std::uint32_t seed,
+                            const RunParameters& params) {
+    RunRecord record;
+    RunState state;
+    RandomSource random;
+    SavingRecorder recorder(record, plan, params, state, random, seed);
+    record.run = run;
+    if (!plan.from) {
+        RunToEnd(state, params, random, seed, recorder);
+    } else if (plan.resume) {
+        LoadNetworkInto(*plan.from, state);
+        random.restore(plan.from->randomStream);
+        recorder.setChart(plan.from->chart);
+        ResumeToEnd(state, params, random, ResumePointOf(*plan.from), recorder);
+    } else {
+        LoadNetworkInto(*plan.from, state);
+        const std::span<const double> latest = plan.from->LatestScores();
+        recorder.setChart(ChartHistory{0.0, latest.front()});
+        StartFromToEnd(state, params, random, seed, latest, recorder);
+    }
+    return record;
+}
+
+}  // namespace
+
+std::string PrepareNetworkRuns(BatchOptions& options, PerformRun& perform) {
+    if (options.saveNetworks.empty() && options.saveBlocks.empty() && options.startFrom.empty() &&
+        options.resume.empty())
+        return {};
+    if (!options.saveBlocks.empty() && options.saveNetworks.empty())
+        return "--save-blocks: goes with --save-networks";
+    if (!options.startFrom.empty() && !options.resume.empty())
+        return "--resume: continues a saved run; --start-from cannot go with it";
+    if (!options.resume.empty() && (!options.sweeps.empty() || options.shard))
+        return "--resume: continues one saved run; --sweep and --shard cannot go with it";
+
+    // A manifest records a batch by its experiment and seed alone, so it could
+    // not repeat runs that begin with a network file: none is written for them.
+    if (!options.startFrom.empty() || !options.resume.empty())
+        options.manifest.clear();
+
+    auto plan = std::make_shared<NetworkPlan>();
+    const std::string& file = options.resume.empty() ? options.startFrom : options.resume;
+    if (!file.empty()) {
+        try {
+            plan->from = std::make_shared<const SavedNetwork>(LoadNetworkFile(file));
+        } catch (const NetworkFileError& error) {
+            return (options.resume.empty() ? "--start-from: " : "--resume: ") +
+                   std::string(error.what());
+        }
+    }
+    if (!options.resume.empty()) {
+        plan->resume = true;
+        // The saved run's own experiment, unless the command line gave one.
+        if (options.experimentFile.empty() && options.settings.empty()) {
+            options.experiment = ParseExperiment(plan->from->experimentToml, options.resume, {});
+            options.conditions.front().experiment = options.experiment;
+        }
+        options.seed = plan->from->seed;
+        options.runs = 1;
+        if (plan->from->block > options.experiment.parameters.schedule.blocks)
+            return "--resume: " + options.resume + " was saved after block " +
+                   std::to_string(plan->from->block) + "; the experiment has " +
+                   std::to_string(options.experiment.parameters.schedule.blocks);
+    }
+    if (plan->from) {
+        for (const SweepCondition& condition : options.conditions) {
+            const std::string mismatch = MismatchWith(*plan->from, condition.experiment.parameters);
+            if (mismatch.empty())
+                continue;
+            std::string line = plan->resume ? "--resume: " : "--start-from: ";
+            line += file;
+            line += ": ";
+            line += mismatch;
+            return line;
+        }
+    }
+    if (!options.saveNetworks.empty()) {
+        int blocks = 0;
+        for (const SweepCondition& condition : options.conditions)
+            blocks = std::max(blocks, condition.experiment.parameters.schedule.blocks);
+        if (options.saveBlocks.empty()) {
+            plan->saveBlocks = {options.experiment.parameters.schedule.blocks};
+        } else {
+            std::string problem;
+            plan->saveBlocks = ParseSaveBlocks(options.saveBlocks, blocks, problem);
+            if (!problem.empty())
+                return problem;
+        }
+        if (!options.sweeps.empty())
+            return "--save-networks: one network per run; --sweep cannot go with it";
+        std::error_code error;
+        std::filesystem::create_directories(options.saveNetworks, error);
+        if (error || !std::filesystem::is_directory(options.saveNetworks))
+            return "--save-networks: " + options.saveNetworks +
+                   ": not a folder that can be written";
+        plan->saveFolder = options.saveNetworks;
+        plan->experimentToml = ExperimentToToml(options.experiment);
+    }
+    perform = [plan](std::uint64_t run, std::uint32_t seed, const RunParameters& params) {
+        return PerformPlannedRun(*plan, run, seed, params);
+    };
+    return {};
+}
+
+}  // namespace kelvane

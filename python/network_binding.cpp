@@ -1,0 +1,201 @@
+// kelvane.Network: a saved network (weights, activations, patterns, the random
+// stream, the scores so far) as numpy arrays, read from and written to network
+// files, and the runs that start from one or continue it.
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+
+#include "experiment/experiment.h"
+#include "experiment/experiment_file.h"
+#include "network_file/network_file.h"
+#include "python/bindings.h"
+#include "run/run_recorder.h"
+#include "run/run_resume.h"
+
+namespace py = pybind11;
+
+namespace kelvane::python {
+
+namespace {
+
+template <class T>
+py::array_t<T> ArrayOf(std::vector<py::ssize_t> shape, const T* data) {
+    py::array_t<T> array(std::move(shape));
+    std::copy_n(data, array.size(), array.mutable_data());
+    return array;
+}
+
+py::array_t<double> Weights(const SavedNetwork& network) {
+    const auto n = static_cast<py::ssize_t>(network.Units());
+    py::array_t<double> array({n, n});
+    for (py::ssize_t i = 0; i < n; ++i)
+        std::copy_n(network.weights[static_cast<std::size_t>(i)].begin(), n,
+                    array.mutable_data() + i * n);
+    return array;
+}
+
+// The chart after block `block` of these scores (one pattern's): the previous
+// and the current score, 0 before the first.
+ChartHistory ChartAt(const std::vector<double>& scores, int block, int patterns) {
+    const auto at = [&](int b) {
+        return scores[static_cast<std::size_t>(b) * static_cast<std::size_t>(patterns)];
+    };
+    return ChartHistory{block == 0 ? 0.0 : at(block - 1), at(block)};
+}
+
+// A run from a saved network, started with its own seed or continuing the
+// saved one: (scores, attempts, fault, target, the network at the end or None).
+py::tuple RunFromNetwork(std::uint32_t seed, const SavedNetwork& from, const Experiment& experiment,
+                         bool resume) {
+    const RunParameters& params = experiment.parameters;
+    if (std::string mismatch = MismatchWith(from, params); !mismatch.empty())
+        throw py::value_error("the network does not fit the experiment: " + mismatch);
+    if (resume && from.block > params.schedule.blocks)
+        throw py::value_error("the network was saved after block " + std::to_string(from.block) +
+                              "; the experiment has " + std::to_string(params.schedule.blocks));
+    const py::ssize_t blocks = params.schedule.blocks;
+    py::array_t<double> scores(blocks + 1);
+    std::fill_n(scores.mutable_data(), scores.size(), std::numeric_limits<double>::quiet_NaN());
+    RunOutcome outcome;
+    std::optional<SavedNetwork> end;
+    {
+        py::gil_scoped_release computing;
+        RunRecorder recorder(outcome, resume ? from.seed : seed, params.schedule.blocks);
+        RunState state;
+        RandomSource random;
+        LoadNetworkInto(from, state);
+        if (resume) {
+            random.restore(from.randomStream);
+            ResumeToEnd(state, params, random, ResumePointOf(from), recorder);
+        } else {
+            StartFromToEnd(state, params, random, seed, from.LatestScores(), recorder);
+        }
+        for (int b = 0; b < outcome.scoredBlocks; ++b)
+            scores.mutable_data()[b] = outcome.blockScores(b)[0];
+        if (outcome.completed())
+            end = SaveNetwork(state, random,
+                              ChartAt(outcome.scores, params.schedule.blocks, outcome.patterns),
+                              ExperimentToToml(experiment), KELVANE_VERSION, outcome.seed,
+                              outcome.attempts, params.schedule.blocks, true, outcome.scores);
+    }
+    py::object fault = py::none();
+    if (!outcome.completed())
+        fault = py::make_tuple(std::string(outcome.status()), outcome.scoredBlocks);
+    py::object network = end ? py::cast(std::move(*end)) : py::object(py::none());
+    return py::make_tuple(std::move(scores), outcome.attempts, fault,
+                          ArrayOf<double>({from.Units()}, from.patterns.data()), network);
+}
+
+// A seeded run from its preparation, its network kept as the run ended:
+// (scores, attempts, fault, target, the network or None after a fault).
+py::tuple RunKeepingNetwork(std::uint32_t seed, const Experiment& experiment) {
+    const RunParameters& params = experiment.parameters;
+    const py::ssize_t blocks = params.schedule.blocks;
+    py::array_t<double> scores(blocks + 1);
+    std::fill_n(scores.mutable_data(), scores.size(), std::numeric_limits<double>::quiet_NaN());
+    py::array_t<double> target(static_cast<py::ssize_t>(params.model.units));
+    std::fill_n(target.mutable_data(), target.size(), std::numeric_limits<double>::quiet_NaN());
+    RunOutcome outcome;
+    std::optional<SavedNetwork> end;
+    {
+        py::gil_scoped_release computing;
+        RunRecorder recorder(outcome, seed, params.schedule.blocks);
+        RunState state;
+        RandomSource random;
+        RunToEnd(state, params, random, seed, recorder);
+        for (int b = 0; b < outcome.scoredBlocks; ++b)
+            scores.mutable_data()[b] = outcome.blockScores(b)[0];
+        if (outcome.target.size() == static_cast<std::size_t>(params.model.units))
+            std::copy_n(outcome.target.begin(), params.model.units, target.mutable_data());
+        if (outcome.completed())
+            end = SaveNetwork(state, random,
+                              ChartAt(outcome.scores, params.schedule.blocks, outcome.patterns),
+                              ExperimentToToml(experiment), KELVANE_VERSION, seed, outcome.attempts,
+                              params.schedule.blocks, true, outcome.scores);
+    }
+    py::object fault = py::none();
+    if (!outcome.completed())
+        fault = py::make_tuple(std::string(outcome.status()), outcome.scoredBlocks);
+    py::object network = end ? py::cast(std::move(*end)) : py::object(py::none());
+    return py::make_tuple(std::move(scores), outcome.attempts, fault, std::move(target), network);
+}
+
+}  // namespace
+
+void BindNetworks(py::module_& m) {
+    py::class_<SavedNetwork>(
+        m, "Network",
+        "A network as a run left it after one of its blocks, with its random stream: "
+        "kelvane.load_network(path) reads one, network.save(path) writes one, "
+        "kelvane.run(seed, start=network) starts a run from it and "
+        "kelvane.resume(network) continues its run.")
+        .def_property_readonly("weights", &Weights,
+                               "units x units; weights[i][j] from unit j + 1 to unit i + 1")
+        .def_property_readonly(
+            "activations",
+            [](const SavedNetwork& n) { return ArrayOf<double>({n.Units()}, n.activation.data()); })
+        .def_property_readonly(
+            "patterns",
+            [](const SavedNetwork& n) {
+                return ArrayOf<double>({n.Patterns(), n.Units()}, n.patterns.data());
+            },
+            "patterns x units; the first is the target")
+        .def_property_readonly("pattern_names",
+                               [](const SavedNetwork& n) { return n.patternNames; })
+        .def_property_readonly(
+            "scores",
+            [](const SavedNetwork& n) {
+                return ArrayOf<double>({n.block + 1, n.Patterns()}, n.scores.data());
+            },
+            "(block + 1) x patterns: block 0 the accepted network")
+        .def_property_readonly(
+            "random_state",
+            [](const SavedNetwork& n) {
+                return py::make_tuple(ArrayOf<std::uint32_t>({MersenneTwister::kStateWords},
+                                                             n.randomStream.words.data()),
+                                      n.randomStream.position);
+            },
+            "(the Mersenne Twister's 624 state words, outputs of them taken)")
+        .def_readonly("seed", &SavedNetwork::seed)
+        .def_readonly("attempts", &SavedNetwork::attempts)
+        .def_readonly("block", &SavedNetwork::block,
+                      "the block after which it was kept; 0: the accepted network")
+        .def_readonly("complete", &SavedNetwork::complete)
+        .def_readonly("program_version", &SavedNetwork::programVersion)
+        .def_property_readonly(
+            "experiment",
+            [](const SavedNetwork& n) { return ParseExperiment(n.experimentToml, "network", {}); })
+        .def(
+            "save",
+            [](const SavedNetwork& n, const std::string& path) {
+                if (std::string problem = SaveNetworkFile(path, n); !problem.empty())
+                    throw py::value_error(path + ": " + problem);
+            },
+            py::arg("path"),
+            "Writes the network file (HDF5); a failure leaves any file of that name as it was.")
+        .def("__eq__", [](const SavedNetwork& a, const SavedNetwork& b) { return a == b; })
+        .def("__repr__", [](const SavedNetwork& n) {
+            return "Network(units=" + std::to_string(n.Units()) +
+                   ", seed=" + std::to_string(n.seed) + ", block=" + std::to_string(n.block) + ")";
+        });
+    m.def(
+        "load_network",
+        [](const std::string& path) {
+            try {
+                return LoadNetworkFile(path);
+            } catch (const NetworkFileError& error) {
+                throw py::value_error(error.what());
+            }
+        },
+        py::arg("path"),
+        "Reads a network file; a file that is not a whole, consistent one is a ValueError.");
+    m.def("_run_from_network", &RunFromNetwork, py::arg("seed"), py::arg("network"),
+          py::arg("experiment"), py::arg("resume"));
+    m.def("_run_keeping_network", &RunKeepingNetwork, py::arg("seed"), py::arg("experiment"));
+}
+
+}  // namespace kelvane::python

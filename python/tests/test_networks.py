@@ -1,0 +1,74 @@
+"""kelvane.Network: saved and loaded, read by h5py, runs started from one and
+runs continued to the bits of the run made in one piece."""
+
+import h5py
+import numpy as np
+import pytest
+
+import kelvane
+from conftest import assert_same_bits
+
+
+@pytest.fixture(scope="module")
+def finished():
+    """Run 1 of the default experiment, its network kept as it ended."""
+    return kelvane.run(1, keep_network=True)
+
+
+def test_a_kept_network_is_saved_and_loaded_with_every_field(tmp_path, finished):
+    network = finished.network
+    path = tmp_path / "run-1.h5"
+    network.save(str(path))
+    loaded = kelvane.load_network(str(path))
+    assert loaded == network
+    assert (loaded.block, loaded.seed, loaded.complete) == (57, 1, True)
+    assert loaded.pattern_names == ["target"]
+    assert_same_bits(loaded.weights, network.weights)
+    assert_same_bits(loaded.scores[:, 0], finished.scores)
+    state, position = loaded.random_state
+    assert state.dtype == np.uint32 and state.shape == (624,) and 0 <= position <= 624
+    # Saved again, the same bytes.
+    again = tmp_path / "again.h5"
+    loaded.save(str(again))
+    assert again.read_bytes() == path.read_bytes()
+
+
+def test_h5py_reads_the_weights_the_run_recorded(tmp_path, finished):
+    path = tmp_path / "run-1.h5"
+    finished.network.save(str(path))
+    recorded = kelvane.run(1, record="weights")
+    with h5py.File(path, "r") as f:
+        assert_same_bits(f["weights"][:], recorded.weights[57])
+        assert_same_bits(f["patterns"][0], recorded.target)
+        assert list(f["pattern_names"].asstr()[:]) == ["target"]
+        assert f.attrs["block"] == 57 and f.attrs["seed"] == 1
+        assert kelvane.Experiment.from_toml(f["experiment"].asstr()[()]) == kelvane.Experiment()
+
+
+def test_a_run_started_from_a_network_begins_with_its_score(finished):
+    started = kelvane.run(2, start=finished.network)
+    assert started.attempts == 0
+    assert started.completed
+    assert_same_bits(started.scores[0], finished.scores[57])
+
+
+def test_a_resumed_run_ends_with_the_bits_of_the_run_made_in_one_piece(finished):
+    # Block 57 saved and resumed: nothing left to run, the same scores.
+    resumed = kelvane.resume(finished.network)
+    assert_same_bits(resumed.scores, finished.scores)
+    # A network started at block 0 of its own run, saved, and resumed.
+    experiment = kelvane.Experiment(schedule_blocks=12, schedule_target_blocks="3-4", display_chart_from=1)
+    short = kelvane.run(5, experiment, keep_network=True)
+    longer = kelvane.Experiment(schedule_blocks=20, schedule_target_blocks="3-4", display_chart_from=1)
+    whole = kelvane.run(5, longer)
+    continued = kelvane.resume(short.network, longer)
+    assert_same_bits(continued.scores, whole.scores)
+
+
+def test_bad_network_files_are_value_errors(tmp_path):
+    text = tmp_path / "text.h5"
+    text.write_text("units = 40\n")
+    with pytest.raises(ValueError, match="not an HDF5 file"):
+        kelvane.load_network(str(text))
+    with pytest.raises(ValueError, match="no such file"):
+        kelvane.load_network(str(tmp_path / "none.h5"))

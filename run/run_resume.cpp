@@ -1,0 +1,44 @@
+#include "run/run_resume.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "run/run_schedule.h"
+
+namespace kelvane {
+
+RunEnding ResumeToEnd(RunState& state, const RunParameters& params, UniformSource& random,
+                      const ResumePoint& point, RunEvents& events) {
+    const auto patterns = static_cast<std::size_t>(point.patterns);
+    if (state.network.Units() != params.model.units || point.patterns < 1 || point.block < 0 ||
+        point.block > params.schedule.totalBlocks() ||
+        point.scores.size() != (static_cast<std::size_t>(point.block) + 1) * patterns)
+        throw std::invalid_argument("a run resumed from a point that does not fit its experiment");
+    // The slots are drawn afresh in every block and the scores are the point's;
+    // the store takes the kept network's target as its first pattern.
+    SizeRunState(state, params);
+    if (state.patterns.count() != point.patterns)
+        throw std::invalid_argument("a run resumed with other patterns than its experiment's");
+    state.patterns.SetPattern(0, state.network.TargetPattern);
+    std::copy(point.scores.end() - static_cast<std::ptrdiff_t>(patterns), point.scores.end(),
+              state.scores.begin());
+    state.accessibilityScore = state.scores.front();
+    state.trialBlock = point.block;
+    state.presentationIndex = point.block == 0 ? 0 : params.schedule.presentations;
+    events.NetworkResumed(point.seed, point.attempts, point.block, point.patterns, point.scores,
+                          state.network);
+    return EndingOf([&] { RunBlocksFrom(state, params, random, point.block + 1, events); }, state,
+                    events);
+}
+
+RunEnding StartFromToEnd(RunState& state, const RunParameters& params, UniformSource& random,
+                         std::uint32_t seed, std::span<const double> scores, RunEvents& events) {
+    random.reseed(seed);
+    ResumePoint point;
+    point.seed = seed;
+    point.patterns = static_cast<int>(scores.size());
+    point.scores.assign(scores.begin(), scores.end());
+    return ResumeToEnd(state, params, random, point, events);
+}
+
+}  // namespace kelvane

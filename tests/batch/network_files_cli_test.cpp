@@ -1,0 +1,114 @@
+// kelvane-batch with network files: networks saved after the blocks asked for,
+// a saved run continued to the runs file of the run made in one piece, runs
+// started from a saved network, and bad files refused before any run.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+#include "tests/batch/batch_process.h"
+
+namespace kelvane::testing {
+namespace {
+
+class NetworkFilesCli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        const BatchResult saved =
+            RunBatch({"--runs", "2", "--seed", "500", "--threads", "2", "--quiet", "--out",
+                      "whole.csv", "--save-networks", "nets", "--save-blocks", "30, 0,57"},
+                     folder_.path());
+        ASSERT_TRUE(saved.endedNormallyWith(0)) << saved.err;
+    }
+    QString path(const QString& name) const { return QDir(folder_.path()).filePath(name); }
+
+    QTemporaryDir folder_;
+};
+
+TEST_F(NetworkFilesCli, SavesEachRunsNetworkAfterTheBlocksAskedFor) {
+    EXPECT_EQ(FolderEntries(path("nets")),
+              QStringList({"run-000001-block-000.h5", "run-000001-block-030.h5",
+                           "run-000001-block-057.h5", "run-000002-block-000.h5",
+                           "run-000002-block-030.h5", "run-000002-block-057.h5"}));
+}
+
+TEST_F(NetworkFilesCli, AResumedRunWritesTheRunsFileOfTheRunMadeInOnePiece) {
+    const BatchResult whole =
+        RunBatch({"--runs", "1", "--seed", "501", "--quiet", "--out", "one.csv"}, folder_.path());
+    ASSERT_TRUE(whole.endedNormallyWith(0)) << whole.err;
+    for (const char* block : {"000", "030", "057"}) {
+        const QString file = QString("nets/run-000002-block-%1.h5").arg(block);
+        const BatchResult resumed =
+            RunBatch({"--resume", file, "--quiet", "--out", "resumed.csv"}, folder_.path());
+        ASSERT_TRUE(resumed.endedNormallyWith(0)) << resumed.err;
+        EXPECT_EQ(ReadFile(path("resumed.csv")), ReadFile(path("one.csv"))) << block;
+    }
+    // Its manifest could not say how to repeat it.
+    EXPECT_FALSE(QFile::exists(path("resumed.manifest.toml")));
+    EXPECT_TRUE(QFile::exists(path("one.manifest.toml")));
+}
+
+TEST_F(NetworkFilesCli, RunsStartedFromASavedNetworkBeginWithItsScores) {
+    const BatchResult started = RunBatch({"--start-from", "nets/run-000001-block-057.h5", "--runs",
+                                          "2", "--seed", "9", "--quiet", "--out", "s.csv"},
+                                         folder_.path());
+    ASSERT_TRUE(started.endedNormallyWith(0)) << started.err;
+    // The saved run's block 57 row, and the new runs' block 0 rows.
+    std::string savedScore;
+    for (const std::string& line : Lines(ReadFile(path("whole.csv"))))
+        if (line.rfind("1,500,", 0) == 0 && line.find(",57,") != std::string::npos)
+            savedScore = line.substr(line.find(",57,") + 4);
+    ASSERT_FALSE(savedScore.empty());
+    const std::vector<std::string> lines = Lines(ReadFile(path("s.csv")));
+    int blockZeroRows = 0;
+    for (const std::string& line : lines) {
+        if (line.rfind("1,9,,0,", 0) == 0 || line.rfind("2,10,,0,", 0) == 0) {
+            ++blockZeroRows;
+            EXPECT_EQ(line.substr(line.find(",,0,") + 4), savedScore) << line;
+        }
+    }
+    EXPECT_EQ(blockZeroRows, 2);
+}
+
+TEST_F(NetworkFilesCli, BadFilesAndOptionsAreRefusedBeforeAnyRunWithOneLine) {
+    WriteFile(path("text.h5"), "units = 40\n");
+    const std::string good = ReadFile(path("nets/run-000001-block-030.h5"));
+    WriteFile(path("truncated.h5"), good.substr(0, good.size() / 3));
+    struct Case {
+        QStringList arguments;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {{"--start-from", "text.h5"}, "--start-from: text.h5: not an HDF5 file"},
+        {{"--resume", "truncated.h5"}, "--resume: truncated.h5: a damaged or truncated HDF5 file"},
+        {{"--start-from", "none.h5"}, "--start-from: none.h5: no such file"},
+        {{"--resume", "nets"}, "--resume: nets: a folder, not a network file"},
+        {{"--start-from", "nets/run-000001-block-030.h5", "--set", "network.units=41"},
+         "the network has 40 units, the experiment 41"},
+        {{"--save-blocks", "3"}, "--save-blocks: goes with --save-networks"},
+        {{"--save-networks", "more", "--save-blocks", "3, 58"},
+         "--save-blocks: '58' is not a block from 0 to 57"},
+        {{"--resume", "nets/run-000001-block-030.h5", "--start-from",
+          "nets/run-000001-block-030.h5"},
+         "--start-from cannot go with it"},
+    };
+    for (const Case& c : cases) {
+        QStringList arguments = c.arguments;
+        arguments << "--quiet"
+                  << "--out"
+                  << "refused.csv";
+        const BatchResult result = RunBatch(arguments, folder_.path());
+        EXPECT_TRUE(result.endedNormallyWith(2)) << c.message << ": " << result.err;
+        EXPECT_EQ(Lines(result.err).size(), 1u) << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_FALSE(QFile::exists(path("refused.csv"))) << c.message;
+    }
+}
+
+}  // namespace
+}  // namespace kelvane::testing
