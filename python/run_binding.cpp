@@ -163,6 +163,8 @@ py::dict SummaryArrays(const BlockSummary& summary) {
         case SummaryValueKind::Real:
             fill(py::array_t<double>(count));
             break;
+        case SummaryValueKind::Name:
+            break;
         }
     }
     return columns;
