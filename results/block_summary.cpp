@@ -61,12 +61,12 @@ std::vector<BlockStatistics> BlockSummary::rows() const {
 }
 
 std::vector<BlockStatistics> BlockSummary::patternRows(std::size_t pattern) const {
-    std::vector<BlockStatistics> rows;
+    std::vector<BlockStatistics> series;
     const int blocks = static_cast<int>(blocks_.size() / patterns());
-    rows.reserve(static_cast<std::size_t>(blocks));
+    series.reserve(static_cast<std::size_t>(blocks));
     for (int block = 0; block < blocks; ++block)
-        rows.push_back(statistics(block, pattern));
-    return rows;
+        series.push_back(statistics(block, pattern));
+    return series;
 }
 
 }  // namespace kelvane
