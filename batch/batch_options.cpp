@@ -22,7 +22,6 @@ Experiment BuildExperiment(const BatchOptions& options) {
     Experiment experiment =
         options.experimentFile.empty() ? Experiment{} : LoadExperiment(options.experimentFile);
     ApplySettings(experiment, options.settings);
-    RequireOnePattern(experiment, options.experimentFile);
     // A sweep may set what the experiment alone lacks (more blocks for a later
     // chart_from); each of its conditions is checked instead.
     if (options.sweeps.empty())

@@ -4,6 +4,7 @@
 
 #include "batch/chart_file.h"
 #include "results/csv.h"
+#include "results/pattern_names.h"
 #include "results/run_rows.h"
 #include "results/summary_file_format.h"
 
@@ -59,6 +60,12 @@ BatchWriter::BatchWriter(const OutputNames& names, Manifest batch,
                          const std::vector<SweepCondition>& conditions)
     : files_(std::make_unique<Files>(names)), manifest_(std::move(batch)) {
     keys_ = SweptKeys(manifest_.sweeps);
+    // A sweep varies values, never which patterns there are.
+    if (!conditions.empty()) {
+        patternNames_ = PatternNames(conditions.front().experiment.parameters.model);
+        if (patternNames_.size() == 1)
+            patternNames_.clear();
+    }
     for (const SweepCondition& condition : conditions) {
         std::string prefix;
         for (const std::string& value : condition.values) {
@@ -68,7 +75,7 @@ BatchWriter::BatchWriter(const OutputNames& names, Manifest batch,
         prefixes_.push_back(std::move(prefix));
         labels_.push_back(ConditionText(keys_, condition.values));
         values_.push_back(condition.values);
-        summaries_.emplace_back(condition.experiment.parameters.schedule);
+        summaries_.emplace_back(condition.experiment.parameters.schedule, patternNames_);
     }
 }
 
@@ -76,23 +83,24 @@ BatchWriter::~BatchWriter() = default;
 
 std::string BatchWriter::open() { return OpenOutputFiles(files_->all); }
 
-bool BatchWriter::begin() { return files_->write(files_->out, RunRowsHeader(keys_)); }
+bool BatchWriter::begin() { return files_->write(files_->out, RunRowsHeader(keys_, !patternNames_.empty())); }
 
 bool BatchWriter::add(const RunRecord& record) {
     summaries_[record.condition].add(record);
     if (!files_->out)
         return true;
     rows_.clear();
-    AppendRunRows(rows_, record, prefixes_[record.condition]);
+    AppendRunRows(rows_, record, prefixes_[record.condition], patternNames_);
     return files_->write(files_->out, rows_);
 }
 
 std::string BatchWriter::summaryText() const {
+    const bool several = !patternNames_.empty();
     if (keys_.empty())
-        return SummaryCsv(summaries_.front().rows());
-    std::string text = SummaryHeader(keys_);
+        return SummaryCsv(summaries_.front().rows(), several);
+    std::string text = SummaryHeader(keys_, several);
     for (std::size_t c = 0; c < summaries_.size(); ++c)
-        AppendSummaryRows(text, summaries_[c].rows(), prefixes_[c]);
+        AppendSummaryRows(text, summaries_[c].rows(), prefixes_[c], several);
     return text;
 }
 

@@ -63,6 +63,8 @@ private:
     std::unique_ptr<Files> files_;
     Manifest manifest_;
     std::vector<std::string> keys_;
+    // The experiment's patterns, when there are several; empty for one.
+    std::vector<std::string> patternNames_;
     std::vector<std::string> prefixes_;
     std::vector<std::string> labels_;
     std::vector<std::vector<std::string>> values_;

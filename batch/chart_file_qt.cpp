@@ -57,11 +57,11 @@ std::string ChartFileBytes(ChartFormat format, const std::vector<std::string>& k
     caption.experimentName = experimentName;
     QByteArray chart;
     if (keys.empty()) {
-        chart = batch::EncodeBatchChart(format, summaries.front().rows(), caption);
+        chart = batch::EncodeBatchChart(format, summaries.front().patternRows(0), caption);
     } else {
         std::vector<batch::ChartSeries> series;
         for (std::size_t c = 0; c < summaries.size(); ++c)
-            series.push_back({values[c], summaries[c].rows()});
+            series.push_back({values[c], summaries[c].patternRows(0)});
         chart = batch::EncodeSweepChart(format, series, keys, caption);
     }
     return chart.toStdString();

@@ -15,6 +15,7 @@
 #include "batch/stop_signals.h"
 #include "batch/tool_messages.h"
 #include "experiment/experiment_error.h"
+#include "results/pattern_names.h"
 #include "results/manifest.h"
 #include "results/manifest_path.h"
 #include "results/run_rows.h"
@@ -190,11 +191,16 @@ MergeOptions ParseMergeOptions(int argc, char** argv) {
 // Hands the records of every shard to the writer in the order of the whole
 // batch: condition by condition, and within each the shards' runs in turn.
 void MergeRuns(const std::vector<Shard>& shards, const std::vector<SweepCondition>& conditions,
-               const std::string& header, BatchWriter& writer) {
+               const std::vector<std::string>& sweptKeys, BatchWriter& writer) {
+    std::vector<std::string> patternNames =
+        PatternNames(conditions.front().experiment.parameters.model);
+    if (patternNames.size() == 1)
+        patternNames.clear();
+    const std::string header = RunRowsHeader(sweptKeys, !patternNames.empty());
     std::vector<std::unique_ptr<RunsFileReader>> readers;
     readers.reserve(shards.size());
     for (const Shard& shard : shards)
-        readers.push_back(std::make_unique<RunsFileReader>(shard.runsFile, header));
+        readers.push_back(std::make_unique<RunsFileReader>(shard.runsFile, header, patternNames));
     for (std::size_t c = 0; c < conditions.size(); ++c) {
         for (std::size_t s = 0; s < shards.size(); ++s) {
             const ShardRuns runs = RunsOfShard(*shards[s].manifest.shard, shards[s].manifest.runs);
@@ -252,7 +258,7 @@ int RunMergeTool(int argc, char** argv, char* program) {
         return 1;
     }
     try {
-        MergeRuns(shards, conditions, RunRowsHeader(SweptKeys(batch.sweeps)), writer);
+        MergeRuns(shards, conditions, SweptKeys(batch.sweeps), writer);
     } catch (const RunsFileError& error) {
         writer.discard();
         Say(std::string("merge: ") + error.what());

@@ -16,8 +16,8 @@
 #include "results/block_summary.h"
 #include "results/default_threads.h"
 #include "results/ordered_runs.h"
+#include "results/pattern_names.h"
 #include "results/run_record.h"
-#include "results/run_rows.h"
 #include "results/summary_file_format.h"
 #include "run/run_ending.h"
 #include "run/run_recorder.h"
@@ -46,8 +46,24 @@ py::object FaultOf(const RunOutcome& outcome) {
 }
 
 // Blocks 0 .. scoredBlocks - 1 into `row`; the rest stay NaN.
-void CopyScores(const RunOutcome& outcome, double* row) {
-    std::copy_n(outcome.scores.begin(), outcome.scoredBlocks, row);
+// The first pattern's score of every scored block into `row`, and every
+// pattern's into `patternRow` ((blocks + 1) x patterns). A block a fault struck
+// in stays NaN for every pattern, even those tested before the fault, as in
+// the summary.
+void CopyScores(const RunOutcome& outcome, double* row, double* patternRow) {
+    const auto patterns = static_cast<std::size_t>(outcome.patterns);
+    const auto scored = static_cast<std::size_t>(outcome.scoredBlocks);
+    for (std::size_t block = 0; block < scored; ++block)
+        row[block] = outcome.scores[block * patterns];
+    std::copy_n(outcome.scores.begin(), scored * patterns, patternRow);
+}
+
+// The patterns' names as Python strings.
+py::list PatternNameList(const Experiment& experiment) {
+    py::list names;
+    for (const std::string& name : PatternNames(experiment.parameters.model))
+        names.append(name);
+    return names;
 }
 
 // The target into `target` (units values) once a network was accepted; the
@@ -73,11 +89,12 @@ void CopyNetworks(const RunOutcome& outcome, int units, double* target, double* 
 }
 
 py::tuple Run(std::uint32_t seed, const Experiment& experiment, bool activations, bool weights) {
-    RequireOnePattern(experiment, "");
     const RunParameters& params = experiment.parameters;
     const py::ssize_t blocks = params.schedule.blocks;
     const py::ssize_t units = params.model.units;
+    const py::ssize_t patterns = params.model.patternCount();
     py::array_t<double> scores = NaNArray({blocks + 1});
+    py::array_t<double> patternScores = NaNArray({blocks + 1, patterns});
     // NaN when no network was accepted (a failed preparation, or a fault in it).
     py::array_t<double> target = NaNArray({units});
     py::object activationArray = py::none();
@@ -104,12 +121,13 @@ py::tuple Run(std::uint32_t seed, const Experiment& experiment, bool activations
         RunState state;
         RandomSource random;
         RunToEnd(state, params, random, seed, recorder);
-        CopyScores(outcome, scores.mutable_data());
+        CopyScores(outcome, scores.mutable_data(), patternScores.mutable_data());
         CopyNetworks(outcome, params.model.units, target.mutable_data(), activationData,
                      weightData);
     }
     return py::make_tuple(std::move(scores), outcome.attempts, FaultOf(outcome), std::move(target),
-                          std::move(activationArray), std::move(weightArray));
+                          std::move(activationArray), std::move(weightArray),
+                          std::move(patternScores), PatternNameList(experiment));
 }
 
 // Checks for Ctrl+C (and any other signal Python handles) at most every tenth
@@ -139,7 +157,7 @@ py::dict SummaryArrays(const BlockSummary& summary) {
     const std::vector<BlockStatistics> rows = summary.rows();
     const auto count = static_cast<py::ssize_t>(rows.size());
     py::dict columns;
-    for (const SummaryFileColumn& column : SummaryFileColumns()) {
+    for (const SummaryFileColumn& column : SummaryFileColumns(summary.patterns() > 1)) {
         const auto fill = [&](auto array) {
             for (py::ssize_t i = 0; i < count; ++i) {
                 const std::optional<double> value =
@@ -163,6 +181,14 @@ py::dict SummaryArrays(const BlockSummary& summary) {
         case SummaryValueKind::Real:
             fill(py::array_t<double>(count));
             break;
+        case SummaryValueKind::Name: {
+            py::list names;
+            for (const BlockStatistics& row : rows)
+                names.append(row.pattern);
+            columns[py::str(std::string(column.name))] =
+                py::module_::import("numpy").attr("array")(names);
+            break;
+        }
         }
     }
     return columns;
@@ -170,7 +196,6 @@ py::dict SummaryArrays(const BlockSummary& summary) {
 
 py::tuple Batch(std::uint32_t firstSeed, std::uint64_t runs, const Experiment& experiment,
                 unsigned threads) {
-    RequireOnePattern(experiment, "");
     BatchPlan plan;
     plan.runs = runs;
     plan.firstSeed = firstSeed;
@@ -178,14 +203,17 @@ py::tuple Batch(std::uint32_t firstSeed, std::uint64_t runs, const Experiment& e
     plan.parameters = experiment.parameters;
     const auto rows = static_cast<py::ssize_t>(runs);
     const py::ssize_t columns = plan.parameters.schedule.blocks + 1;
+    const py::ssize_t patterns = plan.parameters.model.patternCount();
     py::array_t<double> scores = NaNArray({rows, columns});
+    py::array_t<double> patternScores = NaNArray({rows, columns, patterns});
+    double* patternData = patternScores.mutable_data();
     py::array_t<std::uint32_t> seeds(rows);
     py::array_t<std::int64_t> attempts(rows);
     double* scoreData = scores.mutable_data();
     std::uint32_t* seedData = seeds.mutable_data();
     std::int64_t* attemptData = attempts.mutable_data();
     std::vector<RunRecord> stopped;
-    BlockSummary summary(plan.parameters.schedule);
+    BlockSummary summary(plan.parameters.schedule, PatternNames(plan.parameters.model));
     SignalWatch signals;
     {
         py::gil_scoped_release computing;
@@ -193,7 +221,8 @@ py::tuple Batch(std::uint32_t firstSeed, std::uint64_t runs, const Experiment& e
             plan,
             [&](const RunRecord& record) {
                 const auto k = static_cast<py::ssize_t>(record.run - 1);
-                CopyScores(record, scoreData + k * columns);
+                CopyScores(record, scoreData + k * columns,
+                           patternData + k * columns * patterns);
                 seedData[k] = record.seed;
                 attemptData[k] = record.attempts;
                 if (!record.completed())
@@ -210,7 +239,8 @@ py::tuple Batch(std::uint32_t firstSeed, std::uint64_t runs, const Experiment& e
     for (const RunRecord& record : stopped)
         faults[record.run - 1] = FaultOf(record);
     return py::make_tuple(std::move(scores), std::move(seeds), std::move(attempts),
-                          std::move(faults), SummaryArrays(summary));
+                          std::move(faults), SummaryArrays(summary), std::move(patternScores),
+                          PatternNameList(experiment));
 }
 
 }  // namespace
@@ -218,10 +248,12 @@ py::tuple Batch(std::uint32_t firstSeed, std::uint64_t runs, const Experiment& e
 void BindRuns(py::module_& m) {
     m.def("_run", &Run, py::arg("seed"), py::arg("experiment"), py::arg("activations"),
           py::arg("weights"),
-          "One run: (scores, attempts, fault, target, activations or None, weights or None).");
+          "One run: (scores, attempts, fault, target, activations or None, weights or None, "
+          "pattern scores, pattern names).");
     m.def("_batch", &Batch, py::arg("first_seed"), py::arg("runs"), py::arg("experiment"),
           py::arg("threads"),
-          "Runs in order on threads: (scores, seeds, attempts, faults, summary columns).");
+          "Runs in order on threads: (scores, seeds, attempts, faults, summary columns, "
+          "pattern scores, pattern names).");
     m.def("default_threads", &DefaultBatchThreads,
           "The threads a batch uses when none are asked for: one per core this process may "
           "run on, as kelvane-batch.");

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "results/run_record.h"
@@ -34,6 +35,9 @@ private:
 // One row of the summary. Fields that need more runs than the block had are empty.
 struct BlockStatistics {
     int block = 0;
+    // The pattern's name, written only for an experiment of several patterns.
+    std::string pattern;
+    // Whether the block showed the row's pattern (the target, with one pattern).
     bool target = false;
     std::uint64_t n = 0;
     std::optional<double> mean;   // n >= 1
@@ -49,12 +53,22 @@ double StudentT975(std::uint64_t degreesOfFreedom);
 // Collects the scores of a batch's runs, which must be added in run order.
 class BlockSummary {
 public:
-    explicit BlockSummary(const ScheduleParameters& schedule);
+    // `patternNames`: the experiment's patterns in declaration order; empty
+    // for one pattern.
+    explicit BlockSummary(const ScheduleParameters& schedule,
+                          std::vector<std::string> patternNames = {});
 
+    // Only the blocks the run completed count: scores of patterns tested
+    // before a fault in a block's tests do not.
     void add(const RunRecord& record);
 
-    // Rows for blocks 0..blocks.
+    // Rows for blocks 0..blocks, each block a row per pattern in declaration order.
     std::vector<BlockStatistics> rows() const;
+    // Rows for blocks 0..blocks of pattern `pattern` (0-based) alone.
+    std::vector<BlockStatistics> patternRows(std::size_t pattern) const;
+    std::size_t patterns() const { return patternNames_.empty() ? 1 : patternNames_.size(); }
+    // The patterns' names; empty for one pattern.
+    const std::vector<std::string>& patternNames() const { return patternNames_; }
 
     std::uint64_t runs() const { return runs_; }
     // The seeds of the runs that a fault stopped, in run order.
@@ -65,7 +79,11 @@ public:
     }
 
 private:
+    BlockStatistics statistics(int block, std::size_t pattern) const;
+
     ScheduleParameters schedule_;
+    std::vector<std::string> patternNames_;
+    // Block after block, a pattern after pattern.
     std::vector<RunningMoments> blocks_;
     std::uint64_t runs_ = 0;
     std::vector<std::uint32_t> faultedSeeds_;

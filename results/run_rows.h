@@ -2,6 +2,7 @@
 // The rows of the runs file (runs_file_format.h) that a run's record gives.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,12 +26,21 @@ void RequireOnePattern(const Experiment& experiment, std::string_view where);
 // drew as attempts and "preparation failed" as status. Every row starts with
 // `prefix`: a sweep's values of the run's condition, each followed by a comma;
 // `run` is the run's place in its batch (1 for a run of its own).
+//
+// With several `patternNames` (the experiment's, in declaration order) every
+// block has a row per pattern, named in the `pattern` column, in that order.
+// A fault in a block's tests gives rows "ok" for the patterns tested before it
+// and then the faulting pattern's row with the fault; no later rows. A run
+// that ended before its block 0 tests (a fault in the preparation, a failed
+// preparation) has its one last row under the first pattern.
 void AppendRunRows(std::string& out, std::uint64_t run, const RunOutcome& outcome,
-                   std::string_view prefix = {});
+                   std::string_view prefix = {},
+                   std::span<const std::string> patternNames = {});
 
 // The same for a run of a batch, at its place.
-inline void AppendRunRows(std::string& out, const RunRecord& record, std::string_view prefix = {}) {
-    AppendRunRows(out, record.run, record, prefix);
+inline void AppendRunRows(std::string& out, const RunRecord& record, std::string_view prefix = {},
+                          std::span<const std::string> patternNames = {}) {
+    AppendRunRows(out, record.run, record, prefix, patternNames);
 }
 
 }  // namespace kelvane

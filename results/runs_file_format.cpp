@@ -19,7 +19,7 @@ bool ReadNumber(const std::string& text, Number& value) {
     return !text.empty() && error == std::errc() && stop == end;
 }
 
-const std::array<RunsFileColumn, 6> kColumns = {{
+const std::array<RunsFileColumn, 6> kOnePatternColumns = {{
     {"run", "the run's position in its batch, from 1",
      [](std::string& out, const RunsFileRow& row) { AppendInteger(out, row.run); },
      [](const std::string& field, RunsFileRow& row) {
@@ -71,13 +71,30 @@ const std::array<RunsFileColumn, 6> kColumns = {{
      }},
 }};
 
+const RunsFileColumn kPatternColumn = {
+    "pattern", "the name of the pattern the score is of (experiments of several patterns)",
+    [](std::string& out, const RunsFileRow& row) { AppendCsvField(out, row.pattern); },
+    [](const std::string& field, RunsFileRow& row) {
+        row.pattern = field;
+        return !field.empty();
+    }};
+
+// The same columns with `pattern` after `block`.
+const std::array<RunsFileColumn, 7> kSeveralPatternColumns = {
+    kOnePatternColumns[0], kOnePatternColumns[1], kOnePatternColumns[2], kOnePatternColumns[3],
+    kPatternColumn,        kOnePatternColumns[4], kOnePatternColumns[5]};
+
 }  // namespace
 
-std::span<const RunsFileColumn> RunsFileColumns() { return kColumns; }
+std::span<const RunsFileColumn> RunsFileColumns(bool severalPatterns) {
+    if (severalPatterns)
+        return kSeveralPatternColumns;
+    return kOnePatternColumns;
+}
 
-std::string RunsFileColumnList() {
+std::string RunsFileColumnList(bool severalPatterns) {
     std::string list;
-    for (const RunsFileColumn& column : kColumns) {
+    for (const RunsFileColumn& column : RunsFileColumns(severalPatterns)) {
         if (!list.empty())
             list += ',';
         list += column.name;
@@ -85,18 +102,19 @@ std::string RunsFileColumnList() {
     return list;
 }
 
-std::string RunRowsHeader(const std::vector<std::string>& sweptKeys) {
+std::string RunRowsHeader(const std::vector<std::string>& sweptKeys, bool severalPatterns) {
     std::string header;
     for (const std::string& key : sweptKeys)
         header += key + ',';
-    header += RunsFileColumnList();
+    header += RunsFileColumnList(severalPatterns);
     return header += '\n';
 }
 
-void AppendRunsFileRow(std::string& out, std::string_view prefix, const RunsFileRow& row) {
+void AppendRunsFileRow(std::string& out, std::string_view prefix, const RunsFileRow& row,
+                       bool severalPatterns) {
     out += prefix;
     bool first = true;
-    for (const RunsFileColumn& column : kColumns) {
+    for (const RunsFileColumn& column : RunsFileColumns(severalPatterns)) {
         if (!first)
             out += ',';
         first = false;

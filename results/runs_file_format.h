@@ -30,6 +30,9 @@ struct RunsFileRow {
     std::optional<double> score;
     // "ok", a fault's name or "preparation failed".
     std::string status;
+    // The name of the pattern the score is of: a column, after `block`, only in
+    // the files of experiments with several patterns.
+    std::string pattern;
 };
 
 struct RunsFileColumn {
@@ -43,18 +46,21 @@ struct RunsFileColumn {
     bool (*read)(const std::string& field, RunsFileRow& row);
 };
 
-// The columns, in the order of the file.
-std::span<const RunsFileColumn> RunsFileColumns();
+// The columns, in the order of the file. An experiment with several patterns
+// has a row per run, block and pattern, so its file has a `pattern` column
+// after `block`; with one pattern the file is as it has always been.
+std::span<const RunsFileColumn> RunsFileColumns(bool severalPatterns = false);
 
 // The names of the columns, separated by commas: "run,seed,...".
-std::string RunsFileColumnList();
+std::string RunsFileColumnList(bool severalPatterns = false);
 
 // The header of a runs file: a column for each swept key (none outside a
 // sweep), then the columns of the table, and a line break.
-std::string RunRowsHeader(const std::vector<std::string>& sweptKeys);
+std::string RunRowsHeader(const std::vector<std::string>& sweptKeys, bool severalPatterns = false);
 
 // Appends one row: `prefix` (a sweep's values, each followed by a comma), the
 // columns of `row` and a line break.
-void AppendRunsFileRow(std::string& out, std::string_view prefix, const RunsFileRow& row);
+void AppendRunsFileRow(std::string& out, std::string_view prefix, const RunsFileRow& row,
+                       bool severalPatterns = false);
 
 }  // namespace kelvane

@@ -23,8 +23,10 @@ public:
 class RunsFileReader {
 public:
     // Opens the file and checks its header, which must be `header`. Throws
-    // RunsFileError.
-    RunsFileReader(const std::string& path, const std::string& header);
+    // RunsFileError. With several `patternNames` (the experiment's, in
+    // declaration order) the file has a row per block and pattern, in that order.
+    RunsFileReader(const std::string& path, const std::string& header,
+                   std::vector<std::string> patternNames = {});
 
     // The next run's record and the values of its swept keys (as the file
     // writes them), or nothing at the end of the file. Throws RunsFileError for
@@ -46,6 +48,8 @@ private:
 
     std::string path_;
     std::ifstream in_;
+    std::vector<std::string> patternNames_;
+    bool severalPatterns_ = false;
     std::size_t keys_ = 0;
     std::size_t line_ = 1;
     bool started_ = false;

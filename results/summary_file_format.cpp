@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "results/csv.h"
 #include "results/number_text.h"
 
 namespace kelvane {
@@ -12,6 +13,10 @@ namespace {
 // 1 or 0, doubles with 17 significant digits, an empty field where there is
 // no value.
 void AppendField(std::string& out, const SummaryFileColumn& column, const BlockStatistics& row) {
+    if (column.kind == SummaryValueKind::Name) {
+        AppendCsvField(out, row.pattern);
+        return;
+    }
     const std::optional<double> value = column.value(row);
     if (!value)
         return;
@@ -25,12 +30,14 @@ void AppendField(std::string& out, const SummaryFileColumn& column, const BlockS
     case SummaryValueKind::Real:
         AppendDouble(out, *value);
         break;
+    case SummaryValueKind::Name:
+        break;
     }
 }
 
 using Value = std::optional<double>;
 
-const std::array<SummaryFileColumn, 8> kColumns = {{
+const std::array<SummaryFileColumn, 8> kOnePatternColumns = {{
     {"block", "0 for the preparation, b for the scores taken after block b",
      SummaryValueKind::Integer, [](const BlockStatistics& row) -> Value { return row.block; }},
     {"target", "1 where the target was shown in the block, else 0", SummaryValueKind::Flag,
@@ -49,13 +56,34 @@ const std::array<SummaryFileColumn, 8> kColumns = {{
      SummaryValueKind::Real, [](const BlockStatistics& row) { return row.ciHigh; }},
 }};
 
+Value NoValue(const BlockStatistics& /*row*/) { return std::nullopt; }
+
+// The same with the pattern's name after `block`, and `target` named for what
+// it says of any pattern.
+const std::array<SummaryFileColumn, 9> kSeveralPatternColumns = {{
+    kOnePatternColumns[0],
+    {"pattern", "the name of the pattern the row is of", SummaryValueKind::Name, NoValue},
+    {"shown", "1 where the block showed the row's pattern, else 0", SummaryValueKind::Flag,
+     kOnePatternColumns[1].value},
+    kOnePatternColumns[2],
+    kOnePatternColumns[3],
+    kOnePatternColumns[4],
+    kOnePatternColumns[5],
+    kOnePatternColumns[6],
+    kOnePatternColumns[7],
+}};
+
 }  // namespace
 
-std::span<const SummaryFileColumn> SummaryFileColumns() { return kColumns; }
+std::span<const SummaryFileColumn> SummaryFileColumns(bool severalPatterns) {
+    if (severalPatterns)
+        return kSeveralPatternColumns;
+    return kOnePatternColumns;
+}
 
-std::string SummaryFileColumnList() {
+std::string SummaryFileColumnList(bool severalPatterns) {
     std::string list;
-    for (const SummaryFileColumn& column : kColumns) {
+    for (const SummaryFileColumn& column : SummaryFileColumns(severalPatterns)) {
         if (!list.empty())
             list += ',';
         list += column.name;
@@ -63,26 +91,26 @@ std::string SummaryFileColumnList() {
     return list;
 }
 
-std::string SummaryHeader(const std::vector<std::string>& sweptKeys) {
+std::string SummaryHeader(const std::vector<std::string>& sweptKeys, bool severalPatterns) {
     std::string header;
     for (const std::string& key : sweptKeys)
         header += key + ',';
-    header += SummaryFileColumnList();
+    header += SummaryFileColumnList(severalPatterns);
     return header += '\n';
 }
 
-std::string SummaryCsv(const std::vector<BlockStatistics>& rows) {
-    std::string out = SummaryHeader({});
-    AppendSummaryRows(out, rows, {});
+std::string SummaryCsv(const std::vector<BlockStatistics>& rows, bool severalPatterns) {
+    std::string out = SummaryHeader({}, severalPatterns);
+    AppendSummaryRows(out, rows, {}, severalPatterns);
     return out;
 }
 
 void AppendSummaryRows(std::string& out, const std::vector<BlockStatistics>& rows,
-                       std::string_view prefix) {
+                       std::string_view prefix, bool severalPatterns) {
     for (const BlockStatistics& row : rows) {
         out += prefix;
         bool first = true;
-        for (const SummaryFileColumn& column : kColumns) {
+        for (const SummaryFileColumn& column : SummaryFileColumns(severalPatterns)) {
             if (!first)
                 out += ',';
             first = false;

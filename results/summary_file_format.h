@@ -20,7 +20,8 @@ namespace kelvane {
 // What a column holds, which says how it is written (whole numbers in
 // decimal, flags as 1 or 0, doubles with 17 significant digits) and of which
 // type Python's array of it is.
-enum class SummaryValueKind { Integer, Flag, Real };
+// A name (the pattern column) is written as a CSV field and has no number.
+enum class SummaryValueKind { Integer, Flag, Real, Name };
 
 struct SummaryFileColumn {
     std::string_view name;
@@ -33,22 +34,25 @@ struct SummaryFileColumn {
     std::optional<double> (*value)(const BlockStatistics& row);
 };
 
-// The columns, in the order of the file.
-std::span<const SummaryFileColumn> SummaryFileColumns();
+// The columns, in the order of the file. An experiment of several patterns
+// has a row per block and pattern: a `pattern` column after `block`, and
+// `shown` (whether the block showed the row's pattern) in place of `target`.
+std::span<const SummaryFileColumn> SummaryFileColumns(bool severalPatterns = false);
 
 // The names of the columns, separated by commas: "block,target,...".
-std::string SummaryFileColumnList();
+std::string SummaryFileColumnList(bool severalPatterns = false);
 
 // The header of a summary: a column for each swept key (none outside a sweep),
 // then the columns of the table, and a line break.
-std::string SummaryHeader(const std::vector<std::string>& sweptKeys);
+std::string SummaryHeader(const std::vector<std::string>& sweptKeys, bool severalPatterns = false);
 
-// The summary file of one condition: the header and one row per block, nothing else.
-std::string SummaryCsv(const std::vector<BlockStatistics>& rows);
+// The summary file of one condition: the header and one row per block (and
+// pattern), nothing else.
+std::string SummaryCsv(const std::vector<BlockStatistics>& rows, bool severalPatterns = false);
 
-// Appends one row per block, each starting with `prefix` (a sweep's values of
-// the condition, each followed by a comma).
+// Appends one row per block (and pattern), each starting with `prefix` (a
+// sweep's values of the condition, each followed by a comma).
 void AppendSummaryRows(std::string& out, const std::vector<BlockStatistics>& rows,
-                       std::string_view prefix);
+                       std::string_view prefix, bool severalPatterns = false);
 
 }  // namespace kelvane

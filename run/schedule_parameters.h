@@ -69,6 +69,9 @@ struct ScheduleParameters {
 
     // The phase block `block` (1..totalBlocks()) belongs to; nullptr without phases.
     const SchedulePhase* phaseOf(int block) const {
+        // Block 0 is the preparation, which belongs to no phase.
+        if (block < 1)
+            return nullptr;
         for (const SchedulePhase& phase : phases) {
             if (block <= phase.blocks)
                 return &phase;
@@ -101,6 +104,16 @@ struct ScheduleParameters {
             if (block >= range.first && block <= range.last)
                 return true;
         return false;
+    }
+
+    // Whether block `block` shows pattern `pattern` (0-based); without phases
+    // only the first pattern is ever shown, in the target blocks.
+    bool showsPattern(int block, int pattern) const {
+        if (phases.empty())
+            return pattern == 0 && isTargetBlock(block);
+        const SchedulePhase* phase = phaseOf(block);
+        return phase != nullptr &&
+               std::find(phase->show.begin(), phase->show.end(), pattern) != phase->show.end();
     }
 
     bool redrawsWeights(int block) const { return block % weightPanelPeriod == 1 % weightPanelPeriod; }

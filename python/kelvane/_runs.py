@@ -2,7 +2,7 @@
 around the engine's calls."""
 
 import operator
-from dataclasses import dataclass
+from dataclasses import dataclass, field
 from typing import Dict, Iterable, List, NamedTuple, Optional, Union
 
 import numpy as np
@@ -42,6 +42,9 @@ class RunResult:
     from unit j to unit i) hold the network that scores[b] was measured on: row
     0 the network the preparation accepted, row b the network after block b.
     They are None unless run was asked to record them; NaN after a fault.
+    pattern_scores ((blocks + 1) x patterns) holds every pattern's score, the
+    patterns named by patterns in declaration order; scores is its first
+    column. A block a fault struck in is NaN for every pattern.
     """
 
     seed: int
@@ -55,6 +58,8 @@ class RunResult:
     network: Optional[Network] = None
     """The network as the run ended, with its random stream, when asked for
     (keep_network=True) and the run completed; network.save(path) writes it."""
+    pattern_scores: Optional[np.ndarray] = None
+    patterns: List[str] = field(default_factory=list)
 
     @property
     def completed(self) -> bool:
@@ -77,7 +82,10 @@ class BatchResult:
     the networks each preparation drew (0 when a fault struck while preparing).
     summary holds kelvane-batch's --summary as columns (numpy arrays: block,
     target, n, mean, sd, sem, ci95_low, ci95_high; NaN where the tool leaves a
-    field empty), over the runs that reached each block.
+    field empty), over the runs that reached each block. With several
+    patterns, pattern_scores is runs x (blocks + 1) x patterns (scores is its
+    first pattern), and the summary has a row per block and pattern, with a
+    pattern column (the names) and shown in place of target, as kelvane-batch's.
     """
 
     scores: np.ndarray
@@ -86,6 +94,8 @@ class BatchResult:
     faults: List[Optional[Fault]]
     summary: Dict[str, np.ndarray]
     experiment: Experiment
+    pattern_scores: Optional[np.ndarray] = None
+    patterns: List[str] = field(default_factory=list)
 
     @property
     def completed(self) -> np.ndarray:
@@ -183,7 +193,7 @@ def run(
             target=target,
             network=end,
         )
-    scores, attempts, fault, target, activations, weights = _kelvane._run(
+    scores, attempts, fault, target, activations, weights, pattern_scores, patterns = _kelvane._run(
         seed, experiment, "activations" in wanted, "weights" in wanted
     )
     return RunResult(
@@ -195,6 +205,8 @@ def run(
         target=target,
         activations=activations,
         weights=weights,
+        pattern_scores=pattern_scores,
+        patterns=patterns,
     )
 
 
@@ -250,7 +262,9 @@ def batch(
         else _whole_number("threads", threads, 1, _MAX_THREADS)
     )
     experiment = _experiment(experiment)
-    scores, seeds, attempts, faults, summary = _kelvane._batch(seed, runs, experiment, threads)
+    scores, seeds, attempts, faults, summary, pattern_scores, patterns = _kelvane._batch(
+        seed, runs, experiment, threads
+    )
     return BatchResult(
         scores=scores,
         seeds=seeds,
@@ -258,4 +272,6 @@ def batch(
         faults=[None if fault is None else Fault(*fault) for fault in faults],
         summary=summary,
         experiment=experiment,
+        pattern_scores=pattern_scores,
+        patterns=patterns,
     )

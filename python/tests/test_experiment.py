@@ -265,12 +265,3 @@ def test_numpy_numbers_are_numbers():
     experiment = kelvane.Experiment(settling_cycles=np.int64(40), learning_rate=np.float32(0.5))
     assert experiment.settling.cycles == 40 and experiment.learning.rate == 0.5
     assert kelvane.batch(np.uint32(7), np.int64(2)).scores.shape == (2, 58)
-
-
-def test_an_experiment_of_several_patterns_is_refused_before_it_runs(tmp_path):
-    path = tmp_path / "two.toml"
-    path.write_text('[[pattern]]\nname = "one"\n\n[[pattern]]\nname = "two"\n')
-    experiment = kelvane.Experiment.load(str(path))
-    for start in (lambda: kelvane.run(1, experiment), lambda: kelvane.batch(1, 2, experiment)):
-        with pytest.raises(ValueError, match="the experiment has 2 patterns"):
-            start()

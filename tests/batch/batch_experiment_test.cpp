@@ -251,14 +251,48 @@ INSTANTIATE_TEST_SUITE_P(
                       {"--experiment", "exp.toml"},
                       {"exp.toml:2:11: target.pattern: the blanked units 1-5 all hold 0.5",
                        "needs at least two different values"}},
-        BadExperiment{"several patterns, whose files are not written yet",
-                      "[[pattern]]\nname = \"one\"\n[[pattern]]\nname = \"two\"\n",
-                      {"--experiment", "exp.toml"},
-                      {"exp.toml: the experiment has 2 patterns", "only experiments of one pattern"}},
         BadExperiment{"a bad pattern table",
                       "[[pattern]]\nname = \"one\"\n[[phase]]\nblocks = 2\nshow = [\"two\"]\n",
                       {"--experiment", "exp.toml"},
                       {"exp.toml:5:9: phase.show names an unknown pattern \"two\""}}));
+
+// Two patterns: a row per run, block and pattern; a summary row per block and
+// pattern saying which the block showed; and two shards merged into the very
+// bytes of the whole batch.
+TEST_F(BatchExperiment, SeveralPatternsWriteARowPerPatternAndMergeToTheSameBytes) {
+    WriteFile(path("two.toml"), "[schedule]\npresentations = 4\n"
+                                "[[pattern]]\nname = \"one\"\n[[pattern]]\nname = \"two\"\n"
+                                "[[phase]]\nblocks = 1\nshow = [\"one\"]\n"
+                                "[[phase]]\nblocks = 2\nshow = [\"two\"]\n");
+    const QStringList two{"--experiment", path("two.toml")};
+    const auto whole = batch("whole-", two, "5", "3");
+    const std::vector<std::string> rows = Lines(whole[0]);
+    ASSERT_EQ(rows.size(), 1u + 3u * 4u * 2u);
+    EXPECT_EQ(rows[0], "run,seed,attempts,block,pattern,score,status");
+    EXPECT_THAT(rows[1], ::testing::StartsWith("1,5,"));
+    EXPECT_THAT(rows[1], HasSubstr(",0,one,"));
+    EXPECT_THAT(rows[2], HasSubstr(",0,two,"));
+    EXPECT_THAT(rows[24], HasSubstr(",3,two,"));
+    std::vector<std::string> shown;
+    for (const std::string& line : Lines(whole[1]))
+        shown.push_back(line.substr(0, line.find(',', line.find(',', line.find(',') + 1) + 1)));
+    EXPECT_EQ(shown, (std::vector<std::string>{"block,pattern,shown", "0,one,0", "0,two,0",
+                                               "1,one,1", "1,two,0", "2,one,0", "2,two,1",
+                                               "3,one,0", "3,two,1"}));
+
+    for (const char* shard : {"1", "2"}) {
+        const BatchResult part = RunBatch(two + QStringList{"--seed", "5", "--runs", "3", "--quiet",
+                                                            "--shard", QString(shard) + "/2",
+                                                            "--out", path(QString("s") + shard + ".csv")});
+        ASSERT_TRUE(part.endedNormallyWith(0)) << part.err;
+    }
+    const BatchResult merged =
+        RunBatch({"merge", path("s1.manifest.toml"), path("s2.manifest.toml"), "--out",
+                  path("merged.csv"), "--summary", path("merged-summary.csv")});
+    ASSERT_TRUE(merged.endedNormallyWith(0)) << merged.err;
+    EXPECT_EQ(ReadFile(path("merged.csv")), whole[0]);
+    EXPECT_EQ(ReadFile(path("merged-summary.csv")), whole[1]);
+}
 
 // A manifest holds the experiment it ran, so --experiment takes one: the batch
 // it describes comes out again, byte for byte.
