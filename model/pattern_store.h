@@ -42,7 +42,7 @@ public:
     void DrawNetwork(NetworkState& net, const ModelParameters& params, UniformSource& random);
 
     // Pattern k's values from elsewhere (a kept network's target), as drawn.
-    void SetPattern(int k, std::span<const double> values);
+    void SetPattern(int k, std::span<const double> from);
 
 private:
     std::span<double> values(int k) {
