@@ -40,12 +40,12 @@ bool SameRow(const RunsFileRow& a, const RunsFileRow& b) {
 // Rows at the edges of every column: the largest numbers, no attempts, no
 // score, a score that only 17 digits carry, a status that must be quoted.
 const RunsFileRow kRows[] = {
-    {1, 0, 1, 0, 0.25, "ok"},
-    {18446744073709551615u, 4294967295u, 2147483647, 2147483647, -0.0, "ok"},
-    {7, 12, 0, 0, std::nullopt, "invalid operation"},
-    {7, 12, 3, 57, std::nullopt, "preparation failed"},
-    {2, 3, 4, 5, 0.30000000000000004, "ok"},
-    {2, 3, 4, 5, std::numeric_limits<double>::denorm_min(), "say \"x, y\""},
+    {1, 0, 1, 0, 0.25, "ok", {}},
+    {18446744073709551615u, 4294967295u, 2147483647, 2147483647, -0.0, "ok", {}},
+    {7, 12, 0, 0, std::nullopt, "invalid operation", {}},
+    {7, 12, 3, 57, std::nullopt, "preparation failed", {}},
+    {2, 3, 4, 5, 0.30000000000000004, "ok", {}},
+    {2, 3, 4, 5, std::numeric_limits<double>::denorm_min(), "say \"x, y\"", {}},
 };
 
 TEST(RunsFileFormat, EveryColumnReadsBackWhatItWrote) {
