@@ -74,4 +74,11 @@ std::string OneLineText(std::string_view text) {
     return out;
 }
 
+std::string TomlQuotedList(const std::vector<std::string>& items) {
+    std::string text = "[";
+    for (std::size_t i = 0; i < items.size(); ++i)
+        text += (i == 0 ? "" : ", ") + TomlQuoted(items[i]);
+    return text + "]";
+}
+
 }  // namespace kelvane

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelvane {
 
@@ -20,6 +21,8 @@ std::string TomlRealText(double value);
 
 // `text` as a TOML basic string, quotes included, on one line.
 std::string TomlQuoted(std::string_view text);
+// An array of TOML basic strings on one line: ["a", "b"].
+std::string TomlQuotedList(const std::vector<std::string>& items);
 
 // `text` with its line breaks and other control characters written as TOML's
 // escapes (\n, \u0001), the rest as it is: what a parser saw, shown in a

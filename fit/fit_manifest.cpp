@@ -12,13 +12,6 @@ namespace kelvane {
 
 namespace {
 
-std::string QuotedList(const std::vector<std::string>& items) {
-    std::string text = "[";
-    for (std::size_t i = 0; i < items.size(); ++i)
-        text += (i == 0 ? "" : ", ") + TomlQuoted(items[i]);
-    return text + "]";
-}
-
 class FitManifestReader {
 public:
     FitManifestReader(const toml::table& root, std::string name)
@@ -121,10 +114,10 @@ std::string FitManifestToToml(const FitManifest& manifest) {
         TomlQuoted(request.experimentFile) +
         "\n"
         "set = " +
-        QuotedList(request.settings) +
+        TomlQuotedList(request.settings) +
         "\n"
         "free = " +
-        QuotedList(request.free) +
+        TomlQuotedList(request.free) +
         "\n"
         "runs = " +
         IntegerText(static_cast<std::int64_t>(request.runs)) +

@@ -15,13 +15,6 @@ namespace kelvane {
 
 namespace {
 
-std::string QuotedList(const std::vector<std::string>& items) {
-    std::string text = "[";
-    for (std::size_t i = 0; i < items.size(); ++i)
-        text += (i == 0 ? "" : ", ") + TomlQuoted(items[i]);
-    return text + "]";
-}
-
 // The experiment's own TOML, verbatim: a literal string keeps it readable and
 // needs no escapes, unless the text itself holds three single quotes.
 std::string MultiLineString(const std::string& text) {
@@ -248,12 +241,12 @@ std::string ManifestToToml(const Manifest& manifest) {
         IntegerText(static_cast<std::int64_t>(manifest.runs)) +
         "  # of every condition\n"
         "set = " +
-        QuotedList(manifest.settings) + "\n";
+        TomlQuotedList(manifest.settings) + "\n";
     if (manifest.shard)
         text += "shard = " + TomlQuoted(ShardText(*manifest.shard)) + "\n";
     for (const SweepAxis& axis : manifest.sweeps)
         text += "\n[[sweep]]\nkey = " + TomlQuoted(axis.key) +
-                "\nvalues = " + QuotedList(axis.values) + "\n";
+                "\nvalues = " + TomlQuotedList(axis.values) + "\n";
     for (const ManifestOutput& output : manifest.outputs)
         text += "\n[[output]]\nkind = " + TomlQuoted(output.kind) +
                 "\nfile = " + TomlQuoted(output.file) + "\nsha256 = " + TomlQuoted(output.sha256) +
