@@ -69,7 +69,7 @@ fi
 cppcheck_status=0
 # Generated files (moc) are left out by their path relative to the project;
 # Google Benchmark's callbacks must take a non-const State&, whatever they do.
-cppcheck --project="$db/compile_commands.json" -i build/ --std=c++20 \
+cppcheck --project="$db/compile_commands.json" -i build/ --std=c++20 -j "$(nproc)" \
   --library=googletest --library=qt --library=scripts/cppcheck_googletest.cfg \
   --enable=warning,style,performance,portability --inline-suppr \
   --suppress=useStlAlgorithm --suppress=unusedStructMember \
