@@ -56,17 +56,6 @@ def bootstrap(rng, samples, statistic):
     return np.nanpercentile(values, 2.5), np.nanpercentile(values, 97.5)
 
 
-def wilson(successes, n):
-    """The 95% Wilson score interval of a proportion."""
-    if n == 0:
-        return float("nan"), float("nan")
-    z = 1.959963984540054
-    p = successes / n
-    centre = (p + z * z / (2 * n)) / (1 + z * z / n)
-    half = z * np.sqrt(p * (1 - p) / n + z * z / (4 * n * n)) / (1 + z * z / n)
-    return centre - half, centre + half
-
-
 def new_figure(width=9, height=5, columns=1):
     # The same SVG from the same data: no date, fixed element ids.
     plt.rcParams["svg.hashsalt"] = "kelvane-gallery"
