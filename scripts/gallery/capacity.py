@@ -36,14 +36,17 @@ def presentations_per_pattern(p):
     return max(50, math.ceil(400 / p))
 
 
-def rules(n):
+def rules(n, p):
     """Each rule's keys: the rates are scaled by 1 / N so that one step moves a
     unit's internal input as far at every size (at 40 units: the delta rule's
     default 0.045 and the Hebbian 0.002 of capacity-hebbian.toml)."""
     return {
         "delta": [],
-        # The second look at the delta rule: three times its rate.
+        # Two second looks at the delta rule: three times its rate, and four
+        # times the presentations.
         "delta-fast": ["--set", f"learning.rate={3 * 1.8 / n:.6g}"],
+        "delta-long": ["--set", f"phase.1.times={4 * presentations_per_pattern(p)}",
+                       "--set", f"phase.1.presentations={4 * presentations_per_pattern(p) * p}"],
         "hebbian": ["--set", "learning.rule=hebbian", "--set", f"learning.rate={0.08 / n:.6g}",
                     "--set", "learning.weight_decay=0.01"],
     }
@@ -117,7 +120,7 @@ def main(argv):
         return
     rng = np.random.default_rng(SEED)
     fig, axes = g.new_figure(12, 5, columns=2)
-    series = [(0, "delta", n, "-") for n in SIZES] + [(0, "delta-fast", 40, "--")] + \
+    series = [(0, "delta", n, "-") for n in SIZES] + [(0, "delta-fast", 40, "--"), (0, "delta-long", 40, ":")] + \
         [(1, "hebbian", n, "-") for n in SIZES]
     for column, rule, n, style in series:
         ax = axes[column]
@@ -128,7 +131,7 @@ def main(argv):
                 continue
             stem = DATA / f"{rule}-{n:03d}-{p:03d}"
             seconds = g.run_batch(["--experiment", g.relative(FOLDER / f"capacity-{n:03d}-{p:03d}.toml"),
-                                   "--runs", runs, "--seed", SEED] + rules(n)[rule] +
+                                   "--runs", runs, "--seed", SEED] + rules(n, p)[rule] +
                                   ["--out", g.relative(f"{stem}.runs.csv"),
                                    "--summary", g.relative(f"{stem}.summary.csv")])
             shares = retrieved_shares(f"{stem}.runs.csv")
