@@ -142,17 +142,18 @@ def main(argv):
             means.append(shares.mean())
             lows.append(shares.mean() - low)
             highs.append(high - shares.mean())
-        rate = ", rate x3" if rule == "delta-fast" else ""
+        variant = {"delta-fast": ", rate x3", "delta-long": ", 4x presentations"}.get(rule, "")
         ax.errorbar(xs, means, yerr=[lows, highs], color=g.COLOURS[k], marker="o", ms=4, capsize=2,
-                    linestyle=style, label=f"N = {n}{rate} ({SIZES[n][0]} runs a point)")
+                    linestyle=style, label=f"N = {n}{variant} ({SIZES[n][0]} runs a point)",
+                    mfc="white" if rule == "delta-long" else None)
     for column, rule in enumerate(["delta", "hebbian"]):
         ax = axes[column]
         ax.axvline(0.138, color="#888888", linewidth=0.8, linestyle=":")
-        ax.text(0.142, 0.02, "0.138 N", color="#666666", fontsize=8)
+        ax.text(0.142, 0.45, "0.138 N", color="#666666", fontsize=8)
         ax.set_ylim(-0.02, 1.02)
         ax.set_xlabel("patterns per unit, P / N")
         ax.set_ylabel("share of patterns retrieved (r >= 0.5)")
-        ax.set_title(f"{rule} rule, settled test (95% intervals)")
+        ax.set_title(f"{rule.capitalize()} rule, settled test (95% intervals)")
         ax.legend(fontsize=8)
     g.save_figure(fig, "capacity")
 
