@@ -44,6 +44,26 @@ TEST(RunFit, RecoversTheLearningRateTheDataWereMadeWith) {
                   ->objective);
 }
 
+// Data of two patterns, each row naming its pattern, made with learning.rate
+// 0.06: both curves together give the rate back. The tolerance was measured
+// (docs/fitting.md).
+TEST(RunFit, RecoversTheLearningRateFromTheScoresOfTwoPatterns) {
+    Experiment truth = testing::TwoPatternExperiment();
+    SetParameter(truth, "learning.rate", "0.06");
+    FitSettings settings;
+    settings.problem.free.push_back({"learning.rate", 0.01, 0.2, std::nullopt});
+    settings.problem.data =
+        ParseObservedData(testing::PatternModelData(truth, 400, 10000, 1, 12), "data.csv",
+                          testing::TwoPatternExperiment(), settings.problem.free);
+    settings.problem.runs = 100;
+    settings.problem.seed = 1;
+    settings.problem.threads = 2;
+    settings.maxEvaluations = 30;
+    const FitResult result = RunFit(settings);
+    ASSERT_EQ(result.best.size(), 1U);
+    EXPECT_NEAR(result.best[0], 0.06, 0.01);
+}
+
 TEST(RunFit, ARepeatedFitTakesTheSamePathForEveryThreadCount) {
     for (const char* method : {"crs2+bobyqa", "direct-l+subplex"}) {
         const FitResult one = RunFit(RecoverySettings(1, ParseFitMethod(method)));

@@ -14,7 +14,9 @@ namespace kelvane {
 namespace {
 
 using testing::ModelData;
+using testing::PatternModelData;
 using testing::SmallExperiment;
+using testing::TwoPatternExperiment;
 
 TEST(SolveLinearLink, RecoversAnExactLine) {
     const std::vector<double> x = {0.5, 1.0, 2.0, 4.0};
@@ -103,6 +105,31 @@ TEST(EvaluateFit, ACandidateWhoseRunsFaultIsPenalisedNotFatal) {
     EXPECT_TRUE(evaluation.penalised);
     EXPECT_GT(evaluation.lostShare, 0.5);
     EXPECT_EQ(evaluation.objective, kFaultPenalty * (1.0 + evaluation.lostShare));
+}
+
+// With a pattern column each row is compared with its own pattern's score: the
+// model's own scores of both patterns fit exactly, the same values under
+// swapped names do not.
+TEST(EvaluateFit, EachRowIsComparedWithItsPatternsScore) {
+    const Experiment experiment = TwoPatternExperiment();
+    const std::string csv = PatternModelData(experiment, 20, 7, 1, 12);
+    std::string swapped;
+    for (const char c : csv)
+        swapped += c == 'A' ? 'B' : c == 'B' ? 'A' : c;
+    const std::vector<double> rate = {experiment.parameters.model.learningRate};
+    std::vector<double> objectives;
+    for (const std::string& data : {csv, swapped}) {
+        FitProblem problem;
+        problem.free.push_back({"learning.rate", 0.01, 0.2, std::nullopt});
+        problem.data = ParseObservedData(data, "data.csv", experiment, problem.free);
+        problem.runs = 20;
+        problem.seed = 7;
+        problem.threads = 2;
+        ASSERT_EQ(problem.data.conditions.front().points.size(), 24U);
+        objectives.push_back(EvaluateFit(problem, rate).objective);
+    }
+    EXPECT_EQ(objectives[0], 0.0);
+    EXPECT_GT(objectives[1], 0.1);
 }
 
 // A condition column sets its key in its condition's runs: two conditions with
