@@ -82,8 +82,9 @@ void PaintFitChart(QPainter& painter, const std::vector<FitChartCondition>& cond
     // several patterns can be told apart.
     painter.setPen(batch::kRed);
     for (const FitChartCondition& condition : conditions) {
-        const auto last = std::find_if(condition.curve.rbegin(), condition.curve.rend(),
-                                       [](const BlockStatistics& row) { return row.mean.has_value(); });
+        const auto last =
+            std::find_if(condition.curve.rbegin(), condition.curve.rend(),
+                         [](const BlockStatistics& row) { return row.mean.has_value(); });
         if (condition.label.empty() || last == condition.curve.rend())
             continue;
         const QString label = QString::fromStdString(condition.label);

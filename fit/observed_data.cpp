@@ -175,7 +175,8 @@ ObservedData ParseObservedData(const std::string& text, const std::string& name,
         auto condition = std::find_if(data.conditions.begin(), data.conditions.end(),
                                       [&](const FitCondition& c) { return c.values == values; });
         if (condition == data.conditions.end()) {
-            Experiment conditionExperiment = ConditionExperiment(experiment, columns, values, where);
+            Experiment conditionExperiment =
+                ConditionExperiment(experiment, columns, values, where);
             std::vector<std::string> patternNames =
                 PatternNames(conditionExperiment.parameters.model);
             data.conditions.push_back(

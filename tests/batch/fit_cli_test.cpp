@@ -56,6 +56,11 @@ protected:
                         dir.path());
     }
 
+    // Fits again as `manifest` records, comparing every byte.
+    BatchResult repeat(const QString& manifest) const {
+        return RunBatch({"fit", "--quiet", "--repeat", manifest}, dir.path());
+    }
+
     QTemporaryDir dir;
 };
 
@@ -87,8 +92,8 @@ TEST_F(FitCli, BadInputIsRefusedInOneLineBeforeAnyRun) {
          "the column colour is neither block, mean, sem nor pattern, and not an experiment key"},
         {"a pattern the experiment does not have", "block,mean,pattern\n1,2,A\n", rate,
          "data.csv:2: pattern 'A' is not one of the experiment's patterns (target)"},
-        {"a pattern that one of several is not", "block,pattern,mean\n1,A,2\n1,C,2\n",
-         twoPatterns, "data.csv:3: pattern 'C' is not one of the experiment's patterns (A, B)"},
+        {"a pattern that one of several is not", "block,pattern,mean\n1,A,2\n1,C,2\n", twoPatterns,
+         "data.csv:3: pattern 'C' is not one of the experiment's patterns (A, B)"},
         {"several patterns and no pattern column", "block,mean\n1,2\n", twoPatterns,
          "data.csv:1: the experiment has 2 patterns (A, B); a pattern column must say which"},
         {"a condition column setting a free key", "block,mean,learning.rate\n1,2,0.1\n", rate,
@@ -174,22 +179,19 @@ TEST_F(FitCli, ARepeatedFitIsTheSameToTheByteForEveryThreadCount) {
     EXPECT_THAT(first[0],
                 HasSubstr("--free learning.rate=0.01:0.2 --runs 8 --seed 3 --link linear"));
 
-    const BatchResult repeated =
-        RunBatch({"fit", "--quiet", "--repeat", "fit.manifest.toml"}, dir.path());
+    const BatchResult repeated = repeat("fit.manifest.toml");
     EXPECT_TRUE(repeated.endedNormallyWith(0)) << repeated.err;
     EXPECT_THAT(repeated.err, HasSubstr("every byte is the same"));
 
     // A changed output is found.
     WriteFile(path("trace.csv"), first[1] + "99,local,0.1,1,1,0\n");
-    const BatchResult changed =
-        RunBatch({"fit", "--quiet", "--repeat", "fit.manifest.toml"}, dir.path());
+    const BatchResult changed = repeat("fit.manifest.toml");
     EXPECT_TRUE(changed.endedNormallyWith(3)) << changed.err;
     EXPECT_THAT(changed.err, HasSubstr("trace.csv has changed"));
 
     // Other data than the recorded are refused before any run.
     WriteFile(path("data.csv"), kData + "12,37,2\n");
-    const BatchResult otherData =
-        RunBatch({"fit", "--quiet", "--repeat", "fit.manifest.toml"}, dir.path());
+    const BatchResult otherData = repeat("fit.manifest.toml");
     EXPECT_TRUE(otherData.endedNormallyWith(2)) << otherData.err;
     EXPECT_THAT(otherData.err, HasSubstr("is not the data the fit of fit.manifest.toml read"));
 }
@@ -216,8 +218,8 @@ TEST_F(FitCli, ConditionColumnsAreFittedJointly) {
 TEST_F(FitCli, APatternColumnMatchesEachRowToItsPattern) {
     WriteFile(path("two.toml"), kTwoPatterns);
     const std::string data = "block,pattern,mean\n1,A,0.5\n1,B,0.1\n5,A,1.0\n8,B,0.3\n";
-    const BatchResult result = fit({"--free", "learning.rate=0.01:0.2", "--experiment",
-                                    "two.toml", "--summary", "summary.csv"},
+    const BatchResult result = fit({"--free", "learning.rate=0.01:0.2", "--experiment", "two.toml",
+                                    "--summary", "summary.csv"},
                                    data);
     ASSERT_TRUE(result.endedNormallyWith(0)) << result.err;
     const std::vector<std::string> summary = Lines(ReadFile(path("summary.csv")));
@@ -250,8 +252,7 @@ TEST_F(FitCli, TheChartShowsTheObservedPointsOverTheCurve) {
     // Twelve dots of 9 logical pixels (18 image pixels) across, and the line.
     EXPECT_GT(navy, 12 * 150);
     EXPECT_GT(red, 1000);
-    const BatchResult repeated =
-        RunBatch({"fit", "--quiet", "--repeat", "chart.manifest.toml"}, dir.path());
+    const BatchResult repeated = repeat("chart.manifest.toml");
     EXPECT_TRUE(repeated.endedNormallyWith(0)) << repeated.err;
     EXPECT_THAT(repeated.err, HasSubstr("chart.png"));
 }

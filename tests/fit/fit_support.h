@@ -56,9 +56,8 @@ blocks = 6
 
 // The model's mean scores of blocks `from`..`to` of every pattern of
 // `experiment`, run `runs` times from `seed`: [pattern][block - from].
-inline std::vector<std::vector<double>> ModelMeans(const Experiment& experiment,
-                                                   std::uint64_t runs, std::uint32_t seed,
-                                                   int from, int to) {
+inline std::vector<std::vector<double>> ModelMeans(const Experiment& experiment, std::uint64_t runs,
+                                                   std::uint32_t seed, int from, int to) {
     FitProblem problem;
     problem.data.conditions.push_back({{}, experiment, {}, {}});
     for (int block = from; block <= to; ++block)
