@@ -132,6 +132,21 @@ TEST(EvaluateFit, EachRowIsComparedWithItsPatternsScore) {
     EXPECT_GT(objectives[1], 0.1);
 }
 
+// With one pattern the column may name it ("target"), and changes nothing.
+TEST(EvaluateFit, APatternColumnNamingTheOnePatternChangesNothing) {
+    const Experiment experiment = SmallExperiment();
+    const std::string plain = ModelData(experiment, 20, 7, 1, 12, 1.0, 0.25);
+    std::string named = "block,mean,pattern\n";
+    for (const char c : plain.substr(plain.find('\n') + 1))
+        named += c == '\n' ? std::string(",target\n") : std::string(1, c);
+    const FitProblem withColumn = ProblemFor(named, FitLink::None, 2);
+    ASSERT_TRUE(withColumn.data.hasPattern);
+    const std::vector<double> rate = {experiment.parameters.model.learningRate};
+    EXPECT_EQ(EvaluateFit(withColumn, rate).objective,
+              EvaluateFit(ProblemFor(plain, FitLink::None, 2), rate).objective);
+    EXPECT_NEAR(EvaluateFit(withColumn, rate).objective, 12 * 0.0625, 1e-12);
+}
+
 // A condition column sets its key in its condition's runs: two conditions with
 // other blocks give the objective of their two parts.
 TEST(EvaluateFit, ConditionsAddTheirResiduals) {
