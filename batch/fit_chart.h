@@ -13,11 +13,15 @@
 
 namespace kelvane {
 
+// One curve: a condition's, or one pattern's in a condition where the data
+// name patterns.
 struct FitChartCondition {
     // Every block's statistics in the observed units: a·score + b.
     std::vector<BlockStatistics> curve;
     // (block, observed value).
     std::vector<std::pair<int, double>> points;
+    // The pattern's name, written at the curve's end; empty: no label.
+    std::string label;
 };
 
 // The statistics of `rows` through the link a·score + b, the interval's ends

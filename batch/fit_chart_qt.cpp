@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -76,6 +78,20 @@ void PaintFitChart(QPainter& painter, const std::vector<FitChartCondition>& cond
         batch::DrawInterval(painter, geometry, condition.curve, batch::kBand);
     for (const FitChartCondition& condition : conditions)
         batch::DrawMeanLine(painter, geometry, condition.curve, batch::kRed, 3.0);
+    // Each pattern's name above its curve's last block, so that curves of
+    // several patterns can be told apart.
+    painter.setPen(batch::kRed);
+    for (const FitChartCondition& condition : conditions) {
+        const auto last =
+            std::find_if(condition.curve.rbegin(), condition.curve.rend(),
+                         [](const BlockStatistics& row) { return row.mean.has_value(); });
+        if (condition.label.empty() || last == condition.curve.rend())
+            continue;
+        const QString label = QString::fromStdString(condition.label);
+        painter.drawText(QPointF(geometry.x(last->block) - metrics.horizontalAdvance(label) - 4,
+                                 geometry.y(*last->mean) - 8),
+                         label);
+    }
     painter.setPen(QPen(Qt::white, 1.0));
     painter.setBrush(batch::kNavy);
     for (const FitChartCondition& condition : conditions) {

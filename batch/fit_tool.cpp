@@ -119,8 +119,8 @@ std::optional<FitOptions> ParseFitOptions(int argc, char** argv, int& status) {
         "kelvane-batch fit");
     app.get_formatter()->column_width(30);
     app.add_option("--data", request.dataFile,
-                   "CSV of observed values: block, mean, optionally sem, and condition columns "
-                   "named by experiment keys")
+                   "CSV of observed values: block, mean, optionally sem and pattern, and "
+                   "condition columns named by experiment keys")
         ->type_name("FILE");
     app.add_option("--free", request.free,
                    "a real-valued key to fit, its range and optionally its start (repeatable)")
@@ -242,11 +242,21 @@ std::string FitChart(const FitProblem& problem, const FitResult& result, const s
     std::vector<FitChartCondition> conditions;
     const FitEvaluation& best = result.bestEvaluation;
     for (std::size_t c = 0; c < problem.data.conditions.size(); ++c) {
-        FitChartCondition condition;
-        condition.curve = LinkedRows(best.summaries[c], best.a, best.b);
-        for (const ObservedPoint& point : problem.data.conditions[c].points)
-            condition.points.emplace_back(point.block, point.mean);
-        conditions.push_back(std::move(condition));
+        const FitCondition& observed = problem.data.conditions[c];
+        // A curve for each pattern the data observe, in declaration order.
+        for (std::size_t p = 0; p < observed.patternNames.size(); ++p) {
+            FitChartCondition condition;
+            for (const ObservedPoint& point : observed.points) {
+                if (point.pattern == p)
+                    condition.points.emplace_back(point.block, point.mean);
+            }
+            if (condition.points.empty())
+                continue;
+            condition.curve = LinkedRows(best.summaries[c][p], best.a, best.b);
+            if (problem.data.hasPattern)
+                condition.label = observed.patternNames[p];
+            conditions.push_back(std::move(condition));
+        }
     }
     return FitChartBytes(ChartFormatOf(name).value_or(ChartFormat::Png), conditions, problem.runs,
                          experimentName);

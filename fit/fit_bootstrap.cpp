@@ -25,7 +25,7 @@ BootstrapResult BootstrapFit(const FitSettings& settings, const FitResult& best,
     std::vector<double> residuals;
     for (std::size_t c = 0; c < problem.data.conditions.size(); ++c) {
         for (const ObservedPoint& point : problem.data.conditions[c].points) {
-            const BlockStatistics& row = fit.summaries[c][static_cast<std::size_t>(point.block)];
+            const BlockStatistics& row = fit.row(c, point);
             const double value = fit.a * row.mean.value_or(0.0) + fit.b;
             const double scale = point.sem > 0.0 ? point.sem : 1.0;
             fitted.push_back(value);

@@ -2,6 +2,7 @@
 
 #include "experiment/parameter_values.h"
 #include "results/ordered_runs.h"
+#include "results/pattern_names.h"
 
 namespace kelvane {
 
@@ -55,7 +56,8 @@ FitEvaluation EvaluateFit(const FitProblem& problem, std::span<const double> val
     std::vector<std::uint64_t> lost(experiments.size(), 0);
     for (const Experiment& experiment : experiments) {
         plan.conditions.push_back(experiment.parameters);
-        summaries.emplace_back(experiment.parameters.schedule);
+        summaries.emplace_back(experiment.parameters.schedule,
+                               PatternNames(experiment.parameters.model));
     }
     const bool finished = RunInOrder(
         plan,
@@ -72,7 +74,10 @@ FitEvaluation EvaluateFit(const FitProblem& problem, std::span<const double> val
     std::uint64_t lostRuns = 0;
     bool mostlyLost = false;
     for (std::size_t c = 0; c < experiments.size(); ++c) {
-        evaluation.summaries.push_back(summaries[c].rows());
+        std::vector<std::vector<BlockStatistics>> patterns;
+        for (std::size_t p = 0; p < summaries[c].patterns(); ++p)
+            patterns.push_back(summaries[c].patternRows(p));
+        evaluation.summaries.push_back(std::move(patterns));
         lostRuns += lost[c];
         mostlyLost = mostlyLost || 2 * lost[c] > problem.runs;
     }
@@ -84,8 +89,7 @@ FitEvaluation EvaluateFit(const FitProblem& problem, std::span<const double> val
     std::vector<double> weights;
     for (std::size_t c = 0; c < experiments.size(); ++c) {
         for (const ObservedPoint& point : problem.data.conditions[c].points) {
-            const BlockStatistics& row =
-                evaluation.summaries[c][static_cast<std::size_t>(point.block)];
+            const BlockStatistics& row = evaluation.row(c, point);
             if (!row.mean) {
                 mostlyLost = true;
                 break;

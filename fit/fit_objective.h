@@ -2,7 +2,8 @@
 // The objective of a fit: the free values are set in every condition, the same
 // seeded networks are run (seeds S .. S+R-1 for every candidate: common random
 // numbers), and the model's value at each observed block, the mean over the
-// runs that reached it, is compared with the observed one. Since the networks
+// runs that reached it of the observed pattern's score, is compared with the
+// observed one. Since the networks
 // never change between candidates, the objective is a deterministic function
 // of the free values, the same bits for every thread count.
 
@@ -56,8 +57,14 @@ struct FitEvaluation {
     bool penalised = false;
     // The share of runs, over every condition, that did not reach the end.
     double lostShare = 0.0;
-    // Each condition's summary, rows 0..blocks.
-    std::vector<std::vector<BlockStatistics>> summaries;
+    // Each condition's summary: for each pattern in declaration order, its
+    // rows of blocks 0..blocks.
+    std::vector<std::vector<std::vector<BlockStatistics>>> summaries;
+
+    // The model's row an observed point of condition `c` is compared with.
+    const BlockStatistics& row(std::size_t c, const ObservedPoint& point) const {
+        return summaries[c][point.pattern][static_cast<std::size_t>(point.block)];
+    }
 };
 
 // The coefficients of the linear link: a and b minimising Σ w (y − a·x − b)²,

@@ -118,7 +118,8 @@ std::string FitSummaryText(const FitProblem& problem, const FitResult& result) {
         AppendCsvField(text, key);
         text += ',';
     }
-    text += "block,n,model_mean,model_sem,fitted,observed,observed_sem\n";
+    text += problem.data.hasPattern ? "block,pattern," : "block,";
+    text += "n,model_mean,model_sem,fitted,observed,observed_sem\n";
     const FitEvaluation& best = result.bestEvaluation;
     for (std::size_t c = 0; c < problem.data.conditions.size(); ++c) {
         const FitCondition& condition = problem.data.conditions[c];
@@ -128,8 +129,12 @@ std::string FitSummaryText(const FitProblem& problem, const FitResult& result) {
                 text += ',';
             }
             AppendInteger(text, static_cast<std::uint64_t>(point.block));
-            const BlockStatistics& row = best.summaries[c][static_cast<std::size_t>(point.block)];
             text += ',';
+            if (problem.data.hasPattern) {
+                AppendCsvField(text, condition.patternNames[point.pattern]);
+                text += ',';
+            }
+            const BlockStatistics& row = best.row(c, point);
             AppendInteger(text, row.n);
             text += ',';
             if (row.mean)

@@ -26,9 +26,10 @@ std::string FitTomlText(const Experiment& fitted, const FitRequest& request,
 // One row per evaluation: evaluation, stage, each free key, objective, a, b.
 std::string FitTraceText(const FitProblem& problem, const FitResult& result);
 
-// One row per observed point of the best fit: the condition keys, block, n,
-// model_mean, model_sem (the model's mean and its standard error over the runs
-// that reached the block), fitted (a·model_mean + b), observed, observed_sem.
+// One row per observed point of the best fit: the condition keys, block, the
+// pattern (where the data name it), n, model_mean, model_sem (the model's mean
+// and its standard error over the runs that reached the block), fitted
+// (a·model_mean + b), observed, observed_sem.
 std::string FitSummaryText(const FitProblem& problem, const FitResult& result);
 
 }  // namespace kelvane

@@ -13,6 +13,7 @@
 #include "experiment/text_file.h"
 #include "fit/fit_input_error.h"
 #include "results/csv.h"
+#include "results/pattern_names.h"
 #include "results/sha256.h"
 
 namespace kelvane {
@@ -49,6 +50,7 @@ struct Columns {
     std::size_t block = 0;
     std::size_t mean = 0;
     std::optional<std::size_t> sem;
+    std::optional<std::size_t> pattern;
     // (column, key) of each condition column.
     std::vector<std::pair<std::size_t, std::string>> conditions;
 };
@@ -78,12 +80,10 @@ Columns ReadHeader(const std::vector<std::string>& header, const std::string& wh
         } else if (name == "sem") {
             columns.sem = i;
         } else if (name == "pattern") {
-            throw FitInputError(where +
-                                ": a pattern column, but experiments have a single pattern; "
-                                "leave the column out");
+            columns.pattern = i;
         } else if (FindParameter(name) == nullptr) {
             Refuse({where, ": the column ", name,
-                    " is neither block, mean nor sem, and not an experiment key (",
+                    " is neither block, mean, sem nor pattern, and not an experiment key (",
                     UnknownKeyMessage(name), ")"});
         } else if (std::any_of(free.begin(), free.end(),
                                [&](const FreeParameter& f) { return f.key == name; })) {
@@ -96,6 +96,17 @@ Columns ReadHeader(const std::vector<std::string>& header, const std::string& wh
     columns.block = block.value_or(0);
     columns.mean = mean.value_or(0);
     return columns;
+}
+
+// "A, B, C" or, for many, the first few and how many more.
+std::string NameList(const std::vector<std::string>& names) {
+    constexpr std::size_t kShown = 6;
+    std::string list;
+    for (std::size_t i = 0; i < names.size() && i < kShown; ++i)
+        list += (i == 0 ? "" : ", ") + names[i];
+    if (names.size() > kShown)
+        list += " and " + std::to_string(names.size() - kShown) + " more";
+    return list;
 }
 
 Experiment ConditionExperiment(const Experiment& experiment, const Columns& columns,
@@ -140,6 +151,11 @@ ObservedData ParseObservedData(const std::string& text, const std::string& name,
         throw FitInputError(name + ":1: a quoted field is left open");
     const Columns columns = ReadHeader(*header, name + ":1", free);
     data.hasSem = columns.sem.has_value();
+    data.hasPattern = columns.pattern.has_value();
+    if (const std::vector<std::string> names = PatternNames(experiment.parameters.model);
+        !data.hasPattern && names.size() > 1)
+        Refuse({name, ":1: the experiment has ", std::to_string(names.size()), " patterns (",
+                NameList(names), "); a pattern column must say which one each row observes"});
     for (const auto& [column, key] : columns.conditions)
         data.conditionKeys.push_back(key);
 
@@ -159,8 +175,12 @@ ObservedData ParseObservedData(const std::string& text, const std::string& name,
         auto condition = std::find_if(data.conditions.begin(), data.conditions.end(),
                                       [&](const FitCondition& c) { return c.values == values; });
         if (condition == data.conditions.end()) {
+            Experiment conditionExperiment =
+                ConditionExperiment(experiment, columns, values, where);
+            std::vector<std::string> patternNames =
+                PatternNames(conditionExperiment.parameters.model);
             data.conditions.push_back(
-                {values, ConditionExperiment(experiment, columns, values, where), {}});
+                {values, std::move(conditionExperiment), std::move(patternNames), {}});
             condition = data.conditions.end() - 1;
         }
         ObservedPoint point;
@@ -190,6 +210,15 @@ ObservedData ParseObservedData(const std::string& text, const std::string& name,
                         "found ",
                         semText});
             point.sem = *sem;
+        }
+        if (columns.pattern) {
+            const std::string& patternText = (*fields)[*columns.pattern];
+            const std::vector<std::string>& names = condition->patternNames;
+            const auto found = std::find(names.begin(), names.end(), patternText);
+            if (found == names.end())
+                Refuse({where, ": pattern '", patternText,
+                        "' is not one of the experiment's patterns (", NameList(names), ")"});
+            point.pattern = static_cast<std::size_t>(found - names.begin());
         }
         condition->points.push_back(point);
     }

@@ -1,10 +1,16 @@
 #pragma once
 // The observed values a fit is scored against, read from a tidy CSV file: a
 // `block` column and a `mean` column, optionally `sem` (each squared residual
-// is then divided by sem²), and further columns named by experiment keys, as a
-// sweep writes them ("schedule.target_blocks"). Each distinct combination of
-// those columns' values is one condition, run with those keys set.
+// is then divided by sem²) and `pattern` (the pattern whose score the row
+// observes), and further columns named by experiment keys, as a sweep writes
+// them ("schedule.target_blocks"). Each distinct combination of those columns'
+// values is one condition, run with those keys set.
+//
+// An experiment of several patterns needs the pattern column: a mean score
+// without its pattern could belong to any of them, and guessing the first
+// would fit the wrong curve without a word.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,6 +25,8 @@ struct ObservedPoint {
     double mean = 0.0;
     // 0 when the file has no sem column: the residual is not weighted.
     double sem = 0.0;
+    // The observed pattern, 0-based in the experiment's declaration order.
+    std::size_t pattern = 0;
 };
 
 struct FitCondition {
@@ -26,6 +34,8 @@ struct FitCondition {
     std::vector<std::string> values;
     // The experiment with those keys set.
     Experiment experiment;
+    // Its patterns' names in declaration order ("target" for the classic one).
+    std::vector<std::string> patternNames;
     // In the file's order.
     std::vector<ObservedPoint> points;
 };
@@ -36,6 +46,8 @@ struct ObservedData {
     // In the order of their first row.
     std::vector<FitCondition> conditions;
     bool hasSem = false;
+    // Whether the file has a pattern column.
+    bool hasPattern = false;
     // The SHA-256 of the file's bytes.
     std::string sha256;
 };
@@ -43,7 +55,8 @@ struct ObservedData {
 // Reads the data of a fit of `experiment`, whose free keys no condition column
 // may set. Every problem (a missing column, a block outside the experiment, a
 // value that is not a number, a sem that is not above 0, a column that is not
-// a key) is one line naming the file and line. Throws FitInputError.
+// a key, a pattern the experiment does not have, no pattern column with
+// several patterns) is one line naming the file and line. Throws FitInputError.
 ObservedData ReadObservedData(const std::filesystem::path& file, const Experiment& experiment,
                               const std::vector<FreeParameter>& free);
 

@@ -92,3 +92,26 @@ def test_columns_give_the_same_fit_as_a_file(data_file):
 def test_bad_input_is_a_value_error(data, free, message):
     with pytest.raises(ValueError, match=message):
         kelvane.fit(data, free, experiment=kelvane.Experiment(**SMALL), runs=2, seed=1)
+
+
+def test_a_pattern_column_names_the_pattern_of_each_row(tmp_path):
+    """Each row is compared with its own pattern's score; a name the
+    experiment lacks, or no column with several patterns, is refused."""
+    toml = tmp_path / "two.toml"
+    toml.write_text('name = "two patterns"\n[[pattern]]\nname = "A"\n[[pattern]]\nname = "B"\n')
+    experiment = kelvane.Experiment.load(toml).with_values(**SMALL)
+    data = {"block": [1, 1, 5, 8], "pattern": ["A", "B", "A", "B"], "mean": [0.5, 0.1, 1.0, 0.3]}
+
+    def fit(columns):
+        return kelvane.fit(columns, {"learning.rate": (0.01, 0.2)}, experiment=experiment,
+                           runs=8, seed=3, max_evaluations=6)
+
+    fitted = fit(data)
+    assert 0.01 <= fitted.values["learning.rate"] <= 0.2
+    # The same values under the other pattern's name are other data.
+    swapped = fit(dict(data, pattern=["B", "A", "B", "A"]))
+    assert swapped.objective != fitted.objective
+    with pytest.raises(ValueError, match="pattern 'C' is not one of the experiment's patterns"):
+        fit(dict(data, pattern=["A", "B", "A", "C"]))
+    with pytest.raises(ValueError, match="a pattern column must say which"):
+        fit({"block": [1], "mean": [0.5]})

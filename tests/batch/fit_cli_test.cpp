@@ -40,6 +40,10 @@ const std::string kData =
     "block,mean,sem\n1,10,2\n2,30,2\n3,45,2\n4,55,2\n5,50,2\n6,46,2\n7,43,2\n8,41,2\n"
     "9,40,2\n10,39,2\n11,38,2\n12,38,2\n";
 
+// Two patterns drawn at random; the small schedule's target blocks show A.
+const std::string kTwoPatterns =
+    "name = \"two patterns\"\n[[pattern]]\nname = \"A\"\n[[pattern]]\nname = \"B\"\n";
+
 class FitCli : public ::testing::Test {
 protected:
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -50,6 +54,11 @@ protected:
                                     "8", "--max-evaluations", "12"} +
                             kSmall + extra,
                         dir.path());
+    }
+
+    // Fits again as `manifest` records, comparing every byte.
+    BatchResult repeat(const QString& manifest) const {
+        return RunBatch({"fit", "--quiet", "--repeat", manifest}, dir.path());
     }
 
     QTemporaryDir dir;
@@ -66,6 +75,8 @@ struct BadInput {
 // run: no output is written.
 TEST_F(FitCli, BadInputIsRefusedInOneLineBeforeAnyRun) {
     const QStringList rate{"--free", "learning.rate=0.01:0.2"};
+    WriteFile(path("two.toml"), kTwoPatterns);
+    const QStringList twoPatterns = rate + QStringList{"--experiment", "two.toml"};
     const std::vector<BadInput> cases = {
         {"no block column", "step,mean\n1,2\n", rate, "no block column"},
         {"no mean column", "block,value\n1,2\n", rate, "no mean column"},
@@ -78,8 +89,13 @@ TEST_F(FitCli, BadInputIsRefusedInOneLineBeforeAnyRun) {
         {"a zero sem", "block,mean,sem\n1,2,0\n", rate, "sem must be above 0"},
         {"a negative sem", "block,mean,sem\n1,2,-0.5\n", rate, "sem must be above 0"},
         {"a condition column that is not a key", "block,mean,colour\n1,2,red\n", rate,
-         "the column colour is neither block, mean nor sem, and not an experiment key"},
-        {"a pattern column", "block,mean,pattern\n1,2,target\n", rate, "a pattern column"},
+         "the column colour is neither block, mean, sem nor pattern, and not an experiment key"},
+        {"a pattern the experiment does not have", "block,mean,pattern\n1,2,A\n", rate,
+         "data.csv:2: pattern 'A' is not one of the experiment's patterns (target)"},
+        {"a pattern that one of several is not", "block,pattern,mean\n1,A,2\n1,C,2\n", twoPatterns,
+         "data.csv:3: pattern 'C' is not one of the experiment's patterns (A, B)"},
+        {"several patterns and no pattern column", "block,mean\n1,2\n", twoPatterns,
+         "data.csv:1: the experiment has 2 patterns (A, B); a pattern column must say which"},
         {"a condition column setting a free key", "block,mean,learning.rate\n1,2,0.1\n", rate,
          "sets a key that --free varies"},
         {"a condition value the key refuses", "block,mean,settling.cycles\n1,2,0\n", rate,
@@ -132,7 +148,7 @@ TEST_F(FitCli, BadInputIsRefusedInOneLineBeforeAnyRun) {
         ASSERT_EQ(lines.size(), 1U) << c.what << ": " << result.err;
         EXPECT_THAT(lines[0], StartsWith("kelvane-batch: fit: ")) << c.what;
         EXPECT_THAT(lines[0], HasSubstr(c.message)) << c.what;
-        EXPECT_EQ(FolderEntries(dir.path()), QStringList{"data.csv"}) << c.what;
+        EXPECT_EQ(FolderEntries(dir.path()), (QStringList{"data.csv", "two.toml"})) << c.what;
     }
 }
 
@@ -163,22 +179,19 @@ TEST_F(FitCli, ARepeatedFitIsTheSameToTheByteForEveryThreadCount) {
     EXPECT_THAT(first[0],
                 HasSubstr("--free learning.rate=0.01:0.2 --runs 8 --seed 3 --link linear"));
 
-    const BatchResult repeated =
-        RunBatch({"fit", "--quiet", "--repeat", "fit.manifest.toml"}, dir.path());
+    const BatchResult repeated = repeat("fit.manifest.toml");
     EXPECT_TRUE(repeated.endedNormallyWith(0)) << repeated.err;
     EXPECT_THAT(repeated.err, HasSubstr("every byte is the same"));
 
     // A changed output is found.
     WriteFile(path("trace.csv"), first[1] + "99,local,0.1,1,1,0\n");
-    const BatchResult changed =
-        RunBatch({"fit", "--quiet", "--repeat", "fit.manifest.toml"}, dir.path());
+    const BatchResult changed = repeat("fit.manifest.toml");
     EXPECT_TRUE(changed.endedNormallyWith(3)) << changed.err;
     EXPECT_THAT(changed.err, HasSubstr("trace.csv has changed"));
 
     // Other data than the recorded are refused before any run.
     WriteFile(path("data.csv"), kData + "12,37,2\n");
-    const BatchResult otherData =
-        RunBatch({"fit", "--quiet", "--repeat", "fit.manifest.toml"}, dir.path());
+    const BatchResult otherData = repeat("fit.manifest.toml");
     EXPECT_TRUE(otherData.endedNormallyWith(2)) << otherData.err;
     EXPECT_THAT(otherData.err, HasSubstr("is not the data the fit of fit.manifest.toml read"));
 }
@@ -198,6 +211,25 @@ TEST_F(FitCli, ConditionColumnsAreFittedJointly) {
     EXPECT_THAT(summary[1], StartsWith("2-4,5,8,"));
     EXPECT_THAT(summary[3], StartsWith("6,8,8,"));
     EXPECT_THAT(summary[3], HasSubstr(",1.2,"));
+}
+
+// A pattern column: each row is compared with its own pattern's score, and
+// the summary names the pattern beside the observed value.
+TEST_F(FitCli, APatternColumnMatchesEachRowToItsPattern) {
+    WriteFile(path("two.toml"), kTwoPatterns);
+    const std::string data = "block,pattern,mean\n1,A,0.5\n1,B,0.1\n5,A,1.0\n8,B,0.3\n";
+    const BatchResult result = fit({"--free", "learning.rate=0.01:0.2", "--experiment", "two.toml",
+                                    "--summary", "summary.csv"},
+                                   data);
+    ASSERT_TRUE(result.endedNormallyWith(0)) << result.err;
+    const std::vector<std::string> summary = Lines(ReadFile(path("summary.csv")));
+    ASSERT_EQ(summary.size(), 5U);
+    EXPECT_EQ(summary[0], "block,pattern,n,model_mean,model_sem,fitted,observed,observed_sem");
+    EXPECT_THAT(summary[1], StartsWith("1,A,8,"));
+    EXPECT_THAT(summary[2], StartsWith("1,B,8,"));
+    EXPECT_THAT(summary[4], StartsWith("8,B,8,"));
+    // The two rows of block 1 are two patterns' scores of the same networks.
+    EXPECT_NE(summary[1].substr(6), summary[2].substr(6));
 }
 
 // The chart a person sees: the observed points in navy over the model's red
@@ -220,8 +252,7 @@ TEST_F(FitCli, TheChartShowsTheObservedPointsOverTheCurve) {
     // Twelve dots of 9 logical pixels (18 image pixels) across, and the line.
     EXPECT_GT(navy, 12 * 150);
     EXPECT_GT(red, 1000);
-    const BatchResult repeated =
-        RunBatch({"fit", "--quiet", "--repeat", "chart.manifest.toml"}, dir.path());
+    const BatchResult repeated = repeat("chart.manifest.toml");
     EXPECT_TRUE(repeated.endedNormallyWith(0)) << repeated.err;
     EXPECT_THAT(repeated.err, HasSubstr("chart.png"));
 }

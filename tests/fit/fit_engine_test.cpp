@@ -44,6 +44,51 @@ TEST(RunFit, RecoversTheLearningRateTheDataWereMadeWith) {
                   ->objective);
 }
 
+// Data of two patterns, each row naming its pattern, made with learning.rate
+// 0.06: both curves together give the rate back. The tolerance was measured
+// (docs/fitting.md).
+TEST(RunFit, RecoversTheLearningRateFromTheScoresOfTwoPatterns) {
+    Experiment truth = testing::TwoPatternExperiment();
+    SetParameter(truth, "learning.rate", "0.06");
+    FitSettings settings;
+    settings.problem.free.push_back({"learning.rate", 0.01, 0.2, std::nullopt});
+    settings.problem.data =
+        ParseObservedData(testing::PatternModelData(truth, 400, 10000, 1, 12), "data.csv",
+                          testing::TwoPatternExperiment(), settings.problem.free);
+    settings.problem.runs = 100;
+    settings.problem.seed = 1;
+    settings.problem.threads = 2;
+    settings.maxEvaluations = 30;
+    const FitResult result = RunFit(settings);
+    ASSERT_EQ(result.best.size(), 1U);
+    EXPECT_NEAR(result.best[0], 0.06, 0.01);
+}
+
+// With 5 settling cycles the activations are still on their way to their
+// fixed point when learning uses them, so the curve depends on the settling
+// rate (with 50 they have arrived at any rate from about 0.05, and it does
+// not): data made with settling.rate 0.1 give it back. The small network's
+// scores scatter widely, so the fit lands at 0.144; the tolerance was measured
+// (docs/fitting.md), and a flat objective would leave it anywhere in the range.
+TEST(RunFit, RecoversTheSettlingRateWhenSettlingIsShort) {
+    Experiment design = SmallExperiment();
+    SetParameter(design, "settling.cycles", "5");
+    SetParameter(design, "test.blanked_units", "8");
+    Experiment truth = design;
+    SetParameter(truth, "settling.rate", "0.1");
+    FitSettings settings;
+    settings.problem.free.push_back({"settling.rate", 0.02, 0.3, std::nullopt});
+    settings.problem.data = ParseObservedData(ModelData(truth, 800, 10000, 1, 12), "data.csv",
+                                              design, settings.problem.free);
+    settings.problem.runs = 200;
+    settings.problem.seed = 1;
+    settings.problem.threads = 2;
+    settings.maxEvaluations = 30;
+    const FitResult result = RunFit(settings);
+    ASSERT_EQ(result.best.size(), 1U);
+    EXPECT_NEAR(result.best[0], 0.1, 0.06);
+}
+
 TEST(RunFit, ARepeatedFitTakesTheSamePathForEveryThreadCount) {
     for (const char* method : {"crs2+bobyqa", "direct-l+subplex"}) {
         const FitResult one = RunFit(RecoverySettings(1, ParseFitMethod(method)));

@@ -14,7 +14,9 @@ namespace kelvane {
 namespace {
 
 using testing::ModelData;
+using testing::PatternModelData;
 using testing::SmallExperiment;
+using testing::TwoPatternExperiment;
 
 TEST(SolveLinearLink, RecoversAnExactLine) {
     const std::vector<double> x = {0.5, 1.0, 2.0, 4.0};
@@ -103,6 +105,46 @@ TEST(EvaluateFit, ACandidateWhoseRunsFaultIsPenalisedNotFatal) {
     EXPECT_TRUE(evaluation.penalised);
     EXPECT_GT(evaluation.lostShare, 0.5);
     EXPECT_EQ(evaluation.objective, kFaultPenalty * (1.0 + evaluation.lostShare));
+}
+
+// With a pattern column each row is compared with its own pattern's score: the
+// model's own scores of both patterns fit exactly, the same values under
+// swapped names do not.
+TEST(EvaluateFit, EachRowIsComparedWithItsPatternsScore) {
+    const Experiment experiment = TwoPatternExperiment();
+    const std::string csv = PatternModelData(experiment, 20, 7, 1, 12);
+    std::string swapped;
+    for (const char c : csv)
+        swapped += c == 'A' ? 'B' : c == 'B' ? 'A' : c;
+    const std::vector<double> rate = {experiment.parameters.model.learningRate};
+    std::vector<double> objectives;
+    for (const std::string& data : {csv, swapped}) {
+        FitProblem problem;
+        problem.free.push_back({"learning.rate", 0.01, 0.2, std::nullopt});
+        problem.data = ParseObservedData(data, "data.csv", experiment, problem.free);
+        problem.runs = 20;
+        problem.seed = 7;
+        problem.threads = 2;
+        ASSERT_EQ(problem.data.conditions.front().points.size(), 24U);
+        objectives.push_back(EvaluateFit(problem, rate).objective);
+    }
+    EXPECT_EQ(objectives[0], 0.0);
+    EXPECT_GT(objectives[1], 0.1);
+}
+
+// With one pattern the column may name it ("target"), and changes nothing.
+TEST(EvaluateFit, APatternColumnNamingTheOnePatternChangesNothing) {
+    const Experiment experiment = SmallExperiment();
+    const std::string plain = ModelData(experiment, 20, 7, 1, 12, 1.0, 0.25);
+    std::string named = "block,mean,pattern\n";
+    for (const char c : plain.substr(plain.find('\n') + 1))
+        named += c == '\n' ? std::string(",target\n") : std::string(1, c);
+    const FitProblem withColumn = ProblemFor(named, FitLink::None, 2);
+    ASSERT_TRUE(withColumn.data.hasPattern);
+    const std::vector<double> rate = {experiment.parameters.model.learningRate};
+    EXPECT_EQ(EvaluateFit(withColumn, rate).objective,
+              EvaluateFit(ProblemFor(plain, FitLink::None, 2), rate).objective);
+    EXPECT_NEAR(EvaluateFit(withColumn, rate).objective, 12 * 0.0625, 1e-12);
 }
 
 // A condition column sets its key in its condition's runs: two conditions with
