@@ -185,10 +185,12 @@ void AccessibilityView::showBlock(const RunCourse& course, int block) {
     ApplyNiceScale(*values, NiceScaleFor(low, high, 5, 0.05));
     const QString when = block == 0 ? tr("the preparation") : tr("block %1").arg(block);
     if (several) {
-        Result->setText(tr("%1 after %2: r = %3, z = %4 (the block's score)")
-                            .arg(PatternChooser->currentText(), when)
+        // The name goes in last, so that no marker in it is taken for one.
+        Result->setText(tr(" after %1: r = %2, z = %3 (the block's score)")
+                            .arg(when)
                             .arg(completion_->r, 0, 'f', 4)
-                            .arg(completion_->score, 0, 'f', 4));
+                            .arg(completion_->score, 0, 'f', 4)
+                            .prepend(PatternChooser->currentText()));
         return;
     }
     Result->setText(tr("After %1: r = %2, z = %3 (the block's score)")
