@@ -22,6 +22,27 @@
 
 namespace kelvane {
 
+namespace {
+
+// Lists the course's patterns in the chooser, unless it lists them already
+// (another run of the same experiment keeps the pattern chosen).
+void FillChooser(QComboBox& chooser, const RunCourse& course) {
+    QStringList names;
+    for (const PatternDefinition& pattern : course.parameters.model.patterns)
+        names << QString::fromStdString(pattern.name);
+    QStringList listed;
+    for (int k = 0; k < chooser.count(); ++k)
+        listed << chooser.itemText(k);
+    if (listed == names)
+        return;
+    const QSignalBlocker quiet(&chooser);
+    chooser.clear();
+    chooser.addItems(names);
+    chooser.setCurrentIndex(0);
+}
+
+}  // namespace
+
 AccessibilityView::AccessibilityView(QWidget* parent)
     : QWidget(parent),
       PatternRow(new QWidget(this)),
@@ -91,21 +112,6 @@ void AccessibilityView::setPatterns(std::shared_ptr<const PatternStore> patterns
     patterns_ = std::move(patterns);
 }
 
-void AccessibilityView::fillChooser(const RunCourse& course) {
-    QStringList names;
-    for (const PatternDefinition& pattern : course.parameters.model.patterns)
-        names << QString::fromStdString(pattern.name);
-    QStringList listed;
-    for (int k = 0; k < PatternChooser->count(); ++k)
-        listed << PatternChooser->itemText(k);
-    if (listed == names)
-        return;
-    const QSignalBlocker quiet(PatternChooser);
-    PatternChooser->clear();
-    PatternChooser->addItems(names);
-    PatternChooser->setCurrentIndex(0);
-}
-
 bool AccessibilityView::testPattern(const RunCourse& course, const NetworkState& after,
                                     int pattern) {
     NetworkState net = after;
@@ -132,7 +138,7 @@ void AccessibilityView::showBlock(const RunCourse& course, int block) {
         patterns_ != nullptr && patternCount > 1 && patterns_->count() == patternCount;
     PatternRow->setVisible(several);
     if (several)
-        fillChooser(course);
+        FillChooser(*PatternChooser, course);
     const NetworkSnapshot& after = course.outcome.networks.at(static_cast<std::size_t>(block));
     if (!course.outcome.weightsKept) {
         completion_.reset();

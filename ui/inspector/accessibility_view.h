@@ -48,7 +48,6 @@ private:
     // Pattern `pattern`'s test (several patterns); fills completion_ and the
     // blanked units, or says why there is none.
     bool testPattern(const RunCourse& course, const NetworkState& after, int pattern);
-    void fillChooser(const RunCourse& course);
 
     std::optional<BlankedCompletion> completion_;
     int blankedUnits_ = 0;
