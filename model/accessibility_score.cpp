@@ -74,8 +74,12 @@ BlankedCompletion CompleteBlankedUnits(const NetworkState& net, int blankedUnits
     return c;
 }
 
-void TestPattern(NetworkState& net, std::span<const double> pattern, std::span<const int> blanked,
-                 const ModelParameters& params, double& score) {
+namespace {
+
+// TestPattern's arithmetic: writes the blanked units' pattern values into x and
+// their completed values into y (m entries each), r, and returns the score.
+double TestInto(NetworkState& net, std::span<const double> pattern, std::span<const int> blanked,
+                const ModelParameters& params, double* x, double* y, double& r) {
     using namespace checked;
     KernelWorkspace& scratch = net.Scratch;
     const int units = net.Units();
@@ -84,8 +88,6 @@ void TestPattern(NetworkState& net, std::span<const double> pattern, std::span<c
     std::copy(pattern.begin(), pattern.end(), probe);
     for (int b : blanked)
         probe[b] = 0.0;
-    double* const x = scratch.next.data();
-    double* const y = scratch.current.data();
     if (params.testMeasure == TestMeasure::completion) {
         for (int k = 0; k < m; ++k) {
             const int i = blanked[static_cast<std::size_t>(k)];
@@ -116,8 +118,27 @@ void TestPattern(NetworkState& net, std::span<const double> pattern, std::span<c
     }
     for (int k = 0; k < m; ++k)
         x[k] = pattern[static_cast<std::size_t>(blanked[static_cast<std::size_t>(k)])];
+    return Correlate(x, y, m, r);
+}
+
+}  // namespace
+
+void TestPattern(NetworkState& net, std::span<const double> pattern, std::span<const int> blanked,
+                 const ModelParameters& params, double& score) {
+    // The settled measure has finished with the scratch's next and current
+    // values before the pair is written, so they can hold it.
     double r = 0.0;
-    score = Correlate(x, y, m, r);
+    score = TestInto(net, pattern, blanked, params, net.Scratch.next.data(),
+                     net.Scratch.current.data(), r);
+}
+
+BlankedCompletion CompletePattern(NetworkState& net, std::span<const double> pattern,
+                                  std::span<const int> blanked, const ModelParameters& params) {
+    BlankedCompletion c;
+    c.target = UnitValues(net.Units());
+    c.completed = UnitValues(net.Units());
+    c.score = TestInto(net, pattern, blanked, params, c.target.data(), c.completed.data(), c.r);
+    return c;
 }
 
 void test_target(const NetworkState& net, int blankedUnits, double& score) {

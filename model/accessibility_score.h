@@ -45,4 +45,9 @@ struct BlankedCompletion {
 // Computes what test_target computes and raises what it raises.
 BlankedCompletion CompleteBlankedUnits(const NetworkState& net, int blankedUnits);
 
+// Computes what TestPattern computes and raises what it raises; entries
+// 0..m-1 hold the blanked units in ascending order. Leaves the network as it was.
+BlankedCompletion CompletePattern(NetworkState& net, std::span<const double> pattern,
+                                  std::span<const int> blanked, const ModelParameters& params);
+
 }  // namespace kelvane

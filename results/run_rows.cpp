@@ -1,18 +1,6 @@
 #include "results/run_rows.h"
 
-#include "experiment/experiment_error.h"
-
 namespace kelvane {
-
-void RequireOnePattern(const Experiment& experiment, std::string_view where) {
-    const int patterns = experiment.parameters.model.patternCount();
-    if (patterns == 1)
-        return;
-    throw ExperimentError(std::string(where) + (where.empty() ? "" : ": ") + "the experiment has " +
-                          std::to_string(patterns) +
-                          " patterns; results files, charts and arrays of several patterns "
-                          "are not written yet, so only experiments of one pattern can run");
-}
 
 void AppendRunRows(std::string& out, std::uint64_t run, const RunOutcome& outcome,
                    std::string_view prefix, std::span<const std::string> patternNames) {

@@ -13,11 +13,6 @@
 
 namespace kelvane {
 
-// The runs file, the summary, the charts and Python's arrays hold one pattern's
-// scores per block. Throws ExperimentError naming `where` for an experiment of
-// several patterns, before anything runs, rather than write a part of its scores.
-void RequireOnePattern(const Experiment& experiment, std::string_view where);
-
 // Appends the rows of one run: a row "ok" for every scored block, then, for a
 // run stopped by a fault, one row for the block where it stopped, with an
 // empty score and the fault's name as status. The attempts field is empty when

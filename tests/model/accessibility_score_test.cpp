@@ -5,7 +5,9 @@
 
 #include <bit>
 #include <cfloat>
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "model/accessibility_score.h"
 #include "model/floating_point_fault.h"
@@ -101,6 +103,55 @@ TEST(AccessibilityTest, LeavesTheStateUnchanged) {
     const NetworkState copy = net;
     Score(net);
     EXPECT_EQ(net, copy);
+}
+
+// Any pattern's test, shown with its workings: the same score to the bit as
+// the run's test, the pattern's values at the blanked units in ascending order,
+// and the network left as it was; by either measure.
+TEST(AccessibilityTest, APatternsCompletionShowsTheRunsTest) {
+    struct Case {
+        const char* name;
+        TestMeasure measure;
+        std::vector<int> blanked;
+    };
+    const Case cases[] = {{"completion, units 1-5", TestMeasure::completion, {0, 1, 2, 3, 4}},
+                          {"completion, scattered", TestMeasure::completion, {2, 17, 20, 39}},
+                          {"settled, units 21-40", TestMeasure::settled,
+                           {20, 21, 22, 23, 24, 25, 26, 27, 28, 29,
+                            30, 31, 32, 33, 34, 35, 36, 37, 38, 39}},
+                          {"settled, scattered", TestMeasure::settled, {0, 9, 33}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelParameters params = kDefaultModel;
+        params.testMeasure = c.measure;
+        RandomSource random(11);
+        NetworkState net;
+        InitialiseNetwork(net, params, random);
+        net.Activation[3] = 0.25;
+        std::vector<double> pattern(static_cast<std::size_t>(net.Units()));
+        for (std::size_t k = 0; k < pattern.size(); ++k)
+            pattern[k] = static_cast<double>(static_cast<int>(k % 7) - 3) / 4.0;
+        const NetworkState before = net;
+        double score = -99.0;
+        TestPattern(net, pattern, c.blanked, params, score);
+        const BlankedCompletion shown = CompletePattern(net, pattern, c.blanked, params);
+        EXPECT_EQ(net, before);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(shown.score), std::bit_cast<std::uint64_t>(score));
+        EXPECT_NEAR(std::tanh(shown.score), shown.r, 1e-12);
+        for (std::size_t k = 0; k < c.blanked.size(); ++k) {
+            const auto unit = static_cast<std::size_t>(c.blanked[k]);
+            EXPECT_EQ(shown.target[k], pattern[unit]) << k;
+            if (c.measure == TestMeasure::completion) {
+                double sum = 0.0;
+                for (std::size_t n = 0; n < pattern.size(); ++n) {
+                    const bool blank = std::find(c.blanked.begin(), c.blanked.end(),
+                                                 static_cast<int>(n)) != c.blanked.end();
+                    sum += (blank ? 0.0 : pattern[n]) * net.Weights[unit][n];
+                }
+                EXPECT_EQ(shown.completed[k], sum) << k;
+            }
+        }
+    }
 }
 
 struct FaultCase {

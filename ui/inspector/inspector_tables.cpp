@@ -94,4 +94,19 @@ std::string AccessibilityTable(const BlankedCompletion& completion, int blankedU
     return out;
 }
 
+std::string AccessibilityTable(const BlankedCompletion& completion, std::span<const int> blanked) {
+    std::string out = "unit,target,completed,r,z\n";
+    const auto count = static_cast<int>(blanked.size());
+    for (int k = 0; k < count; ++k) {
+        Integer(out, blanked[static_cast<std::size_t>(k)] + 1);
+        for (double v :
+             {completion.target[k], completion.completed[k], completion.r, completion.score}) {
+            out += ',';
+            AppendDouble(out, v);
+        }
+        out += '\n';
+    }
+    return out;
+}
+
 }  // namespace kelvane

@@ -2,6 +2,7 @@
 // The numbers behind each of the inspector's views, as CSV text: locale-free,
 // doubles with 17 significant digits, so that they read back to the same bits.
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,9 @@ std::string SettlingTable(const PresentationReplay& replay);
 
 // "unit,target,completed,r,z": a row per blanked unit.
 std::string AccessibilityTable(const BlankedCompletion& completion, int blankedUnits);
+
+// The same for a test that blanked these units (0-based, ascending): entry k of
+// the completion is unit blanked[k] + 1.
+std::string AccessibilityTable(const BlankedCompletion& completion, std::span<const int> blanked);
 
 }  // namespace kelvane

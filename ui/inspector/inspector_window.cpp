@@ -66,10 +66,13 @@ void InspectorWindow::setNetworkSaver(std::function<void(int block)> save) {
     SaveNetwork->setVisible(static_cast<bool>(saveNetwork_));
 }
 
-void InspectorWindow::showRun(std::shared_ptr<const RunCourse> course) {
+void InspectorWindow::showRun(std::shared_ptr<const RunCourse> course,
+                              std::shared_ptr<const PatternStore> patterns) {
     if (!course || course == course_)
         return;
     course_ = std::move(course);
+    patterns_ = std::move(patterns);
+    Accessibility->setPatterns(patterns_);
     const QSignalBlocker quiet(BlockSlider);
     BlockSlider->setRange(0, course_->outcome.blocksDone());
     BlockSlider->setValue(course_->outcome.blocksDone());
@@ -83,7 +86,7 @@ void InspectorWindow::showBlock(int block) {
                             .arg(block)
                             .arg(blocks)
                             .arg(course_->outcome.seed)
-                            .arg(course_->outcome.scores.at(static_cast<std::size_t>(block)), 0, 'f', 4));
+                            .arg(course_->outcome.blockScores(block).front(), 0, 'f', 4));
     Network->showBlock(course_, block);
     Settling->showBlock(course_, block);
     Accessibility->showBlock(*course_, block);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "model/pattern_store.h"
 #include "run/run_course.h"
 
 class QLabel;
@@ -31,7 +32,10 @@ public:
     explicit InspectorWindow(QWidget* parent = nullptr);
 
     // Shows this run from its last block; a null run leaves the window as it is.
-    void showRun(std::shared_ptr<const RunCourse> course);
+    // `patterns` holds the network's patterns of a run of several, whose
+    // accessibility view then chooses among them; null for one pattern.
+    void showRun(std::shared_ptr<const RunCourse> course,
+                 std::shared_ptr<const PatternStore> patterns = nullptr);
 
     // Saves the network of the block on the slider; the button shows only
     // once `save` is given (the main window gives it: it can rebuild any block's
@@ -50,6 +54,7 @@ private:
     void showBlock(int block);
 
     std::shared_ptr<const RunCourse> course_;
+    std::shared_ptr<const PatternStore> patterns_;
     std::function<void(int block)> saveNetwork_;
 };
 

@@ -11,7 +11,6 @@
 
 #include "experiment/experiment_error.h"
 #include "experiment/experiment_file.h"
-#include "results/run_rows.h"
 #include "network_file/network_file.h"
 #include "ui/main_window/app_state.h"
 #include "ui/main_window/display_check.h"
@@ -88,7 +87,6 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
         try {
             line.experiment =
                 kelvane::LoadExperiment(parser.value(experiment).toStdString());
-            kelvane::RequireOnePattern(line.experiment, parser.value(experiment).toStdString());
         } catch (const kelvane::ExperimentError& error) {
             std::fprintf(stderr, "kelvane: %s\n", error.what());
             std::exit(2);

@@ -147,7 +147,8 @@ TForm1::TForm1(AppState& app, QWidget* parent)
     view_ = std::make_unique<WindowRunView>(
         WindowPanels{testPattern_, *TestPatternBox, activation_, *ActivationBox, weights_,
                      *WeightBox, chart_, *AccessibilityBox},
-        app_.drawOrder, app_.experiment.parameters.schedule, *Edit2, *Memo1);
+        app_.drawOrder, app_.experiment.parameters.model, app_.experiment.parameters.schedule,
+        *Edit2, *Memo1);
     connectKeyboard();
     Menu = new WindowMenu(*this);
 
@@ -354,6 +355,8 @@ void TForm1::BitBtn1Click() {
         BitBtn1->setEnabled(true);
     }
     if (keep) {
+        if (params.model.patternCount() > 1)
+            run->patterns = std::make_shared<const PatternStore>(app_.run.patterns);
         // A run that ended in a fault leaves no network worth keeping.
         if (run->course.outcome.completed())
             asItStands_ = std::make_shared<const SavedNetwork>(

@@ -4,14 +4,17 @@
 // `kelvane-batch --seed S --runs 1 --out FILE`.
 
 #include <filesystem>
+#include <span>
 #include <string>
 
 #include "ui/main_window/window_run.h"
 
 namespace kelvane {
 
-// The header and the rows of the run, as run 1 of a batch.
-std::string RunRowsText(const RunOutcome& outcome);
+// The header and the rows of the run, as run 1 of a batch; with several
+// `patternNames` (the experiment's) a row per block and pattern.
+std::string RunRowsText(const RunOutcome& outcome,
+                        std::span<const std::string> patternNames = {});
 
 // Writes the rows to `dataFile` and the manifest beside it (none for a run
 // that began from an opened network, which its manifest could not repeat). Throws

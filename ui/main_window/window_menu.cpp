@@ -16,7 +16,6 @@
 
 #include "experiment/experiment_error.h"
 #include "experiment/experiment_file.h"
-#include "results/run_rows.h"
 #include "network_file/network_file.h"
 #include "ui/main_window/block_network.h"
 #include "ui/inspector/inspector_window.h"
@@ -53,6 +52,11 @@ std::optional<std::uint32_t> ParseSeed(const QString& text) {
 // The inspector shows a run's course; it shares the ownership of the run.
 std::shared_ptr<const RunCourse> CourseOf(const std::shared_ptr<const WindowRun>& run) {
     return run ? std::shared_ptr<const RunCourse>(run, &run->course) : nullptr;
+}
+
+// The patterns of a run of several, which the inspector's test chooses from.
+std::shared_ptr<const PatternStore> PatternsOf(const std::shared_ptr<const WindowRun>& run) {
+    return run ? run->patterns : nullptr;
 }
 
 // The first local file among dropped URLs.
@@ -146,13 +150,13 @@ void WindowMenu::updateEntries() {
     saveNetwork->setEnabled(window_.networkAsItStands() != nullptr);
     inspectRun->setEnabled(window_.lastCompletedRun() != nullptr);
     if (inspector_)
-        inspector_->showRun(CourseOf(window_.lastCompletedRun()));
+        inspector_->showRun(CourseOf(window_.lastCompletedRun()),
+                            PatternsOf(window_.lastCompletedRun()));
 }
 
 void WindowMenu::loadExperiment(const std::filesystem::path& file) {
     try {
         Experiment experiment = LoadExperiment(file);
-        RequireOnePattern(experiment, file.string());
         window_.OpenExperiment(std::move(experiment));
         updateEntries();
     } catch (const ExperimentError& error) {
@@ -299,7 +303,7 @@ void WindowMenu::openInspector() {
                 storeBlockNetwork(block, file.toStdString());
         });
     }
-    inspector_->showRun(CourseOf(run));
+    inspector_->showRun(CourseOf(run), PatternsOf(run));
     inspector_->show();
     inspector_->raise();
     inspector_->activateWindow();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "experiment/experiment.h"
+#include "model/pattern_store.h"
 #include "network_file/saved_network.h"
 #include "run/run_course.h"
 
@@ -16,6 +17,10 @@ struct WindowRun {
     // The opened network the run began from instead of a preparation; null for
     // a prepared one.
     std::shared_ptr<const SavedNetwork> startedFrom;
+    // Every pattern of the run's network, for an experiment of several
+    // patterns (the inspector tests each); null for one pattern, which the
+    // course's target holds.
+    std::shared_ptr<const PatternStore> patterns;
 };
 
 }  // namespace kelvane

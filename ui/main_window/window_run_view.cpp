@@ -16,10 +16,11 @@ constexpr qint64 kTurnInterval = 40;
 }  // namespace
 
 WindowRunView::WindowRunView(const WindowPanels& panels, const WeightDrawOrder& order,
-                             const ScheduleParameters& schedule, QLineEdit& trialBlockBox,
-                             QPlainTextEdit& memo)
+                             const ModelParameters& model, const ScheduleParameters& schedule,
+                             QLineEdit& trialBlockBox, QPlainTextEdit& memo)
     : panels_(panels),
       order_(order),
+      model_(model),
       schedule_(schedule),
       trialBlockBox_(trialBlockBox),
       memo_(memo) {}
@@ -37,6 +38,8 @@ void WindowRunView::NetworkAccepted(std::uint32_t seed, int /*attempts*/,
     // the network has qualified; then the empty chart, from the accepted score.
     TestPatternFrame(net);
     chart_.CurrentScore = scores.front();
+    if (severalPatterns())
+        patternsChart_.start(scores);
     AccessibilityFrame();
 }
 
@@ -52,8 +55,14 @@ void WindowRunView::BlockLearned(int block, const NetworkState& net) {
 }
 
 void WindowRunView::BlockScored(int block, std::span<const double> scores) {
-    // The chart draws the first tested pattern's score.
+    // One pattern: the chart draws the first tested pattern's score.
     chart_.shift(scores.front());
+    if (severalPatterns()) {
+        patternsChart_.shift(scores);
+        kelvane::DrawPatternsProcess(panels_.chart, schedule_, block, patternsChart_);
+        panels_.accessibilityBox.showNow();
+        return;
+    }
     DrawProcess(block, chart_);
 }
 
@@ -74,6 +83,13 @@ void WindowRunView::WeightFrame(const NetworkState& net) {
 
 void WindowRunView::AccessibilityFrame() {
     kelvane::AccessibilityFrame(panels_.chart);
+    if (severalPatterns()) {
+        patternNames_.clear();
+        for (const PatternDefinition& pattern : model_.patterns)
+            patternNames_.push_back(pattern.name);
+        PatternsLegend(panels_.chart, patternNames_);
+        PhaseMarks(panels_.chart, schedule_);
+    }
     panels_.accessibilityBox.showNow();
 }
 

@@ -8,12 +8,16 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
+#include <vector>
 
 #include <QElapsedTimer>
 
+#include "model/model_parameters.h"
 #include "run/chart_history.h"
 #include "run/run_events.h"
 #include "run/schedule_parameters.h"
+#include "ui/panels/accessibility_chart.h"
 #include "ui/panels/panel_canvas.h"
 #include "ui/main_window/panel_widget.h"
 #include "ui/panels/weight_draw_order.h"
@@ -37,13 +41,15 @@ struct WindowPanels {
 // What the run tells, drawn as the window has always drawn it: the accepted
 // network's target and the empty chart, then after each block its number, the
 // activations, the weights in the blocks that redraw them, and the chart's new
-// segment.
+// segment. With several patterns the chart has a line per pattern and a legend,
+// and the target panel shows the first pattern.
 class WindowRunView final : public RunEvents {
 public:
-    // `schedule` must outlive the view; the window hands in its experiment's.
+    // `model` and `schedule` must outlive the view; the window hands in its
+    // experiment's, which an opened experiment replaces in place.
     WindowRunView(const WindowPanels& panels, const WeightDrawOrder& order,
-                  const ScheduleParameters& schedule, QLineEdit& trialBlockBox,
-                  QPlainTextEdit& memo);
+                  const ModelParameters& model, const ScheduleParameters& schedule,
+                  QLineEdit& trialBlockBox, QPlainTextEdit& memo);
 
     void NetworkAccepted(std::uint32_t seed, int attempts, std::span<const double> scores,
                          const NetworkState& net) override;
@@ -64,7 +70,7 @@ public:
     void ActivationFrame(const NetworkState& net);
     // The weight panel.
     void WeightFrame(const NetworkState& net);
-    // The empty chart.
+    // The empty chart, with the legend when the experiment has several patterns.
     void AccessibilityFrame();
     // Block `trial`'s segment of the chart, from the previous score to the current one.
     void DrawProcess(int trial, const ChartHistory& chart);
@@ -75,6 +81,8 @@ public:
 
     // The chart's last two scores: the current run's, or the last run's once it ended.
     const ChartHistory& chart() const { return chart_; }
+    // Every pattern's last two scores, in a run of several patterns.
+    const PatternsChartHistory& patternsChart() const { return patternsChart_; }
 
     // For the run about to start: whether it takes turns at the event loop, and
     // what shows its progress (called with each block's number; may be empty).
@@ -85,6 +93,9 @@ public:
 private:
     WindowPanels panels_;
     const WeightDrawOrder& order_;
+    bool severalPatterns() const { return model_.patternCount() > 1; }
+
+    const ModelParameters& model_;
     const ScheduleParameters& schedule_;
     QLineEdit& trialBlockBox_;
     QPlainTextEdit& memo_;
@@ -93,6 +104,8 @@ private:
     std::function<void(int)> progress_;
     QElapsedTimer sinceTurn_;
     ChartHistory chart_;
+    PatternsChartHistory patternsChart_;
+    std::vector<std::string> patternNames_;
 };
 
 }  // namespace kelvane

@@ -141,3 +141,142 @@ void DrawTargetMarker(PanelCanvas& canvas, int block, int blocks) {
 }
 
 }  // namespace kelvane
+
+namespace kelvane {
+
+namespace {
+
+constexpr int kPatternLineWidth = 2;
+constexpr int kLegendPointSize = 8;
+constexpr int kLegendTop = 17;
+constexpr int kSwatchWidth = 12;
+constexpr int kSwatchHeight = 4;
+constexpr int kLegendGap = 8;
+constexpr int kBarTop = 230;
+constexpr int kBarRows = 17;
+
+// Okabe and Ito's palette without its yellow (too faint on white) and its
+// vermilion (too close to the first pattern's red).
+constexpr QRgb kPatternColors[] = {qRgb(255, 0, 0),   qRgb(0, 114, 178),  qRgb(230, 159, 0),
+                                   qRgb(0, 158, 115), qRgb(204, 121, 167), qRgb(86, 180, 233),
+                                   qRgb(0, 0, 0)};
+constexpr int kPatternColorCount = static_cast<int>(std::size(kPatternColors));
+
+}  // namespace
+
+QColor PatternColor(int pattern) {
+    return QColor::fromRgb(kPatternColors[((pattern % kPatternColorCount) + kPatternColorCount) %
+                                          kPatternColorCount]);
+}
+
+void PatternsLegend(PanelCanvas& canvas, std::span<const std::string> names) {
+    canvas.setFont(kTitleFontName, kLegendPointSize, false, Qt::black);
+    canvas.setBrushColor(Qt::white);
+    const QFontMetrics metrics(canvas.font(), &canvas.image());
+    const int swatchTop = kLegendTop + (metrics.height() - kSwatchHeight) / 2;
+    const int count = static_cast<int>(names.size());
+    int x = LabelRight() + kLegendGap;
+    for (int k = 0; k < count; ++k) {
+        const QString name = QString::fromStdString(names[static_cast<std::size_t>(k)]);
+        const int width = kSwatchWidth + 3 + metrics.horizontalAdvance(name);
+        // The last entry that fits leaves room for the count of the rest.
+        const QString rest = QStringLiteral("+%1 more").arg(count - k);
+        const bool last = k == count - 1;
+        const int needed = last ? width : width + kLegendGap + metrics.horizontalAdvance(rest);
+        if (x + needed > kAxisRight) {
+            canvas.setFontColor(Qt::black);
+            canvas.textOut(x, kLegendTop, rest);
+            break;
+        }
+        const QColor color = PatternColor(k);
+        canvas.setPenColor(color);
+        canvas.setBrushColor(color);
+        canvas.rectangle(x, swatchTop, x + kSwatchWidth, swatchTop + kSwatchHeight);
+        canvas.setBrushColor(Qt::white);
+        canvas.setFontColor(Qt::black);
+        canvas.textOut(x + kSwatchWidth + 3, kLegendTop, name);
+        x += width + kLegendGap;
+    }
+}
+
+void PhaseMarks(PanelCanvas& canvas, const ScheduleParameters& schedule) {
+    const QColor faint(190, 190, 190);
+    const QColor nameColor(110, 110, 110);
+    canvas.setFont(kTitleFontName, kLegendPointSize, false, nameColor);
+    canvas.setBrushColor(Qt::white);
+    const QFontMetrics metrics(canvas.font(), &canvas.image());
+    const int blocks = schedule.blocks;
+    int first = 1;
+    const auto count = static_cast<int>(schedule.phases.size());
+    for (int k = 0; k < count; ++k) {
+        const SchedulePhase& phase = schedule.phases[static_cast<std::size_t>(k)];
+        const int last = first + phase.blocks - 1;
+        // From half a block before the phase's first block to half a block
+        // after its last, as its bars reach.
+        const int left = k == 0 ? kAxisLeft + 1 : ColumnOfSevenths(7LL * first - 3, blocks);
+        const int right = ColumnOfSevenths(7LL * last + 4, blocks);
+        if (k > 0) {
+            canvas.setPenColor(faint);
+            canvas.moveTo(left - 1, kAxisTop);
+            canvas.lineTo(left - 1, kAxisRow);
+        }
+        const QString name = QString::fromStdString(phase.name);
+        if (!name.isEmpty() && left + 3 + metrics.horizontalAdvance(name) < right) {
+            canvas.setFontColor(nameColor);
+            canvas.textOut(left + 3, kAxisTop + 1, name);
+        }
+        first = last + 1;
+    }
+}
+
+void DrawPatternsProcess(PanelCanvas& canvas, const ScheduleParameters& schedule, int trialBlock,
+                         const PatternsChartHistory& history) {
+    if (trialBlock < schedule.chartFrom)
+        return;
+    const int blocks = schedule.blocks;
+    const int patterns = static_cast<int>(history.CurrentScores.size());
+    canvas.setPenWidth(kPatternLineWidth);
+    canvas.setLineClip({kAxisLeft + 1, kAxisTop, kAxisRight, kAxisRow});
+    for (int k = patterns - 1; k >= 0; --k) {
+        const double previous = history.PreviousScores[static_cast<std::size_t>(k)];
+        const double current = history.CurrentScores[static_cast<std::size_t>(k)];
+        if (std::isnan(previous) || std::isnan(current))
+            continue;
+        canvas.setPenColor(PatternColor(k));
+        canvas.moveTo(ChartX(trialBlock - 1, blocks), ChartY(previous));
+        canvas.lineTo(ChartX(trialBlock, blocks), ChartY(current));
+    }
+    canvas.clearLineClip();
+    canvas.setPenWidth(1);
+
+    // The patterns the block showed, in the order the block drew their slots.
+    std::span<const int> shown;
+    static constexpr int kFirstOnly[] = {0};
+    if (schedule.phases.empty()) {
+        if (schedule.isTargetBlock(trialBlock))
+            shown = kFirstOnly;
+    } else if (const SchedulePhase* phase = schedule.phaseOf(trialBlock)) {
+        shown = phase->show;
+    }
+    if (shown.empty())
+        return;
+    int left = ColumnOfSevenths(7LL * trialBlock - 4, blocks);
+    int right = ColumnOfSevenths(7LL * trialBlock + 4, blocks);
+    if (right <= left) {
+        left = ChartX(trialBlock, blocks);
+        right = left + 1;
+    }
+    const int strips = static_cast<int>(shown.size());
+    for (int j = 0; j < strips; ++j) {
+        const int top = kBarTop + kBarRows * j / strips;
+        const int bottom = kBarTop + kBarRows * (j + 1) / strips;
+        if (bottom <= top)
+            continue;
+        const QColor color = PatternColor(shown[static_cast<std::size_t>(j)]);
+        canvas.setPenColor(color);
+        canvas.setBrushColor(color);
+        canvas.rectangle(left, top, right, bottom);
+    }
+}
+
+}  // namespace kelvane

@@ -3,6 +3,14 @@
 // 4 pixels wide from the block before the first charted one on (block 25 by
 // default), with blue bars under the target blocks.
 
+#include <algorithm>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <QColor>
+
 #include "run/chart_history.h"
 #include "run/schedule_parameters.h"
 #include "ui/panels/panel_canvas.h"
@@ -37,5 +45,54 @@ void DrawProcess(PanelCanvas& canvas, const ScheduleParameters& schedule, int tr
 // A solid blue bar under block `block` over rows 230 to 246, 8/7 of a block
 // wide and at least one column: columns x - 4 to x + 3 for 57 blocks.
 void DrawTargetMarker(PanelCanvas& canvas, int block, int blocks);
+
+// A chart of several patterns draws each pattern's line in its own colour, 2
+// pixels wide so that lines lying close stay apart, with a legend naming the
+// patterns; its bars show, block by block, which patterns the block showed.
+// A chart of one pattern is drawn as above and never reaches these.
+
+// Pattern k's colour (0-based, in declaration order): the first pattern keeps
+// the chart's red, the next six are the colour-blind-safe Okabe-Ito hues that
+// stand out on white; after seven the colours repeat.
+QColor PatternColor(int pattern);
+
+// The last two scores of every pattern, for the segments of several lines.
+struct PatternsChartHistory {
+    std::vector<double> PreviousScores;
+    std::vector<double> CurrentScores;
+
+    // The accepted network's scores: every line starts from them. Sizes the
+    // history, so a run's blocks allocate nothing.
+    void start(std::span<const double> scores) {
+        PreviousScores.assign(scores.begin(), scores.end());
+        CurrentScores.assign(scores.begin(), scores.end());
+    }
+    // A block's scores become current; a block whose tests stopped part way
+    // gives fewer, and the patterns it did not test keep their last score.
+    void shift(std::span<const double> scores) {
+        PreviousScores = CurrentScores;
+        std::copy(scores.begin(), scores.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                        scores.size(), CurrentScores.size())),
+                  CurrentScores.begin());
+    }
+};
+
+// The legend of a chart of several patterns, in the band between the title and
+// the plot: a short line in each pattern's colour and its name, in declaration
+// order, as many as fit, then how many more there are.
+void PatternsLegend(PanelCanvas& canvas, std::span<const std::string> names);
+
+// The phases of a schedule that has them, for a chart of several patterns: a
+// faint vertical line between two phases and each phase's name, when it fits,
+// at the top of its stretch of the plot. Drawn before the lines, which cross
+// over it.
+void PhaseMarks(PanelCanvas& canvas, const ScheduleParameters& schedule);
+
+// Block `trialBlock`'s segment of every pattern's line (the first pattern's
+// drawn last, on top), from the schedule's first charted block on, and under
+// the block a bar of stacked strips, one per pattern it showed, in the order it
+// showed them. Segments stay within the plot: the band above it holds the legend.
+void DrawPatternsProcess(PanelCanvas& canvas, const ScheduleParameters& schedule, int trialBlock,
+                         const PatternsChartHistory& history);
 
 }  // namespace kelvane

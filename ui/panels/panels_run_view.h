@@ -4,6 +4,9 @@
 // pictures on a screen.
 
 #include <span>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "run/chart_history.h"
 #include "run/run_events.h"
@@ -23,17 +26,27 @@ struct PanelPictures {
     PanelCanvas chart{kChartWidth, kChartHeight};
 };
 
+// With several `patternNames` (the experiment's), the chart draws a line per
+// pattern with a legend and the phases, as the window does.
 class PanelsView final : public RunEvents {
 public:
     PanelsView(PanelPictures& panels, const WeightDrawOrder& order,
-               const ScheduleParameters& schedule)
-        : panels_(panels), order_(order), schedule_(schedule) {}
+               const ScheduleParameters& schedule, std::vector<std::string> patternNames = {})
+        : panels_(panels),
+          order_(order),
+          schedule_(schedule),
+          patternNames_(std::move(patternNames)) {}
 
     void NetworkAccepted(std::uint32_t /*seed*/, int /*attempts*/, std::span<const double> scores,
                          const NetworkState& net) override {
         TestPatternFrame(panels_.target, net);
         chart_.CurrentScore = scores.front();
         AccessibilityFrame(panels_.chart);
+        if (severalPatterns()) {
+            patternsChart_.start(scores);
+            PatternsLegend(panels_.chart, patternNames_);
+            PhaseMarks(panels_.chart, schedule_);
+        }
     }
     void BlockLearned(int block, const NetworkState& net) override {
         ActivationFrame(panels_.activation, net);
@@ -42,14 +55,23 @@ public:
     }
     void BlockScored(int block, std::span<const double> scores) override {
         chart_.shift(scores.front());
+        if (severalPatterns()) {
+            patternsChart_.shift(scores);
+            DrawPatternsProcess(panels_.chart, schedule_, block, patternsChart_);
+            return;
+        }
         DrawProcess(panels_.chart, schedule_, block, chart_);
     }
 
 private:
+    bool severalPatterns() const { return patternNames_.size() > 1; }
+
     PanelPictures& panels_;
     const WeightDrawOrder& order_;
     const ScheduleParameters& schedule_;
+    std::vector<std::string> patternNames_;
     ChartHistory chart_;
+    PatternsChartHistory patternsChart_;
 };
 
 }  // namespace kelvane

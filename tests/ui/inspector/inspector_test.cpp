@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractSeries>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPen>
@@ -192,6 +196,82 @@ TEST(Inspector, AccessibilityBarsStandOnAZeroLineWithRoundTicks) {
             }
         EXPECT_TRUE(zeroLine);
     }
+}
+
+// Three patterns, each blanked on units of its own, from seed 4; with the
+// patterns of its network, which the window keeps beside the course.
+struct PatternsRun {
+    std::shared_ptr<const RunCourse> course;
+    std::shared_ptr<const PatternStore> patterns;
+};
+
+PatternsRun ThreePatternsRun() {
+    auto c = std::make_shared<RunCourse>();
+    RunParameters& params = c->parameters;
+    params = kDefaultRun;
+    params.model.patterns = {{.name = "first"},
+                             {.name = "second", .blanked = {20, 21, 22, 30, 39}},
+                             {.name = "third", .blanked = {1, 3, 5, 7}}};
+    params.schedule.phases = {{.name = "", .blocks = 6, .show = {0, 1}, .times = 5},
+                              {.name = "", .blocks = 4, .show = {2}, .times = 10}};
+    params.schedule.blocks = params.schedule.totalBlocks();
+    params.schedule.chartFrom = 1;
+    RunState state;
+    RandomSource random;
+    RunRecorder recorder(c->outcome, 4, params.schedule.blocks,
+                         KeptNetworks::activationsAndWeights);
+    RunToEnd(state, params, random, 4, recorder);
+    return {c, std::make_shared<const PatternStore>(state.patterns)};
+}
+
+TEST(Inspector, ThePatternChooserShowsTheChosenPatternsTest) {
+    const PatternsRun run = ThreePatternsRun();
+    ASSERT_TRUE(run.course->outcome.completed());
+    InspectorWindow inspector;
+    inspector.showRun(run.course, run.patterns);
+    AccessibilityView& view = *inspector.Accessibility;
+    ASSERT_FALSE(view.PatternRow->isHidden());
+    ASSERT_EQ(view.PatternChooser->count(), 3);
+    EXPECT_EQ(view.PatternChooser->itemText(1), QStringLiteral("second"));
+
+    auto* bars = qobject_cast<QBarSeries*>(view.Chart->chart()->series().constFirst());
+    auto* units =
+        qobject_cast<QBarCategoryAxis*>(view.Chart->chart()->axes(Qt::Horizontal).constFirst());
+    ASSERT_NE(bars, nullptr);
+    ASSERT_NE(units, nullptr);
+    const int last = run.course->outcome.blocksDone();
+    QStringList curves;
+    for (const int k : {1, 2, 0}) {
+        SCOPED_TRACE(k);
+        view.PatternChooser->setCurrentIndex(k);
+        // The chosen pattern's blanked units, its values there, and its score
+        // after the last block, as the run recorded it.
+        QStringList names;
+        for (const int unit : run.patterns->blanked(k))
+            names << QString::number(unit + 1);
+        EXPECT_EQ(units->categories(), names);
+        const QBarSet& target = *bars->barSets().constFirst();
+        ASSERT_EQ(target.count(), names.size());
+        for (int i = 0; i < target.count(); ++i)
+            EXPECT_EQ(target.at(i), run.patterns->pattern(k)[static_cast<std::size_t>(
+                                        run.patterns->blanked(k)[static_cast<std::size_t>(i)])]);
+        const double score = run.course->outcome.blockScores(last)[static_cast<std::size_t>(k)];
+        const QString text = view.Result->text();
+        EXPECT_TRUE(text.startsWith(view.PatternChooser->itemText(k))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("z = %1").arg(score, 0, 'f', 4)))
+            << text.toStdString();
+        QString curve;
+        for (int i = 0; i < bars->barSets().constLast()->count(); ++i)
+            curve += QString::number(bars->barSets().constLast()->at(i), 'g', 17) + ' ';
+        curves << curve;
+    }
+    // Each pattern completes to values of its own.
+    EXPECT_NE(curves[0], curves[1]);
+    EXPECT_NE(curves[1], curves[2]);
+
+    // A run of one pattern has no chooser.
+    inspector.showRun(DefaultRun());
+    EXPECT_TRUE(view.PatternRow->isHidden());
 }
 
 }  // namespace

@@ -107,5 +107,25 @@ TEST(DrawingAllocation, ASecondRunWithAllItsDrawingsAllocatesNothing) {
     EXPECT_EQ(count.made(), 0);
 }
 
+// Three drawn patterns in two phases, drawn as the window draws several: the
+// second run's presentations, tests, slot draws and drawings allocate nothing.
+TEST(DrawingAllocation, ASecondRunOfSeveralPatternsAllocatesNothing) {
+    const StartAndEnd states;
+    RunParameters params = kDefaultRun;
+    params.model.patterns = {{.name = "first"}, {.name = "second"}, {.name = "third"}};
+    params.schedule.phases = {{.name = "both", .blocks = 4, .show = {0, 1}, .times = 3},
+                              {.name = "the third", .blocks = 3, .show = {2}, .times = 10}};
+    params.schedule.blocks = params.schedule.totalBlocks();
+    params.schedule.chartFrom = 1;
+    PanelPictures pictures;
+    PanelsView view(pictures, states.order, params.schedule, {"first", "second", "third"});
+    RunState state;
+    RandomSource random;
+    PerformRun(state, params, random, 1, view);
+    const AllocationCount count;
+    RunBlocksFrom(state, params, random, 1, view);
+    EXPECT_EQ(count.made(), 0);
+}
+
 }  // namespace
 }  // namespace kelvane
