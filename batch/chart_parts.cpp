@@ -191,7 +191,8 @@ void DrawPhaseMarks(QPainter& painter, const ChartGeometry& geometry,
     painter.setPen(QPen(kPhaseLine, 1.0, Qt::DashLine));
     for (std::size_t i = 0; i + 1 < phases.size(); ++i) {
         const double x = std::round(geometry.x(phases[i].lastBlock + 0.5)) + 0.5;
-        painter.drawLine(QPointF(x, geometry.plotTop() - kPhaseNameRow), QPointF(x, geometry.axisY()));
+        painter.drawLine(QPointF(x, geometry.plotTop() - kPhaseNameRow),
+                         QPointF(x, geometry.axisY()));
     }
     painter.setFont(ChartFont(12, false));
     painter.setPen(kPhaseName);
@@ -202,8 +203,8 @@ void DrawPhaseMarks(QPainter& painter, const ChartGeometry& geometry,
             continue;
         const double left = geometry.x(phase.firstBlock - 0.5) + 2.0;
         const double width = geometry.x(phase.lastBlock + 0.5) - 2.0 - left;
-        const QString text = metrics.elidedText(QString::fromStdString(phase.name),
-                                                Qt::ElideRight, width);
+        const QString text =
+            metrics.elidedText(QString::fromStdString(phase.name), Qt::ElideRight, width);
         // Nothing but the ellipsis says nothing.
         if (text.isEmpty() || text == ellipsis)
             continue;

@@ -17,7 +17,7 @@ namespace {
 // Red first, as the single chart's mean; then Okabe and Ito's colours without
 // their yellow, which fades on white, and their vermilion, too near the red.
 const QColor kPatternPalette[kPatternColours] = {
-    QColor(255, 0, 0),    QColor(0, 114, 178),   QColor(230, 159, 0), QColor(0, 158, 115),
+    QColor(255, 0, 0),     QColor(0, 114, 178),  QColor(230, 159, 0), QColor(0, 158, 115),
     QColor(204, 121, 167), QColor(86, 180, 233), QColor(0, 0, 0)};
 const Qt::PenStyle kRounds[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine};
 
@@ -37,7 +37,8 @@ PlotFrame Frame(std::size_t patterns, bool phaseMarks) {
     return frame;
 }
 
-std::vector<const std::vector<BlockStatistics>*> AllRows(const std::vector<PatternSeries>& patterns) {
+std::vector<const std::vector<BlockStatistics>*> AllRows(
+    const std::vector<PatternSeries>& patterns) {
     std::vector<const std::vector<BlockStatistics>*> all;
     all.reserve(patterns.size());
     for (const PatternSeries& pattern : patterns)
@@ -47,8 +48,7 @@ std::vector<const std::vector<BlockStatistics>*> AllRows(const std::vector<Patte
 
 }  // namespace
 
-PatternChartLayout::PatternChartLayout(const std::vector<PatternSeries>& patterns,
-                                       bool phaseMarks)
+PatternChartLayout::PatternChartLayout(const std::vector<PatternSeries>& patterns, bool phaseMarks)
     : geometry_(AllRows(patterns), Frame(patterns.size(), phaseMarks)) {
     size_ = QSizeF(kChartWidth + kLegendWidth, geometry_.axisY() + 52.0);
     legendLeft_ = geometry_.plotRight() + 24.0;
@@ -123,10 +123,10 @@ void DrawLegend(QPainter& painter, const PatternChartLayout& layout,
         painter.setPen(QPen(layout.lineColour(i), 2.5, layout.lineStyle(i), Qt::RoundCap));
         painter.drawLine(QPointF(left + 3, y), QPointF(left + 19, y));
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(left + 30, y - kLegendStep / 2, width - 30, kLegendStep),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         plain.elidedText(QString::fromStdString(patterns[i].name), Qt::ElideRight,
-                                          width - 30));
+        painter.drawText(
+            QRectF(left + 30, y - kLegendStep / 2, width - 30, kLegendStep),
+            Qt::AlignLeft | Qt::AlignVCenter,
+            plain.elidedText(QString::fromStdString(patterns[i].name), Qt::ElideRight, width - 30));
     }
     // The swatch shows the bars as the plot draws them: a thin bar in each
     // shown pattern's colour.
@@ -159,9 +159,9 @@ void PaintPatternChart(QPainter& painter, const std::vector<PatternSeries>& patt
     DrawAxisNames(painter, geometry.axisY() + 26, geometry.plotRight() + geometry.plotLeft());
     painter.setFont(ChartFont(14, false));
     painter.setPen(Qt::black);
-    painter.drawText(QRectF(0, 34, geometry.plotRight(), 18), Qt::AlignRight | Qt::AlignVCenter,
-                     QStringLiteral("mean of %1 runs per pattern, with its 95% interval")
-                         .arg(caption.runs));
+    painter.drawText(
+        QRectF(0, 34, geometry.plotRight(), 18), Qt::AlignRight | Qt::AlignVCenter,
+        QStringLiteral("mean of %1 runs per pattern, with its 95% interval").arg(caption.runs));
     DrawLegend(painter, layout, patterns);
     DrawPhaseMarks(painter, geometry, phases);
     painter.save();

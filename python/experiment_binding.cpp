@@ -15,9 +15,9 @@
 #include "experiment/experiment_file.h"
 #include "experiment/parameter_values.h"
 #include "experiment/positional_keys.h"
-#include "results/pattern_names.h"
 #include "python/bindings.h"
 #include "python/parameter_conversion.h"
+#include "results/pattern_names.h"
 
 namespace py = pybind11;
 
@@ -61,7 +61,8 @@ void SetPositionalFromPython(Experiment& experiment, std::string_view key,
     else if (py::isinstance<py::int_>(value) && !py::isinstance<py::bool_>(value))
         text = py::str(value).cast<std::string>();
     else
-        throw py::type_error(std::string(key) + " takes an int, or a str for a name or units; found " +
+        throw py::type_error(std::string(key) +
+                             " takes an int, or a str for a name or units; found " +
                              py::repr(value).cast<std::string>());
     SetPositionalKey(experiment, key, text);
 }
@@ -183,7 +184,8 @@ py::list Patterns(const Experiment& experiment) {
         for (const int part : pattern.parts)
             parts.append(model.segments[static_cast<std::size_t>(part)].name);
         entry["parts"] = parts;
-        entry["values"] = pattern.values.empty() ? py::object(py::none()) : py::cast(pattern.values);
+        entry["values"] =
+            pattern.values.empty() ? py::object(py::none()) : py::cast(pattern.values);
         entry["blanked"] = pattern.blanked.empty() ? py::object(py::none())
                                                    : py::cast(FormatUnitSet(pattern.blanked));
         patterns.append(entry);

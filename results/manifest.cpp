@@ -251,10 +251,11 @@ std::string ManifestToToml(const Manifest& manifest) {
     if (manifest.shard)
         text += "shard = " + TomlQuoted(ShardText(*manifest.shard)) + "\n";
     for (const SweepAxis& axis : manifest.sweeps)
-        text += "\n[[sweep]]\nkey = " + TomlQuoted(axis.key) +
-                "\nvalues = " + TomlQuotedList(axis.values) + "\n" +
-                (axis.withPrevious ? "with_previous = true  # value for value with the sweep above\n"
-                                   : "");
+        text +=
+            "\n[[sweep]]\nkey = " + TomlQuoted(axis.key) +
+            "\nvalues = " + TomlQuotedList(axis.values) + "\n" +
+            (axis.withPrevious ? "with_previous = true  # value for value with the sweep above\n"
+                               : "");
     for (const ManifestOutput& output : manifest.outputs)
         text += "\n[[output]]\nkind = " + TomlQuoted(output.kind) +
                 "\nfile = " + TomlQuoted(output.file) + "\nsha256 = " + TomlQuoted(output.sha256) +

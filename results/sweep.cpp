@@ -120,8 +120,10 @@ std::vector<SweepAxis> ParseSweepAxes(std::string_view text) {
     const std::string keys = KeysText(axes, 0, axes.size());
     const std::string_view list = text.substr(equals + 1);
     if (Trimmed(list).empty())
-        throw ExperimentError("--sweep " + keys + ": no values; give a value of each key per "
-                              "condition, as " + keys + "=A1,A2;B1,B2");
+        throw ExperimentError("--sweep " + keys +
+                              ": no values; give a value of each key per "
+                              "condition, as " +
+                              keys + "=A1,A2;B1,B2");
     std::size_t count = 0;
     for (const std::string& tuple : Split(list, ';')) {
         ++count;
@@ -131,8 +133,8 @@ std::vector<SweepAxis> ParseSweepAxes(std::string_view text) {
             throw ExperimentError(
                 "--sweep " + keys + ": condition " + std::to_string(count) + " ('" +
                 OneLineText(Trimmed(tuple)) + "') has " + std::to_string(parts.size()) +
-                (parts.size() == 1 ? " value" : " values") + " for " +
-                std::to_string(axes.size()) + " keys; separate conditions by ';' and a "
+                (parts.size() == 1 ? " value" : " values") + " for " + std::to_string(axes.size()) +
+                " keys; separate conditions by ';' and a "
                 "condition's values by ',' (or by '|' where they hold commas)");
         for (std::size_t k = 0; k < parts.size(); ++k) {
             axes[k].values.push_back(Trimmed(parts[k]));
@@ -177,10 +179,10 @@ std::vector<SweepCondition> SweepConditions(const Experiment& base,
         }
         const std::size_t first = groups.back();
         if (first != a && axis.values.size() != axes[first].values.size())
-            throw ExperimentError("--sweep " + KeysText(axes, first, GroupEnd(axes, first)) +
-                                  ": " + std::to_string(axes[first].values.size()) +
-                                  " values of " + axes[first].key + " but " +
-                                  std::to_string(axis.values.size()) + " of " + axis.key +
+            throw ExperimentError("--sweep " + KeysText(axes, first, GroupEnd(axes, first)) + ": " +
+                                  std::to_string(axes[first].values.size()) + " values of " +
+                                  axes[first].key + " but " + std::to_string(axis.values.size()) +
+                                  " of " + axis.key +
                                   "; keys swept together need a value each per condition");
         const bool alone = first == a && GroupEnd(axes, a) == a + 1;
         for (const std::string& value : axis.values) {
@@ -211,9 +213,9 @@ std::vector<SweepCondition> SweepConditions(const Experiment& base,
                 for (std::size_t a = first; a < end; ++a)
                     same = same && shown[a][i] == shown[a][j];
                 if (same)
-                    throw ExperimentError("--sweep " + KeysText(axes, first, end) +
-                                          ": condition " + std::to_string(i + 1) +
-                                          " repeats condition " + std::to_string(j + 1));
+                    throw ExperimentError("--sweep " + KeysText(axes, first, end) + ": condition " +
+                                          std::to_string(i + 1) + " repeats condition " +
+                                          std::to_string(j + 1));
             }
     }
 

@@ -35,9 +35,9 @@ SweepAxis ParseSweepOption(std::string_view text);
 std::vector<SweepAxis> ParseSweepAxes(std::string_view text);
 
 // The conditions in order, the first axis varying slowest, keys swept
-// together moving as one axis; without axes, the one condition `base`. Each value is checked like --set, each condition across
-// keys like the experiment; a key swept twice or also set by --set (`setKeys`)
-// is refused. Throws ExperimentError naming the --sweep and the value.
+// together moving as one axis; without axes, the one condition `base`. Each value is checked like
+// --set, each condition across keys like the experiment; a key swept twice or also set by --set
+// (`setKeys`) is refused. Throws ExperimentError naming the --sweep and the value.
 std::vector<SweepCondition> SweepConditions(const Experiment& base,
                                             const std::vector<SweepAxis>& axes,
                                             const std::vector<std::string>& settings);

@@ -286,10 +286,9 @@ TEST_F(BatchExperiment, SeveralPatternsWriteARowPerPatternAndMergeToTheSameBytes
                                                             "--out", path(QString("s") + shard + ".csv")});
         ASSERT_TRUE(part.endedNormallyWith(0)) << part.err;
     }
-    const BatchResult merged =
-        RunBatch({"merge", path("s1.manifest.toml"), path("s2.manifest.toml"), "--out",
-                  path("merged.csv"), "--summary", path("merged-summary.csv"), "--chart",
-                  path("merged-chart.png")});
+    const BatchResult merged = RunBatch(
+        {"merge", path("s1.manifest.toml"), path("s2.manifest.toml"), "--out", path("merged.csv"),
+         "--summary", path("merged-summary.csv"), "--chart", path("merged-chart.png")});
     ASSERT_TRUE(merged.endedNormallyWith(0)) << merged.err;
     EXPECT_EQ(ReadFile(path("merged.csv")), whole[0]);
     EXPECT_EQ(ReadFile(path("merged-summary.csv")), whole[1]);

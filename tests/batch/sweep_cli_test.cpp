@@ -124,8 +124,8 @@ TEST_F(SweepCli, KeysSweptTogetherEqualTheSeparateBatchesAndRepeat) {
     EXPECT_EQ(Lines(files("together")[0]), runs);
     EXPECT_THAT(files("together")[3], HasSubstr("with_previous = true"));
 
-    const BatchResult again = RunBatch({"--repeat", path("together/runs.manifest.toml"),
-                                        "--out-dir", path("again"), "--quiet"});
+    const BatchResult again = RunBatch(
+        {"--repeat", path("together/runs.manifest.toml"), "--out-dir", path("again"), "--quiet"});
     EXPECT_TRUE(again.endedNormallyWith(0)) << again.err;
     EXPECT_EQ(files("again"), files("together"));
 }

@@ -42,8 +42,8 @@ TEST(Sweep, ConditionsVaryTheFirstAxisSlowestInTheFilesForm) {
 // axes as a grid; each key keeps its own column.
 TEST(Sweep, KeysSweptTogetherMoveAsOneAxis) {
     std::vector<SweepAxis> axes = ParseSweepAxes("learning.rate=0.03,0.06");
-    for (SweepAxis& axis : ParseSweepAxes(
-             "schedule.blocks, schedule.target_blocks=30|26-30;57|26-30, 56-57;57|5"))
+    for (SweepAxis& axis :
+         ParseSweepAxes("schedule.blocks, schedule.target_blocks=30|26-30;57|26-30, 56-57;57|5"))
         axes.push_back(std::move(axis));
     ASSERT_EQ(axes.size(), 3u);
     EXPECT_FALSE(axes[1].withPrevious);
@@ -58,7 +58,7 @@ TEST(Sweep, KeysSweptTogetherMoveAsOneAxis) {
         EXPECT_EQ(ParameterText(conditions[i].experiment, "schedule.blocks"), expected[i][1]);
     }
     EXPECT_EQ(SweptKeys(axes), (std::vector<std::string>{"learning.rate", "schedule.blocks",
-                                                          "schedule.target_blocks"}));
+                                                         "schedule.target_blocks"}));
     // Commas separate a condition's values where none holds one.
     EXPECT_EQ(ParseSweepAxes("learning.rate,settling.cycles=0.03,20;0.06,40")[1].values,
               (std::vector<std::string>{"20", "40"}));
@@ -70,13 +70,15 @@ TEST(Sweep, KeysSweptTogetherAreRefusedInOneLine) {
         std::string says;
     };
     const Case cases[] = {
-        {{"learning.rate,settling.cycles=0.03,20;0.06"}, "condition 2 ('0.06') has 1 value for 2 keys"},
+        {{"learning.rate,settling.cycles=0.03,20;0.06"},
+         "condition 2 ('0.06') has 1 value for 2 keys"},
         {{"learning.rate,settling.cycles=0.03,20,5"}, "has 3 values for 2 keys"},
         {{"learning.rate,learning.rate=0.03,0.04"}, "learning.rate is named twice"},
         {{"learning.rate,learning.rat=0.03,0.04"}, "unknown key learning.rat"},
         {{"learning.rate,=0.03,0.04"}, "key 2 is empty"},
         {{"learning.rate,settling.cycles="}, "no values"},
-        {{"learning.rate,settling.cycles=0.03,;0.06,40"}, "the value of settling.cycles in condition 1 is empty"},
+        {{"learning.rate,settling.cycles=0.03,;0.06,40"},
+         "the value of settling.cycles in condition 1 is empty"},
         {{"learning.rate,settling.cycles=0.03,20;0.030,20"}, "condition 2 repeats condition 1"},
         {{"learning.rate,settling.cycles=0.03,20;0.06,0"}, "--sweep settling.cycles: "},
         {{"learning.rate,settling.cycles=0.03,20", "settling.cycles=5,6"}, "swept twice"},
