@@ -27,6 +27,21 @@ double TickStep(double low, double high, int maxTicks) {
 
 }  // namespace
 
+std::vector<ChartPhase> PhaseMarks(const ScheduleParameters& schedule) {
+    bool named = false;
+    for (const SchedulePhase& phase : schedule.phases)
+        named = named || !phase.name.empty();
+    if (schedule.phases.size() < 2 && !named)
+        return {};
+    std::vector<ChartPhase> marks;
+    int first = 1;
+    for (const SchedulePhase& phase : schedule.phases) {
+        marks.push_back({phase.name, first, first + phase.blocks - 1});
+        first += phase.blocks;
+    }
+    return marks;
+}
+
 ChartGeometry::ChartGeometry(const std::vector<BlockStatistics>& rows)
     : ChartGeometry(std::vector<const std::vector<BlockStatistics>*>{&rows}, PlotFrame{}) {}
 

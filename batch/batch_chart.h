@@ -1,6 +1,7 @@
 #pragma once
 // The chart of a batch: the mean score per block with its 95% interval and blue
-// bars under the target blocks, drawn in the look of the window's chart.
+// bars under the target blocks, drawn in the look of the window's chart. Its
+// geometry and phases serve the chart of several patterns too.
 
 #include <cstdint>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "batch/chart_format.h"
 #include "results/block_summary.h"
+#include "run/schedule_parameters.h"
 
 class QByteArray;
 class QImage;
@@ -35,6 +37,19 @@ struct PlotFrame {
     double top = 58.0;
     double axisY = kChartHeight - 52.0;
 };
+
+// A phase of the schedule as a chart marks it: its name ("" for none) and its
+// blocks, first..last.
+struct ChartPhase {
+    std::string name;
+    int firstBlock = 1;
+    int lastBlock = 1;
+};
+
+// The phases the chart of several patterns marks: every phase, when the
+// schedule has more than one or names one; none otherwise (the classic
+// schedule, or one unnamed phase, has nothing to tell apart).
+std::vector<ChartPhase> PhaseMarks(const ScheduleParameters& schedule);
 
 // Where the chart puts blocks and scores, for drawing and for checking a drawing.
 class ChartGeometry {

@@ -43,7 +43,8 @@ void CompleteOptions(CommandLine& line, const CLI::App& app) {
         if (!line.outDir.empty())
             throw ExperimentError("--out-dir: goes with --repeat only; name each output instead");
         for (const std::string& text : line.sweepTexts)
-            options.sweeps.push_back(ParseSweepOption(text));
+            for (SweepAxis& axis : ParseSweepAxes(text))
+                options.sweeps.push_back(std::move(axis));
         if (!line.shardText.empty())
             options.shard = ParseShard(line.shardText);
         options.experiment = BuildExperiment(options);

@@ -62,6 +62,7 @@ BatchWriter::BatchWriter(const OutputNames& names, Manifest batch,
     keys_ = SweptKeys(manifest_.sweeps);
     // A sweep varies values, never which patterns there are.
     if (!conditions.empty()) {
+        schedule_ = conditions.front().experiment.parameters.schedule;
         patternNames_ = PatternNames(conditions.front().experiment.parameters.model);
         if (patternNames_.size() == 1)
             patternNames_.clear();
@@ -111,7 +112,7 @@ std::string BatchWriter::complete() {
         const std::string& name = manifest_.experiment.name;
         const std::string chart =
             ChartFileBytes(*ChartFormatOf(files_->chart->path()), keys_, values_, summaries_,
-                           name != kDefaultExperimentName ? name : std::string());
+                           schedule_, name != kDefaultExperimentName ? name : std::string());
         if (!files_->write(files_->chart, chart))
             return error();
     }

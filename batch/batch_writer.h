@@ -69,6 +69,8 @@ private:
     std::vector<std::string> labels_;
     std::vector<std::vector<std::string>> values_;
     std::vector<BlockSummary> summaries_;
+    // The schedule whose phases the chart of one condition marks.
+    ScheduleParameters schedule_;
     std::string rows_;
 };
 

@@ -9,6 +9,7 @@
 
 #include "batch/chart_format.h"
 #include "results/block_summary.h"
+#include "run/schedule_parameters.h"
 
 namespace kelvane {
 
@@ -35,12 +36,15 @@ bool PrepareChart(const std::string& chartFile, const std::string& refusal, char
 
 // The bytes of the chart file: the mean per block with its 95% interval, one
 // line per condition of a sweep (`keys` the swept keys, `values` each
-// condition's values of them; both empty without a sweep). `experimentName` is
-// "" for the default experiment, whose chart carries no name. Only where
+// condition's values of them; both empty without a sweep), or without a sweep
+// one line per pattern where the experiment has several, with `schedule`'s
+// phases marked. A sweep draws each condition's first pattern; one pattern's
+// chart is the same whether its schedule is written as phases or not. `experimentName`
+// is "" for the default experiment, whose chart carries no name. Only where
 // DrawsCharts().
 std::string ChartFileBytes(ChartFormat format, const std::vector<std::string>& keys,
                            const std::vector<std::vector<std::string>>& values,
                            const std::vector<BlockSummary>& summaries,
-                           const std::string& experimentName);
+                           const ScheduleParameters& schedule, const std::string& experimentName);
 
 }  // namespace kelvane

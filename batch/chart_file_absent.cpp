@@ -16,7 +16,8 @@ std::unique_ptr<ChartDrawing> StartChartDrawing(char*) {
 
 std::string ChartFileBytes(ChartFormat, const std::vector<std::string>&,
                            const std::vector<std::vector<std::string>>&,
-                           const std::vector<BlockSummary>&, const std::string&) {
+                           const std::vector<BlockSummary>&, const ScheduleParameters&,
+                           const std::string&) {
     throw std::logic_error("this build of kelvane-batch has no charts");
 }
 

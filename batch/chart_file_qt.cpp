@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 
 #include "batch/batch_chart.h"
+#include "batch/pattern_chart.h"
 #include "batch/sweep_chart.h"
 
 namespace kelvane {
@@ -51,13 +52,19 @@ std::unique_ptr<ChartDrawing> StartChartDrawing(char* program) {
 std::string ChartFileBytes(ChartFormat format, const std::vector<std::string>& keys,
                            const std::vector<std::vector<std::string>>& values,
                            const std::vector<BlockSummary>& summaries,
-                           const std::string& experimentName) {
+                           const ScheduleParameters& schedule, const std::string& experimentName) {
     batch::ChartCaption caption;
     caption.runs = summaries.front().runs();
     caption.experimentName = experimentName;
     QByteArray chart;
-    if (keys.empty()) {
-        chart = batch::EncodeBatchChart(format, summaries.front().patternRows(0), caption);
+    const BlockSummary& summary = summaries.front();
+    if (keys.empty() && summary.patterns() > 1) {
+        std::vector<batch::PatternSeries> patterns;
+        for (std::size_t p = 0; p < summary.patterns(); ++p)
+            patterns.push_back({summary.patternNames()[p], summary.patternRows(p)});
+        chart = batch::EncodePatternChart(format, patterns, batch::PhaseMarks(schedule), caption);
+    } else if (keys.empty()) {
+        chart = batch::EncodeBatchChart(format, summary.patternRows(0), caption);
     } else {
         std::vector<batch::ChartSeries> series;
         for (std::size_t c = 0; c < summaries.size(); ++c)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -13,6 +14,9 @@ namespace kelvane::batch {
 namespace {
 
 const QColor kGrid(232, 232, 232);
+// The phases' marks: quieter than the scores' guides' labels, louder than the guides.
+const QColor kPhaseLine(176, 176, 176);
+const QColor kPhaseName(96, 96, 96);
 
 QString TickText(double value, double step) {
     // Ticks are whole multiples of the step; never write a rounding residue or "-0".
@@ -165,8 +169,9 @@ void DrawInterval(QPainter& painter, const ChartGeometry& geometry,
 }
 
 void DrawMeanLine(QPainter& painter, const ChartGeometry& geometry,
-                  const std::vector<BlockStatistics>& rows, const QColor& colour, double width) {
-    painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                  const std::vector<BlockStatistics>& rows, const QColor& colour, double width,
+                  Qt::PenStyle style) {
+    painter.setPen(QPen(colour, width, style, Qt::RoundCap, Qt::RoundJoin));
     ForEachStretch(rows, false, [&](std::size_t first, std::size_t last) {
         QPolygonF line;
         for (std::size_t k = first; k <= last; ++k)
@@ -176,6 +181,37 @@ void DrawMeanLine(QPainter& painter, const ChartGeometry& geometry,
         else
             painter.drawPolyline(line);
     });
+}
+
+void DrawPhaseMarks(QPainter& painter, const ChartGeometry& geometry,
+                    const std::vector<ChartPhase>& phases) {
+    if (phases.empty())
+        return;
+    painter.save();
+    painter.setPen(QPen(kPhaseLine, 1.0, Qt::DashLine));
+    for (std::size_t i = 0; i + 1 < phases.size(); ++i) {
+        const double x = std::round(geometry.x(phases[i].lastBlock + 0.5)) + 0.5;
+        painter.drawLine(QPointF(x, geometry.plotTop() - kPhaseNameRow),
+                         QPointF(x, geometry.axisY()));
+    }
+    painter.setFont(ChartFont(12, false));
+    painter.setPen(kPhaseName);
+    const QFontMetricsF metrics(painter.font());
+    const QString ellipsis(QChar(0x2026));
+    for (const ChartPhase& phase : phases) {
+        if (phase.name.empty())
+            continue;
+        const double left = geometry.x(phase.firstBlock - 0.5) + 2.0;
+        const double width = geometry.x(phase.lastBlock + 0.5) - 2.0 - left;
+        const QString text =
+            metrics.elidedText(QString::fromStdString(phase.name), Qt::ElideRight, width);
+        // Nothing but the ellipsis says nothing.
+        if (text.isEmpty() || text == ellipsis)
+            continue;
+        painter.drawText(QRectF(left, geometry.plotTop() - kPhaseNameRow, width, kPhaseNameRow - 2),
+                         Qt::AlignHCenter | Qt::AlignVCenter, text);
+    }
+    painter.restore();
 }
 
 QImage RenderChart(QSize size, const std::function<void(QPainter&)>& paint) {

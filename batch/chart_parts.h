@@ -26,6 +26,9 @@ inline const QColor kRed(255, 0, 0);
 // The interval: a pale shade of the mean's red, so the line stays the eye's first stop.
 inline const QColor kBand(255, 208, 208);
 
+// The height of the row above a plot that holds the phases' names.
+inline constexpr double kPhaseNameRow = 16.0;
+
 // The window's chart font; the substitute is set up by the tool where the
 // system lacks it.
 QFont ChartFont(int pixelSize, bool bold);
@@ -54,9 +57,17 @@ void DrawTargetBars(QPainter& painter, const ChartGeometry& geometry,
 void DrawInterval(QPainter& painter, const ChartGeometry& geometry,
                   const std::vector<BlockStatistics>& rows, const QColor& colour);
 
-// The mean as a line, broken at blocks no run reached.
+// The mean as a line, broken at blocks no run reached; `style` tells apart
+// lines that must share a colour.
 void DrawMeanLine(QPainter& painter, const ChartGeometry& geometry,
-                  const std::vector<BlockStatistics>& rows, const QColor& colour, double width);
+                  const std::vector<BlockStatistics>& rows, const QColor& colour, double width,
+                  Qt::PenStyle style = Qt::SolidLine);
+
+// A faint upright line between each two phases, down to the axis, and each
+// phase's name centred over its blocks in the row above the plot, shortened
+// to fit or left out where its blocks are too narrow for it.
+void DrawPhaseMarks(QPainter& painter, const ChartGeometry& geometry,
+                    const std::vector<ChartPhase>& phases);
 
 // A chart of `size` logical pixels drawn by `paint`, as a PNG picture of
 // kPngPixelRatio image pixels per logical one.

@@ -69,7 +69,9 @@ std::vector<OptionRow> MakeOptionList() {
         {"--sweep", "KEY=V1,V2,...",
          "Run every combination of the values of the swept keys, the first --sweep varying "
          "slowest; repeatable (e.g. --sweep learning.rate=0.03,0.045; values holding commas are "
-         "separated by ';')",
+         "separated by ';'). Keys swept together take a value each per condition: "
+         "--sweep KEY1,KEY2=A1,A2;B1,B2 (a condition's values holding commas are separated by "
+         "'|')",
          "KEY=V1,V2,..., a key of the experiment and its values", false, true, {},
          [](CLI::App& app, const std::string& name, CommandLine& line) {
              return app.add_option(name, line.sweepTexts)->take_all()->allow_extra_args(false);

@@ -14,8 +14,10 @@
 #include "experiment/experiment_error.h"
 #include "experiment/experiment_file.h"
 #include "experiment/parameter_values.h"
+#include "experiment/positional_keys.h"
 #include "python/bindings.h"
 #include "python/parameter_conversion.h"
+#include "results/pattern_names.h"
 
 namespace py = pybind11;
 
@@ -49,7 +51,36 @@ std::string KeywordName(std::string_view key) {
     return name;
 }
 
+// Positional keys ("phase.3.blocks", "pattern.2.blanked") take whole numbers,
+// and text for names and sets of units, as --set does.
+void SetPositionalFromPython(Experiment& experiment, std::string_view key,
+                             const py::handle& value) {
+    std::string text;
+    if (py::isinstance<py::str>(value))
+        text = value.cast<std::string>();
+    else if (py::isinstance<py::int_>(value) && !py::isinstance<py::bool_>(value))
+        text = py::str(value).cast<std::string>();
+    else
+        throw py::type_error(std::string(key) +
+                             " takes an int, or a str for a name or units; found " +
+                             py::repr(value).cast<std::string>());
+    SetPositionalKey(experiment, key, text);
+}
+
+// A positional key's value: text for names and sets of units, else a whole number.
+py::object PositionalToPython(const Experiment& experiment, std::string_view key) {
+    const std::string text = PositionalKeyText(experiment, key);
+    const std::string_view name = key.substr(key.rfind('.') + 1);
+    if (name == "name" || name == "blanked")
+        return py::str(text);
+    return py::int_(std::stoll(text));
+}
+
 void SetFromPython(Experiment& experiment, std::string_view name, const py::handle& value) {
+    if (IsPositionalKey(name)) {
+        SetPositionalFromPython(experiment, name, value);
+        return;
+    }
     const std::string key = DottedKey(name);
     SetParameterValue(experiment, key, ToParameterValue(*FindParameter(key), value));
 }
@@ -128,6 +159,57 @@ std::string Repr(const Experiment& experiment) {
         first = false;
     }
     return text + ")";
+}
+
+// The declared [[segment]], [[pattern]] and [[phase]] tables as lists of
+// dicts, each pattern and phase naming what it uses.
+py::list Segments(const Experiment& experiment) {
+    py::list segments;
+    for (const SegmentDefinition& segment : experiment.parameters.model.segments) {
+        py::dict entry;
+        entry["name"] = segment.name;
+        entry["units"] = segment.units;
+        segments.append(entry);
+    }
+    return segments;
+}
+
+py::list Patterns(const Experiment& experiment) {
+    const ModelParameters& model = experiment.parameters.model;
+    py::list patterns;
+    for (const PatternDefinition& pattern : model.patterns) {
+        py::dict entry;
+        entry["name"] = pattern.name;
+        py::list parts;
+        for (const int part : pattern.parts)
+            parts.append(model.segments[static_cast<std::size_t>(part)].name);
+        entry["parts"] = parts;
+        entry["values"] =
+            pattern.values.empty() ? py::object(py::none()) : py::cast(pattern.values);
+        entry["blanked"] = pattern.blanked.empty() ? py::object(py::none())
+                                                   : py::cast(FormatUnitSet(pattern.blanked));
+        patterns.append(entry);
+    }
+    return patterns;
+}
+
+py::list Phases(const Experiment& experiment) {
+    const ScheduleParameters& schedule = experiment.parameters.schedule;
+    const std::vector<std::string> names = PatternNames(experiment.parameters.model);
+    py::list phases;
+    for (const SchedulePhase& phase : schedule.phases) {
+        py::dict entry;
+        entry["name"] = phase.name;
+        entry["blocks"] = phase.blocks;
+        entry["presentations"] = schedule.presentationsOf(phase);
+        py::list show;
+        for (const int pattern : phase.show)
+            show.append(names[static_cast<std::size_t>(pattern)]);
+        entry["show"] = show;
+        entry["times"] = phase.times;
+        phases.append(entry);
+    }
+    return phases;
 }
 
 // Names and parameters decide what an experiment runs; where a target pattern
@@ -231,16 +313,49 @@ for one out of range, with kelvane-batch's message.)")
         .def(
             "__getitem__",
             [](const Experiment& e, const std::string& key) {
+                if (IsPositionalKey(key)) {
+                    try {
+                        return PositionalToPython(e, key);
+                    } catch (const ExperimentError& error) {
+                        throw py::key_error(error.what());
+                    }
+                }
                 if (FindParameter(key) == nullptr)
                     throw py::key_error(UnknownKeyMessage(key));
                 return ToPython(GetParameter(e, key));
             },
             py::arg("key"))
         .def("__contains__",
-             [](const Experiment&, const py::object& key) {
-                 return py::isinstance<py::str>(key) &&
-                        FindParameter(key.cast<std::string>()) != nullptr;
+             [](const Experiment& e, const py::object& key) {
+                 if (!py::isinstance<py::str>(key))
+                     return false;
+                 const std::string text = key.cast<std::string>();
+                 if (IsPositionalKey(text)) {
+                     try {
+                         PositionalKeyText(e, text);
+                         return true;
+                     } catch (const ExperimentError&) {
+                         return false;
+                     }
+                 }
+                 return FindParameter(text) != nullptr;
              })
+        .def_property_readonly("segments", &Segments,
+                               "The [[segment]] tables: a dict of name and units each, in "
+                               "declaration order. Their keys read and change by position, as "
+                               "e[\"segment.1.units\"] and with_values({\"segment.1.units\": 20}).")
+        .def_property_readonly("patterns", &Patterns,
+                               "The [[pattern]] tables: a dict each of name, parts (segment "
+                               "names), values (None unless given) and blanked (None for the "
+                               "default units), in declaration order; empty for an experiment "
+                               "of the one target of [target]. pattern.N.blanked reads and "
+                               "changes by position.")
+        .def_property_readonly("phases", &Phases,
+                               "The [[phase]] tables: a dict each of name, blocks, "
+                               "presentations, show (pattern names) and times, in order; empty "
+                               "for the classic schedule. Their keys read and change by "
+                               "position, as e[\"phase.3.blocks\"] and "
+                               "with_values({\"phase.3.blocks\": 45}).")
         .def("__len__", [](const Experiment&) { return ExperimentParameters().size(); })
         .def("__iter__",
              [](const Experiment& e) {

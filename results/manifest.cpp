@@ -159,7 +159,13 @@ private:
         const toml::table* entry = node.as_table();
         if (!entry)
             fail(&node, "every [[sweep]] must be a table");
-        return {text(*entry, "key", "sweep."), texts(*entry, "values", "sweep.")};
+        SweepAxis axis{text(*entry, "key", "sweep."), texts(*entry, "values", "sweep.")};
+        if (const toml::node* with = entry->get("with_previous")) {
+            if (!with->is_boolean())
+                fail(with, "sweep.with_previous must be true or false");
+            axis.withPrevious = *with->value_exact<bool>();
+        }
+        return axis;
     }
 
     ManifestOutput output(const toml::node& node) const {
@@ -245,8 +251,11 @@ std::string ManifestToToml(const Manifest& manifest) {
     if (manifest.shard)
         text += "shard = " + TomlQuoted(ShardText(*manifest.shard)) + "\n";
     for (const SweepAxis& axis : manifest.sweeps)
-        text += "\n[[sweep]]\nkey = " + TomlQuoted(axis.key) +
-                "\nvalues = " + TomlQuotedList(axis.values) + "\n";
+        text +=
+            "\n[[sweep]]\nkey = " + TomlQuoted(axis.key) +
+            "\nvalues = " + TomlQuotedList(axis.values) + "\n" +
+            (axis.withPrevious ? "with_previous = true  # value for value with the sweep above\n"
+                               : "");
     for (const ManifestOutput& output : manifest.outputs)
         text += "\n[[output]]\nkind = " + TomlQuoted(output.kind) +
                 "\nfile = " + TomlQuoted(output.file) + "\nsha256 = " + TomlQuoted(output.sha256) +

@@ -27,10 +27,17 @@ struct SweepCondition {
 // as target blocks). Checks the form only. Throws ExperimentError.
 SweepAxis ParseSweepOption(std::string_view text);
 
-// The conditions in order, the first axis varying slowest; without axes, the
-// one condition `base`. Each value is checked like --set, each condition across
-// keys like the experiment; a key swept twice or also set by --set (`setKeys`)
-// is refused. Throws ExperimentError naming the --sweep and the value.
+// Reads a --sweep: one axis as ParseSweepOption, or for keys swept together
+// "KEY1,KEY2=A1,A2;B1,B2" (a tuple of values per condition, the tuples
+// separated by ';' and a tuple's values by ',', or by '|' where they hold
+// commas: "KEY1,KEY2=A1|A2;B1|B2") an axis per key, the later ones moving with
+// the first. Checks the form only. Throws ExperimentError.
+std::vector<SweepAxis> ParseSweepAxes(std::string_view text);
+
+// The conditions in order, the first axis varying slowest, keys swept
+// together moving as one axis; without axes, the one condition `base`. Each value is checked like
+// --set, each condition across keys like the experiment; a key swept twice or also set by --set
+// (`setKeys`) is refused. Throws ExperimentError naming the --sweep and the value.
 std::vector<SweepCondition> SweepConditions(const Experiment& base,
                                             const std::vector<SweepAxis>& axes,
                                             const std::vector<std::string>& settings);

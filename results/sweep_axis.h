@@ -11,6 +11,11 @@ namespace kelvane {
 struct SweepAxis {
     std::string key;
     std::vector<std::string> values;
+    // Whether the key moves with the axis before it, value for value, rather
+    // than across it as a grid: the keys of a list of tuples, such as a
+    // schedule's length with its test blocks. Such axes have as many values
+    // as the first of their group.
+    bool withPrevious = false;
     friend bool operator==(const SweepAxis&, const SweepAxis&) = default;
 };
 

@@ -5,6 +5,7 @@ import csv
 from pathlib import Path
 
 import numpy as np
+import pytest
 
 import kelvane
 from conftest import assert_same_bits
@@ -44,3 +45,61 @@ def test_every_pattern_scores_as_the_batch_tool_writes(run_batch_tool, tmp_path)
     assert list(result.summary["pattern"]) == [row["pattern"] for row in summary]
     assert list(result.summary["shown"]) == [row["shown"] == "1" for row in summary]
     assert_same_bits(result.summary["mean"], [float(row["mean"]) for row in summary])
+
+
+def test_the_tables_read_as_declared():
+    experiment = kelvane.Experiment.load(str(EXPERIMENT))
+    assert experiment.segments[0] == {"name": "A1", "units": 15}
+    assert experiment.patterns[0] == {"name": "AB1", "parts": ["A1", "B1", "list AB"],
+                                      "values": None, "blanked": "16-30"}
+    assert [phase["name"] for phase in experiment.phases] == ["Study AB", "Study AC"]
+    assert experiment.phases[1]["show"] == [f"AC{i}" for i in range(1, 7)]
+    assert experiment.phases[1]["times"] == 2
+    # The shorthand declares no tables: the one target of [target], the classic schedule.
+    assert kelvane.Experiment().segments == []
+    assert kelvane.Experiment().patterns == []
+    assert kelvane.Experiment().phases == []
+
+
+def test_positional_keys_read_and_change_as_the_batch_tool_sets_them(run_batch_tool, tmp_path):
+    experiment = kelvane.Experiment.load(str(EXPERIMENT))
+    assert experiment["phase.2.blocks"] == 10
+    assert experiment["phase.1.name"] == "Study AB"
+    assert experiment["pattern.2.blanked"] == "16-30"
+    assert experiment["segment.1.units"] == 15
+    assert "phase.2.blocks" in experiment
+    assert "phase.3.blocks" not in experiment
+
+    changed = experiment.with_values({"phase.2.blocks": 4, "pattern.2.blanked": "3, 1-2"})
+    assert changed["phase.2.blocks"] == 4
+    assert changed.schedule.blocks == 14
+    assert changed["pattern.2.blanked"] == "1-3"
+    assert experiment["phase.2.blocks"] == 10  # the original is a value, unchanged
+
+    result = kelvane.batch(2, 2, changed)
+    assert result.pattern_scores.shape == (2, 15, 12)
+    finished = run_batch_tool("--experiment", EXPERIMENT, "--set", "phase.2.blocks=4", "--set",
+                              "pattern.2.blanked=3, 1-2", "--seed", 2, "--runs", 2,
+                              "--out", tmp_path / "runs.csv")
+    assert finished.returncode == 0, finished.stderr
+    with open(tmp_path / "runs.csv", newline="") as rows:
+        written = [float(row["score"]) for row in csv.DictReader(rows) if row["status"] == "ok"]
+    assert_same_bits(result.pattern_scores.reshape(-1), np.array(written))
+
+
+@pytest.mark.parametrize("values, error, says", [
+    ({"phase.3.blocks": 4}, ValueError, "2 phases"),
+    ({"phase.1.blocks": 0}, ValueError, "phase.1.blocks"),
+    ({"phase.1.blocks": 4.5}, TypeError, "takes an int"),
+    ({"pattern.1.blanked": "1-2"}, ValueError, "pattern.1.blanked"),
+    ({"segment.1.colour": 3}, ValueError, "segment.1.colour"),
+])
+def test_a_bad_positional_value_is_refused(values, error, says):
+    experiment = kelvane.Experiment.load(str(EXPERIMENT))
+    with pytest.raises(error, match=says):
+        experiment.with_values(values)
+
+
+def test_a_position_beyond_the_tables_is_no_key():
+    with pytest.raises(KeyError, match="2 phases"):
+        kelvane.Experiment.load(str(EXPERIMENT))["phase.3.blocks"]

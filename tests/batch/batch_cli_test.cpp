@@ -322,6 +322,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--sweep", "unknown key learning.rat", "learning.rate?"}},
         BadInput{{"--sweep", "settling.cycles=50,0"},
                  {"--sweep settling.cycles", "1 to 100000", "found 0"}},
+        // Keys swept together.
+        BadInput{{"--sweep", "learning.rate,settling.cycles=0.03,20;0.06"},
+                 {"--sweep learning.rate,settling.cycles", "1 value for 2 keys"}},
+        BadInput{{"--sweep", "learning.rate,learning.rate=0.03,0.04"},
+                 {"--sweep", "learning.rate is named twice"}},
+        BadInput{{"--sweep", "learning.rate,learning.rat=0.03,0.04"},
+                 {"--sweep", "unknown key learning.rat"}},
         BadInput{{"--sweep", "learning.rate=0.03", "--sweep", "learning.rate=0.05"},
                  {"--sweep learning.rate", "swept twice"}},
         BadInput{{"--set", "schedule.target_blocks=5", "--set", "display.chart_from=26", "--sweep",

@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Two patterns: a row per run, block and pattern; a summary row per block and
 // pattern saying which the block showed; and two shards merged into the very
-// bytes of the whole batch.
+// bytes of the whole batch, its chart of a line per pattern included.
 TEST_F(BatchExperiment, SeveralPatternsWriteARowPerPatternAndMergeToTheSameBytes) {
     WriteFile(path("two.toml"), "[schedule]\npresentations = 4\n"
                                 "[[pattern]]\nname = \"one\"\n[[pattern]]\nname = \"two\"\n"
@@ -286,12 +286,14 @@ TEST_F(BatchExperiment, SeveralPatternsWriteARowPerPatternAndMergeToTheSameBytes
                                                             "--out", path(QString("s") + shard + ".csv")});
         ASSERT_TRUE(part.endedNormallyWith(0)) << part.err;
     }
-    const BatchResult merged =
-        RunBatch({"merge", path("s1.manifest.toml"), path("s2.manifest.toml"), "--out",
-                  path("merged.csv"), "--summary", path("merged-summary.csv")});
+    const BatchResult merged = RunBatch(
+        {"merge", path("s1.manifest.toml"), path("s2.manifest.toml"), "--out", path("merged.csv"),
+         "--summary", path("merged-summary.csv"), "--chart", path("merged-chart.png")});
     ASSERT_TRUE(merged.endedNormallyWith(0)) << merged.err;
     EXPECT_EQ(ReadFile(path("merged.csv")), whole[0]);
     EXPECT_EQ(ReadFile(path("merged-summary.csv")), whole[1]);
+    EXPECT_FALSE(whole[2].empty());
+    EXPECT_EQ(ReadFile(path("merged-chart.png")), whole[2]);
 }
 
 // A manifest holds the experiment it ran, so --experiment takes one: the batch

@@ -6,6 +6,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/batch/batch_process.h"
@@ -101,6 +102,32 @@ TEST_F(SweepCli, EqualsTheSeparateBatchesRowForRow) {
     }
     EXPECT_EQ(Lines(files("sweep")[0]), runs);
     EXPECT_EQ(Lines(files("sweep")[1]), summary);
+}
+
+// Keys swept together: each condition the batch of its values set, a column
+// per key, and --repeat makes the same bytes again.
+TEST_F(SweepCli, KeysSweptTogetherEqualTheSeparateBatchesAndRepeat) {
+    const BatchResult sweep =
+        batch("together", {"--sweep", "learning.rate,settling.cycles=0.03,20;0.06,40"});
+    ASSERT_TRUE(sweep.endedNormallyWith(0)) << sweep.err;
+    std::vector<std::string> runs{
+        "learning.rate,settling.cycles,run,seed,attempts,block,score,status"};
+    for (const auto& [rate, cycles] : {std::pair{"0.03", "20"}, std::pair{"0.06", "40"}}) {
+        const QString stem = QStringLiteral("alone-%1").arg(rate);
+        ASSERT_TRUE(batch(stem, {"--set", QStringLiteral("learning.rate=%1").arg(rate), "--set",
+                                 QStringLiteral("settling.cycles=%1").arg(cycles)})
+                        .endedNormallyWith(0));
+        const auto alone = Lines(files(stem)[0]);
+        for (std::size_t i = 1; i < alone.size(); ++i)
+            runs.push_back(std::string(rate) + "," + cycles + "," + alone[i]);
+    }
+    EXPECT_EQ(Lines(files("together")[0]), runs);
+    EXPECT_THAT(files("together")[3], HasSubstr("with_previous = true"));
+
+    const BatchResult again = RunBatch(
+        {"--repeat", path("together/runs.manifest.toml"), "--out-dir", path("again"), "--quiet"});
+    EXPECT_TRUE(again.endedNormallyWith(0)) << again.err;
+    EXPECT_EQ(files("again"), files("together"));
 }
 
 // Conditions and runs are spread over the threads; the bytes are the same.

@@ -34,8 +34,10 @@ Manifest Sample() {
     SetParameterValue(manifest.experiment, "target.pattern", pattern);
     manifest.experimentFile = "experiments/spaced.toml";
     manifest.settings = {"learning.rate=0.03", "name=say \"hi\""};
+    // The last two swept together, value for value.
     manifest.sweeps = {{"settling.cycles", {"20", "40"}},
-                       {"schedule.target_blocks", {"3-4, 9", "5"}}};
+                       {"schedule.target_blocks", {"3-4, 9", "5"}},
+                       {"network.units", {"30", "40"}, true}};
     manifest.firstSeed = 4294967295u;
     manifest.runs = 1000;
     manifest.shard = ShardSlice{2, 7};

@@ -38,6 +38,71 @@ TEST(Sweep, ConditionsVaryTheFirstAxisSlowestInTheFilesForm) {
     EXPECT_EQ(SweepConditions(Experiment{}, {}, {}).size(), 1u);
 }
 
+// Keys swept together move as one axis, value for value, and cross the other
+// axes as a grid; each key keeps its own column.
+TEST(Sweep, KeysSweptTogetherMoveAsOneAxis) {
+    std::vector<SweepAxis> axes = ParseSweepAxes("learning.rate=0.03,0.06");
+    for (SweepAxis& axis :
+         ParseSweepAxes("schedule.blocks, schedule.target_blocks=30|26-30;57|26-30, 56-57;57|5"))
+        axes.push_back(std::move(axis));
+    ASSERT_EQ(axes.size(), 3u);
+    EXPECT_FALSE(axes[1].withPrevious);
+    EXPECT_TRUE(axes[2].withPrevious);
+    const auto conditions = SweepConditions(Experiment{}, axes, {});
+    ASSERT_EQ(conditions.size(), 6u);
+    const std::vector<std::vector<std::string>> expected{
+        {"0.03", "30", "26-30"}, {"0.03", "57", "26-30, 56-57"}, {"0.03", "57", "5"},
+        {"0.06", "30", "26-30"}, {"0.06", "57", "26-30, 56-57"}, {"0.06", "57", "5"}};
+    for (std::size_t i = 0; i < conditions.size(); ++i) {
+        EXPECT_EQ(conditions[i].values, expected[i]);
+        EXPECT_EQ(ParameterText(conditions[i].experiment, "schedule.blocks"), expected[i][1]);
+    }
+    EXPECT_EQ(SweptKeys(axes), (std::vector<std::string>{"learning.rate", "schedule.blocks",
+                                                         "schedule.target_blocks"}));
+    // Commas separate a condition's values where none holds one.
+    EXPECT_EQ(ParseSweepAxes("learning.rate,settling.cycles=0.03,20;0.06,40")[1].values,
+              (std::vector<std::string>{"20", "40"}));
+}
+
+TEST(Sweep, KeysSweptTogetherAreRefusedInOneLine) {
+    struct Case {
+        std::vector<std::string> sweeps;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"learning.rate,settling.cycles=0.03,20;0.06"},
+         "condition 2 ('0.06') has 1 value for 2 keys"},
+        {{"learning.rate,settling.cycles=0.03,20,5"}, "has 3 values for 2 keys"},
+        {{"learning.rate,learning.rate=0.03,0.04"}, "learning.rate is named twice"},
+        {{"learning.rate,learning.rat=0.03,0.04"}, "unknown key learning.rat"},
+        {{"learning.rate,=0.03,0.04"}, "key 2 is empty"},
+        {{"learning.rate,settling.cycles="}, "no values"},
+        {{"learning.rate,settling.cycles=0.03,;0.06,40"},
+         "the value of settling.cycles in condition 1 is empty"},
+        {{"learning.rate,settling.cycles=0.03,20;0.030,20"}, "condition 2 repeats condition 1"},
+        {{"learning.rate,settling.cycles=0.03,20;0.06,0"}, "--sweep settling.cycles: "},
+        {{"learning.rate,settling.cycles=0.03,20", "settling.cycles=5,6"}, "swept twice"},
+    };
+    for (const Case& c : cases) {
+        try {
+            std::vector<SweepAxis> axes;
+            for (const std::string& sweep : c.sweeps)
+                for (SweepAxis& axis : ParseSweepAxes(sweep))
+                    axes.push_back(std::move(axis));
+            SweepConditions(Experiment{}, axes, {});
+            ADD_FAILURE() << c.sweeps.front() << " was taken";
+        } catch (const ExperimentError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(c.says), std::string::npos) << message;
+            EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+        }
+    }
+    // As a manifest may hold them: keys swept together with unequal values.
+    std::vector<SweepAxis> unequal{{"learning.rate", {"0.03", "0.06"}},
+                                   {"settling.cycles", {"20"}, true}};
+    EXPECT_THROW(SweepConditions(Experiment{}, unequal, {}), ExperimentError);
+}
+
 TEST(Sweep, SoManyConditionsAreRefused) {
     std::string values;
     for (int i = 1; i <= 101; ++i) {

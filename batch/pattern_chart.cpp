@@ -1,0 +1,204 @@
+#include "batch/pattern_chart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include "batch/chart_parts.h"
+
+namespace kelvane::batch {
+
+namespace {
+
+// Red first, as the single chart's mean; then Okabe and Ito's colours without
+// their yellow, which fades on white, and their vermilion, too near the red.
+const QColor kPatternPalette[kPatternColours] = {
+    QColor(255, 0, 0),     QColor(0, 114, 178),  QColor(230, 159, 0), QColor(0, 158, 115),
+    QColor(204, 121, 167), QColor(86, 180, 233), QColor(0, 0, 0)};
+const Qt::PenStyle kRounds[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine};
+
+constexpr double kLegendWidth = 200.0;
+constexpr double kLegendTop = 70.0;
+constexpr double kLegendStep = 20.0;
+
+PlotFrame Frame(std::size_t patterns, bool phaseMarks) {
+    PlotFrame frame;
+    // A row above the plot for the phases' names.
+    if (phaseMarks)
+        frame.top += kPhaseNameRow;
+    // The legend: a heading, an entry per pattern and the bars' entry.
+    const double legendBottom =
+        kLegendTop + kLegendStep * (static_cast<double>(patterns) + 3.0) + 8.0;
+    frame.axisY = std::max(kChartHeight - 52.0, legendBottom - 52.0);
+    return frame;
+}
+
+std::vector<const std::vector<BlockStatistics>*> AllRows(
+    const std::vector<PatternSeries>& patterns) {
+    std::vector<const std::vector<BlockStatistics>*> all;
+    all.reserve(patterns.size());
+    for (const PatternSeries& pattern : patterns)
+        all.push_back(&pattern.rows);
+    return all;
+}
+
+}  // namespace
+
+PatternChartLayout::PatternChartLayout(const std::vector<PatternSeries>& patterns, bool phaseMarks)
+    : geometry_(AllRows(patterns), Frame(patterns.size(), phaseMarks)) {
+    size_ = QSizeF(kChartWidth + kLegendWidth, geometry_.axisY() + 52.0);
+    legendLeft_ = geometry_.plotRight() + 24.0;
+    for (const PatternSeries& pattern : patterns)
+        shown_.push_back(std::any_of(pattern.rows.begin(), pattern.rows.end(),
+                                     [](const BlockStatistics& row) { return row.target; }));
+    const std::size_t blocks = patterns.empty() ? 0 : patterns.front().rows.size();
+    const double strip = geometry_.barBottom() - geometry_.barTop();
+    // Each pattern's share of the strip (its place, of how many) in the block before.
+    std::vector<std::pair<std::size_t, std::size_t>> previous(patterns.size());
+    std::vector<std::size_t> open(patterns.size(), SIZE_MAX);
+    for (std::size_t block = 1; block < blocks; ++block) {
+        std::size_t count = 0;
+        for (const PatternSeries& pattern : patterns)
+            count += pattern.rows[block].target ? 1 : 0;
+        std::size_t place = 0;
+        for (std::size_t p = 0; p < patterns.size(); ++p) {
+            if (!patterns[p].rows[block].target) {
+                open[p] = SIZE_MAX;
+                continue;
+            }
+            const std::pair<std::size_t, std::size_t> share{place, count};
+            if (open[p] != SIZE_MAX && previous[p] == share) {
+                bars_[open[p]].lastBlock = static_cast<int>(block);
+            } else {
+                const double n = static_cast<double>(count);
+                bars_.push_back({p, static_cast<int>(block), static_cast<int>(block),
+                                 geometry_.barTop() + strip * static_cast<double>(place) / n,
+                                 geometry_.barTop() + strip * static_cast<double>(place + 1) / n});
+                open[p] = bars_.size() - 1;
+            }
+            previous[p] = share;
+            ++place;
+        }
+    }
+}
+
+QColor PatternChartLayout::lineColour(std::size_t pattern) const {
+    return kPatternPalette[pattern % kPatternColours];
+}
+
+QColor PatternChartLayout::bandColour(std::size_t pattern) const {
+    QColor band = lineColour(pattern);
+    // Translucent, so that where bands overlap each still shows.
+    band.setAlpha(48);
+    return band;
+}
+
+Qt::PenStyle PatternChartLayout::lineStyle(std::size_t pattern) const {
+    return kRounds[(pattern / kPatternColours) % std::size(kRounds)];
+}
+
+double PatternChartLayout::legendEntryY(std::size_t entry) const {
+    return kLegendTop + kLegendStep * (static_cast<double>(entry) + 1.5);
+}
+
+namespace {
+
+void DrawLegend(QPainter& painter, const PatternChartLayout& layout,
+                const std::vector<PatternSeries>& patterns) {
+    const double left = layout.legendLeft();
+    const double width = layout.size().width() - left - 8.0;
+    painter.setFont(ChartFont(14, true));
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(left, kLegendTop, width, kLegendStep), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("pattern"));
+    painter.setFont(ChartFont(14, false));
+    const QFontMetricsF plain(painter.font());
+    for (std::size_t i = 0; i < patterns.size(); ++i) {
+        const double y = layout.legendEntryY(i);
+        painter.fillRect(QRectF(left, y - 7, 22, 14), layout.bandColour(i));
+        painter.setPen(QPen(layout.lineColour(i), 2.5, layout.lineStyle(i), Qt::RoundCap));
+        painter.drawLine(QPointF(left + 3, y), QPointF(left + 19, y));
+        painter.setPen(Qt::black);
+        painter.drawText(
+            QRectF(left + 30, y - kLegendStep / 2, width - 30, kLegendStep),
+            Qt::AlignLeft | Qt::AlignVCenter,
+            plain.elidedText(QString::fromStdString(patterns[i].name), Qt::ElideRight, width - 30));
+    }
+    // The swatch shows the bars as the plot draws them: a thin bar in each
+    // shown pattern's colour.
+    std::vector<std::size_t> shown;
+    for (std::size_t i = 0; i < patterns.size(); ++i) {
+        if (layout.shown(i))
+            shown.push_back(i);
+    }
+    if (shown.empty())
+        return;
+    const double y = layout.legendEntryY(patterns.size()) + 6;
+    const double share = 10.0 / static_cast<double>(shown.size());
+    for (std::size_t k = 0; k < shown.size(); ++k)
+        painter.fillRect(QRectF(left + 5, y - 5 + share * static_cast<double>(k), 12, share),
+                         layout.lineColour(shown[k]));
+    painter.drawText(QRectF(left + 30, y - kLegendStep / 2, width - 30, kLegendStep),
+                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("blocks that showed it"));
+}
+
+}  // namespace
+
+void PaintPatternChart(QPainter& painter, const std::vector<PatternSeries>& patterns,
+                       const std::vector<ChartPhase>& phases, const ChartCaption& caption) {
+    const PatternChartLayout layout(patterns, !phases.empty());
+    const ChartGeometry& geometry = layout.geometry();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    DrawPanelAndTitle(painter, layout.size().width(), layout.size().height(), caption);
+    DrawScale(painter, geometry, true, true);
+    DrawAxisNames(painter, geometry.axisY() + 26, geometry.plotRight() + geometry.plotLeft());
+    painter.setFont(ChartFont(14, false));
+    painter.setPen(Qt::black);
+    painter.drawText(
+        QRectF(0, 34, geometry.plotRight(), 18), Qt::AlignRight | Qt::AlignVCenter,
+        QStringLiteral("mean of %1 runs per pattern, with its 95% interval").arg(caption.runs));
+    DrawLegend(painter, layout, patterns);
+    DrawPhaseMarks(painter, geometry, phases);
+    painter.save();
+    painter.setClipRect(QRectF(geometry.plotLeft() + 1, 0,
+                               geometry.plotRight() + 24 - geometry.plotLeft(), geometry.axisY()));
+    // Whole pixels, as the single chart's bars, so that no seam shows.
+    for (const PatternChartLayout::Bar& bar : layout.bars())
+        painter.fillRect(QRectF(QPointF(std::round(geometry.x(bar.firstBlock - 0.5)), bar.top),
+                                QPointF(std::round(geometry.x(bar.lastBlock + 0.5)), bar.bottom)),
+                         layout.lineColour(bar.pattern));
+    for (std::size_t i = 0; i < patterns.size(); ++i)
+        DrawInterval(painter, geometry, patterns[i].rows, layout.bandColour(i));
+    // The first pattern last, on top: it is the one the window's chart shows.
+    for (std::size_t i = patterns.size(); i-- > 0;)
+        DrawMeanLine(painter, geometry, patterns[i].rows, layout.lineColour(i), 2.5,
+                     layout.lineStyle(i));
+    painter.restore();
+}
+
+QImage RenderPatternChart(const std::vector<PatternSeries>& patterns,
+                          const std::vector<ChartPhase>& phases, const ChartCaption& caption) {
+    const QSizeF size = PatternChartLayout(patterns, !phases.empty()).size();
+    return RenderChart(size.toSize(), [&](QPainter& painter) {
+        PaintPatternChart(painter, patterns, phases, caption);
+    });
+}
+
+QByteArray EncodePatternChart(ChartFormat format, const std::vector<PatternSeries>& patterns,
+                              const std::vector<ChartPhase>& phases, const ChartCaption& caption) {
+    const QSizeF size = PatternChartLayout(patterns, !phases.empty()).size();
+    return EncodeChart(
+        format, size.toSize(), ChartTitle(caption),
+        QStringLiteral("Mean accessibility score per trial block of %1 runs for each of %2 "
+                       "patterns, with its 95% interval")
+            .arg(caption.runs)
+            .arg(patterns.size()),
+        [&](QPainter& painter) { PaintPatternChart(painter, patterns, phases, caption); });
+}
+
+}  // namespace kelvane::batch
