@@ -112,7 +112,9 @@ TEST(DrawingAllocation, ASecondRunWithAllItsDrawingsAllocatesNothing) {
 TEST(DrawingAllocation, ASecondRunOfSeveralPatternsAllocatesNothing) {
     const StartAndEnd states;
     RunParameters params = kDefaultRun;
-    params.model.patterns = {{.name = "first"}, {.name = "second"}, {.name = "third"}};
+    params.model.patterns = {{.name = "first", .parts = {}, .values = {}, .blanked = {}},
+                             {.name = "second", .parts = {}, .values = {}, .blanked = {}},
+                             {.name = "third", .parts = {}, .values = {}, .blanked = {}}};
     params.schedule.phases = {{.name = "both", .blocks = 4, .show = {0, 1}, .times = 3},
                               {.name = "the third", .blocks = 3, .show = {2}, .times = 10}};
     params.schedule.blocks = params.schedule.totalBlocks();
