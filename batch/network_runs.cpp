@@ -11,6 +11,7 @@
 #include "experiment/experiment_file.h"
 #include "network_file/network_file.h"
 #include "run/run_recorder.h"
+#include "results/sha256.h"
 #include "run/run_resume.h"
 
 namespace kelvane {
@@ -60,6 +61,7 @@ struct NetworkPlan {
     std::filesystem::path saveFolder;
     std::vector<int> saveBlocks;
     std::string experimentToml;
+    std::shared_ptr<SavedNetworkFiles> saved;
 };
 
 // Records a run as RecordRun does, and saves its network after the planned blocks.
@@ -109,6 +111,13 @@ private:
         const std::filesystem::path path = plan_.saveFolder / NetworkFileName(record_.run, block);
         if (std::string problem = SaveNetworkFile(path, saved); !problem.empty())
             throw NetworkSaveFailed("--save-networks: " + path.string() + ": " + problem);
+        std::string sha256;
+        try {
+            sha256 = Sha256OfFile(path);
+        } catch (const std::runtime_error& error) {
+            throw NetworkSaveFailed("--save-networks: " + std::string(error.what()));
+        }
+        plan_.saved->add({record_.run, block, path.string(), std::move(sha256)});
     }
 
     RunRecorder recorder_;
@@ -145,7 +154,24 @@ RunRecord PerformPlannedRun(const NetworkPlan& plan, std::uint64_t run, std::uin
 
 }  // namespace
 
-std::string PrepareNetworkRuns(BatchOptions& options, PerformRun& perform) {
+void SavedNetworkFiles::add(File file) {
+    const std::lock_guard lock(mutex_);
+    files_.push_back(std::move(file));
+}
+
+std::vector<SavedNetworkFiles::File> SavedNetworkFiles::inOrder() const {
+    std::vector<File> files;
+    {
+        const std::lock_guard lock(mutex_);
+        files = files_;
+    }
+    std::sort(files.begin(), files.end(), [](const File& a, const File& b) {
+        return a.run != b.run ? a.run < b.run : a.block < b.block;
+    });
+    return files;
+}
+
+std::string PrepareNetworkRuns(BatchOptions& options, NetworkRuns& runs) {
     if (options.saveNetworks.empty() && options.saveBlocks.empty() && options.startFrom.empty() &&
         options.resume.empty())
         return {};
@@ -156,17 +182,20 @@ std::string PrepareNetworkRuns(BatchOptions& options, PerformRun& perform) {
     if (!options.resume.empty() && (!options.sweeps.empty() || options.shard))
         return "--resume: continues one saved run; --sweep and --shard cannot go with it";
 
-    // A manifest records a batch by its experiment and seed alone, so it could
-    // not repeat runs that begin with a network file: none is written for them.
-    if (!options.startFrom.empty() || !options.resume.empty())
-        options.manifest.clear();
-
     auto plan = std::make_shared<NetworkPlan>();
     const std::string& file = options.resume.empty() ? options.startFrom : options.resume;
     if (!file.empty()) {
         try {
             plan->from = std::make_shared<const SavedNetwork>(LoadNetworkFile(file));
         } catch (const NetworkFileError& error) {
+            return (options.resume.empty() ? "--start-from: " : "--resume: ") +
+                   std::string(error.what());
+        }
+        // The manifest keeps the bytes the runs began with, for a repeat to check.
+        try {
+            runs.input = ManifestInput{options.resume.empty() ? "--start-from" : "--resume", file,
+                                       Sha256OfFile(file)};
+        } catch (const std::runtime_error& error) {
             return (options.resume.empty() ? "--start-from: " : "--resume: ") +
                    std::string(error.what());
         }
@@ -218,8 +247,11 @@ std::string PrepareNetworkRuns(BatchOptions& options, PerformRun& perform) {
                    ": not a folder that can be written";
         plan->saveFolder = options.saveNetworks;
         plan->experimentToml = ExperimentToToml(options.experiment);
+        plan->saved = std::make_shared<SavedNetworkFiles>();
+        runs.networks = ManifestNetworks{options.saveNetworks, plan->saveBlocks};
+        runs.saved = plan->saved;
     }
-    perform = [plan](std::uint64_t run, std::uint32_t seed, const RunParameters& params) {
+    runs.perform = [plan](std::uint64_t run, std::uint32_t seed, const RunParameters& params) {
         return PerformPlannedRun(*plan, run, seed, params);
     };
     return {};
