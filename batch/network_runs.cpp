@@ -10,7 +10,7 @@
 #include "experiment/experiment_error.h"
 #include "experiment/experiment_file.h"
 #include "network_file/network_file.h"
-#include "run/run_recorder.h"
+#include "network_file/network_keeper.h"
 #include "results/sha256.h"
 #include "run/run_resume.h"
 
@@ -64,78 +64,34 @@ struct NetworkPlan {
     std::shared_ptr<SavedNetworkFiles> saved;
 };
 
-// Records a run as RecordRun does, and saves its network after the planned blocks.
-class SavingRecorder final : public RunEvents {
-public:
-    SavingRecorder(RunRecord& record, const NetworkPlan& plan, const RunParameters& params,
-                   const RunState& state, const RandomSource& random, std::uint32_t seed)
-        : recorder_(record, seed, params.schedule.blocks),
-          record_(record),
-          plan_(plan),
-          blocks_(params.schedule.blocks),
-          state_(state),
-          random_(random) {}
-
-    void setChart(const ChartHistory& chart) { chart_ = chart; }
-
-    void NetworkAccepted(std::uint32_t seed, int attempts, std::span<const double> scores,
-                         const NetworkState& net) override {
-        recorder_.NetworkAccepted(seed, attempts, scores, net);
-        chart_.shift(scores[0]);
-        keep(0);
+// Saves the network after block `block` of run `record.run` where the plan says.
+void SavePlanned(const NetworkPlan& plan, const RunRecord& record, SavedNetwork&& network) {
+    const std::filesystem::path path =
+        plan.saveFolder / NetworkFileName(record.run, network.block);
+    if (std::string problem = SaveNetworkFile(path, network); !problem.empty())
+        throw NetworkSaveFailed("--save-networks: " + path.string() + ": " + problem);
+    std::string sha256;
+    try {
+        sha256 = Sha256OfFile(path);
+    } catch (const std::runtime_error& error) {
+        throw NetworkSaveFailed("--save-networks: " + std::string(error.what()));
     }
-    void NetworkResumed(std::uint32_t seed, int attempts, int block, int patterns,
-                        std::span<const double> scores, const NetworkState& net) override {
-        recorder_.NetworkResumed(seed, attempts, block, patterns, scores, net);
-        if (block == 0)
-            keep(0);
-    }
-    void BlockScored(int block, std::span<const double> scores) override {
-        recorder_.BlockScored(block, scores);
-        chart_.shift(scores[0]);
-    }
-    void BlockEnded(int block, const NetworkState& net) override {
-        recorder_.BlockEnded(block, net);
-        keep(block);
-    }
-    void RunFailed(const RunEnding& ending) override { recorder_.RunFailed(ending); }
-
-private:
-    void keep(int block) {
-        if (plan_.saveFolder.empty() ||
-            !std::binary_search(plan_.saveBlocks.begin(), plan_.saveBlocks.end(), block))
-            return;
-        const SavedNetwork saved =
-            SaveNetwork(state_, random_, chart_, plan_.experimentToml, KELVANE_VERSION,
-                        record_.seed, record_.attempts, block, block == blocks_, record_.scores);
-        const std::filesystem::path path = plan_.saveFolder / NetworkFileName(record_.run, block);
-        if (std::string problem = SaveNetworkFile(path, saved); !problem.empty())
-            throw NetworkSaveFailed("--save-networks: " + path.string() + ": " + problem);
-        std::string sha256;
-        try {
-            sha256 = Sha256OfFile(path);
-        } catch (const std::runtime_error& error) {
-            throw NetworkSaveFailed("--save-networks: " + std::string(error.what()));
-        }
-        plan_.saved->add({record_.run, block, path.string(), std::move(sha256)});
-    }
-
-    RunRecorder recorder_;
-    RunRecord& record_;
-    const NetworkPlan& plan_;
-    int blocks_;
-    const RunState& state_;
-    const RandomSource& random_;
-    ChartHistory chart_;
-};
+    plan.saved->add({record.run, network.block, path.string(), std::move(sha256)});
+}
 
 RunRecord PerformPlannedRun(const NetworkPlan& plan, std::uint64_t run, std::uint32_t seed,
                             const RunParameters& params) {
     RunRecord record;
     RunState state;
     RandomSource random;
-    SavingRecorder recorder(record, plan, params, state, random, seed);
     record.run = run;
+    NetworkKeeper recorder(
+        record, seed, params.schedule.blocks, state, random, plan.experimentToml, KELVANE_VERSION,
+        [&plan](int block) {
+            return !plan.saveFolder.empty() &&
+                   std::binary_search(plan.saveBlocks.begin(), plan.saveBlocks.end(), block);
+        },
+        [&plan, &record](SavedNetwork&& network) { SavePlanned(plan, record, std::move(network)); });
     if (!plan.from) {
         RunToEnd(state, params, random, seed, recorder);
     } else if (plan.resume) {
