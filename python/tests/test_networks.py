@@ -1,12 +1,16 @@
 """kelvane.Network: saved and loaded, read by h5py, runs started from one and
 runs continued to the bits of the run made in one piece."""
 
+from pathlib import Path
+
 import h5py
 import numpy as np
 import pytest
 
 import kelvane
 from conftest import assert_same_bits
+
+EXPERIMENTS = Path(__file__).resolve().parents[2] / "experiments"
 
 
 @pytest.fixture(scope="module")
@@ -97,3 +101,9 @@ def test_a_recorded_network_resumes_to_the_bits_of_its_run(block):
     resumed = kelvane.resume(recorded.networks[block], keep_network=True)
     assert_same_bits(resumed.scores, recorded.scores)
     assert resumed.network == recorded.networks[-1]
+
+
+def test_networks_of_several_patterns_are_not_recorded():
+    experiment = kelvane.Experiment.load(str(EXPERIMENTS / "ab-ac-interleaved.toml"))
+    with pytest.raises(ValueError, match="a Network keeps networks of one pattern"):
+        kelvane.run(1, experiment, record="networks")

@@ -189,6 +189,12 @@ TEST_F(NetworkFilesCli, BadFilesAndOptionsAreRefusedBeforeAnyRunWithOneLine) {
         {{"--resume", "nets/run-000001-block-030.h5", "--start-from",
           "nets/run-000001-block-030.h5"},
          "--start-from cannot go with it"},
+        // A file keeps one pattern: the others would be lost, or never there.
+        {{"--save-networks", "more", "--experiment", KELVANE_EXPERIMENTS_DIR "/ab-ac-interleaved.toml"},
+         "--save-networks: network files keep networks of one pattern; the experiment has"},
+        {{"--start-from", "nets/run-000001-block-030.h5", "--experiment",
+          KELVANE_EXPERIMENTS_DIR "/ab-ac-interleaved.toml"},
+         "--start-from: network files keep networks of one pattern"},
     };
     for (const Case& c : cases) {
         QStringList arguments = c.arguments;
