@@ -8,9 +8,12 @@
 #include <bit>
 #include <cstdint>
 #include <optional>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "experiment/experiment.h"
+#include "experiment/experiment_file.h"
 #include "model/random_source.h"
 #include "run/run_ending.h"
 #include "run/run_recorder.h"
@@ -64,7 +67,12 @@ private:
             return;
         kept = KeptPoint{state_.network, random_.save(),
                          ResumePoint{outcome_.seed, outcome_.attempts, block, outcome_.patterns,
-                                     outcome_.scores}};
+                                     outcome_.scores, {}}};
+        // Patterns drawn besides the target are kept with the network.
+        if (state_.patterns.count() > 1)
+            for (int k = 0; k < state_.patterns.count(); ++k)
+                for (const double value : state_.patterns.pattern(k))
+                    kept->point.patternValues.push_back(value);
     }
 
     RunRecorder recorder_;
@@ -81,17 +89,30 @@ std::vector<std::uint64_t> Bits(const std::vector<double>& values) {
     return bits;
 }
 
-class ResumedRunRecord : public ::testing::TestWithParam<int> {};
+struct ResumeCase {
+    const char* name;
+    // "" for the default experiment, else a shipped one.
+    const char* experiment;
+    int block;
+};
+
+void PrintTo(const ResumeCase& c, std::ostream* os) { *os << c.name; }
+
+class ResumedRunRecord : public ::testing::TestWithParam<ResumeCase> {};
 
 TEST_P(ResumedRunRecord, EqualsTheRecordOfTheRunMadeInOnePiece) {
-    const Experiment experiment;
+    const std::string name = GetParam().experiment;
+    const Experiment experiment =
+        name.empty() ? Experiment{}
+                     : LoadExperiment(std::string(KELVANE_EXPERIMENTS_DIR) + "/" + name);
     const RunParameters& params = experiment.parameters;
     const std::uint32_t seed = 20261217u;
 
     RunOutcome whole;
     RunState state;
     RandomSource random;
-    KeepingRecorder keeping(whole, seed, params.schedule.blocks, state, random, GetParam());
+    KeepingRecorder keeping(whole, seed, params.schedule.blocks, state, random,
+                            GetParam().block);
     ASSERT_EQ(RunToEnd(state, params, random, seed, keeping).how, RunEnd::completed);
     ASSERT_TRUE(keeping.kept.has_value());
 
@@ -112,8 +133,16 @@ TEST_P(ResumedRunRecord, EqualsTheRecordOfTheRunMadeInOnePiece) {
 }
 
 // The accepted network, the first block, the blocks around the first target
-// blocks, and the block before the last.
-INSTANTIATE_TEST_SUITE_P(Blocks, ResumedRunRecord, ::testing::Values(0, 1, 26, 30, 56));
+// blocks, and the block before the last; an experiment of several patterns,
+// some drawn, in the middle of its phases.
+INSTANTIATE_TEST_SUITE_P(
+    Table, ResumedRunRecord,
+    ::testing::Values(ResumeCase{"Block0", "", 0}, ResumeCase{"Block1", "", 1},
+                      ResumeCase{"Block26", "", 26}, ResumeCase{"Block30", "", 30},
+                      ResumeCase{"Block56", "", 56},
+                      ResumeCase{"SeveralPatternsBlock0", "ab-ac-interleaved.toml", 0},
+                      ResumeCase{"SeveralPatternsMiddle", "ab-ac-interleaved.toml", 10}),
+    [](const ::testing::TestParamInfo<ResumeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kelvane
