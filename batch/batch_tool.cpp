@@ -99,10 +99,16 @@ int CompareWithRecord(const Manifest& recorded, const std::string& recordFile,
                       const Manifest& repeated) {
     int status = 0;
     std::string same;
+    // A batch writes one file of each kind, but networks, known by their names.
+    auto sameOutput = [](const ManifestOutput& a, const ManifestOutput& b) {
+        return a.kind == b.kind &&
+               (a.kind != kNetworkOutput || std::filesystem::path(a.file).filename() ==
+                                                std::filesystem::path(b.file).filename());
+    };
     for (const ManifestOutput& output : recorded.outputs) {
         const auto now =
             std::find_if(repeated.outputs.begin(), repeated.outputs.end(),
-                         [&](const ManifestOutput& o) { return o.kind == output.kind; });
+                         [&](const ManifestOutput& o) { return sameOutput(o, output); });
         if (now != repeated.outputs.end() && now->sha256 == output.sha256) {
             same += (same.empty() ? "" : ", ") + output.file;
             continue;
@@ -142,8 +148,8 @@ int RunBatchTool(int argc, char** argv) {
         return parsed.exitStatus;
     // Network files may make the batch a saved run's (--resume).
     BatchOptions options = *parsed.options;
-    PerformRun performRun;
-    if (std::string problem = PrepareNetworkRuns(options, performRun); !problem.empty()) {
+    NetworkRuns networkRuns;
+    if (std::string problem = PrepareNetworkRuns(options, networkRuns); !problem.empty()) {
         Say(problem);
         return 2;
     }
@@ -161,8 +167,11 @@ int RunBatchTool(int argc, char** argv) {
     const std::uint32_t firstSeed = options.seed.value_or(ClockSeed());
     // Every file is checked and opened before the first run, so that a bad
     // name is refused at once and not after hours of work.
+    Manifest manifest = BatchManifest(options, firstSeed);
+    manifest.input = networkRuns.input;
+    manifest.networks = networkRuns.networks;
     BatchWriter writer({options.out, options.summary, options.chart, options.manifest},
-                       BatchManifest(options, firstSeed), options.conditions);
+                       std::move(manifest), options.conditions);
     if (std::string problem = writer.open(); !problem.empty()) {
         Say(problem);
         return 2;
@@ -177,7 +186,7 @@ int RunBatchTool(int argc, char** argv) {
     }
 
     BatchPlan plan = MakePlan(options, firstSeed);
-    plan.performRun = performRun;
+    plan.performRun = networkRuns.perform;
     try {
         if (const int status = PerformRuns(plan, options.quiet, writer); status != 0)
             return status;
@@ -185,6 +194,9 @@ int RunBatchTool(int argc, char** argv) {
         Say(failure.what());
         return 1;
     }
+    if (networkRuns.saved)
+        for (SavedNetworkFiles::File& file : networkRuns.saved->inOrder())
+            writer.addNetwork(file.path, std::move(file.sha256));
     int status =
         FinishBatch(writer, plan.runs * plan.conditionCount(), !options.writesFiles(), "");
     if (status == 0 && options.repeatOf)

@@ -105,6 +105,10 @@ std::string BatchWriter::summaryText() const {
     return text;
 }
 
+void BatchWriter::addNetwork(const std::string& path, std::string sha256) {
+    networks_.emplace_back(path, std::move(sha256));
+}
+
 std::string BatchWriter::complete() {
     if (!files_->write(files_->summary, summaryText()))
         return error();
@@ -121,12 +125,22 @@ std::string BatchWriter::complete() {
         const std::pair<OutputFile*, std::string_view> kinds[] = {{files_->out, kRunsOutput},
                                                                   {files_->summary, kSummaryOutput},
                                                                   {files_->chart, kChartOutput}};
+        const std::string& manifestPath = files_->manifest->path();
         for (const auto& [file, kind] : kinds) {
             if (file)
-                manifest_.outputs.push_back(
-                    {std::string(kind), NameFromManifest(file->path(), files_->manifest->path()),
-                     file->sha256()});
+                manifest_.outputs.push_back({std::string(kind),
+                                             NameFromManifest(file->path(), manifestPath),
+                                             file->sha256()});
         }
+        for (const auto& [path, sha256] : networks_)
+            manifest_.outputs.push_back(
+                {std::string(kNetworkOutput), NameFromManifest(path, manifestPath), sha256});
+        // Files the batch read or saved are named from the manifest too, so
+        // that the folder can move as a whole.
+        if (manifest_.input)
+            manifest_.input->file = NameFromManifest(manifest_.input->file, manifestPath);
+        if (manifest_.networks)
+            manifest_.networks->folder = NameFromManifest(manifest_.networks->folder, manifestPath);
         if (!files_->write(files_->manifest, ManifestToToml(manifest_)))
             return error();
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "results/block_summary.h"
@@ -39,6 +40,9 @@ public:
     // One run's rows and statistics; records come condition by condition, each
     // in run order. False when the write failed.
     bool add(const RunRecord& record);
+    // A network file the runs saved, already in place, for the manifest: listed
+    // after the other outputs, in the order added.
+    void addNetwork(const std::string& path, std::string sha256);
     // Writes the summary, the chart and the manifest. Returns "" or the problem.
     std::string complete();
     // Puts every file in place, the manifest last. Returns "" or the problem.
@@ -71,6 +75,7 @@ private:
     std::vector<BlockSummary> summaries_;
     // The schedule whose phases the chart of one condition marks.
     ScheduleParameters schedule_;
+    std::vector<std::pair<std::string, std::string>> networks_;
     std::string rows_;
 };
 

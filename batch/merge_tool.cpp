@@ -247,6 +247,11 @@ int RunMergeTool(int argc, char** argv, char* program) {
     Manifest batch = shards.front().manifest;
     batch.shard.reset();
     batch.outputs.clear();
+    // The networks the shards saved stay theirs: a merge makes none.
+    batch.networks.reset();
+    if (batch.input)
+        batch.input->file =
+            (fs::path(shards.front().manifestFile).parent_path() / batch.input->file).string();
 
     BatchWriter writer(options.names, batch, conditions);
     if (std::string problem = writer.open(); !problem.empty()) {

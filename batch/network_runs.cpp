@@ -10,7 +10,8 @@
 #include "experiment/experiment_error.h"
 #include "experiment/experiment_file.h"
 #include "network_file/network_file.h"
-#include "run/run_recorder.h"
+#include "network_file/network_keeper.h"
+#include "results/sha256.h"
 #include "run/run_resume.h"
 
 namespace kelvane {
@@ -60,73 +61,37 @@ struct NetworkPlan {
     std::filesystem::path saveFolder;
     std::vector<int> saveBlocks;
     std::string experimentToml;
+    std::shared_ptr<SavedNetworkFiles> saved;
 };
 
-// Records a run as RecordRun does, and saves its network after the planned blocks.
-class SavingRecorder final : public RunEvents {
-public:
-    SavingRecorder(RunRecord& record, const NetworkPlan& plan, const RunParameters& params,
-                   const RunState& state, const RandomSource& random, std::uint32_t seed)
-        : recorder_(record, seed, params.schedule.blocks),
-          record_(record),
-          plan_(plan),
-          blocks_(params.schedule.blocks),
-          state_(state),
-          random_(random) {}
-
-    void setChart(const ChartHistory& chart) { chart_ = chart; }
-
-    void NetworkAccepted(std::uint32_t seed, int attempts, std::span<const double> scores,
-                         const NetworkState& net) override {
-        recorder_.NetworkAccepted(seed, attempts, scores, net);
-        chart_.shift(scores[0]);
-        keep(0);
+// Saves the network after block `block` of run `record.run` where the plan says.
+void SavePlanned(const NetworkPlan& plan, const RunRecord& record, SavedNetwork&& network) {
+    const std::filesystem::path path =
+        plan.saveFolder / NetworkFileName(record.run, network.block);
+    if (std::string problem = SaveNetworkFile(path, network); !problem.empty())
+        throw NetworkSaveFailed("--save-networks: " + path.string() + ": " + problem);
+    std::string sha256;
+    try {
+        sha256 = Sha256OfFile(path);
+    } catch (const std::runtime_error& error) {
+        throw NetworkSaveFailed("--save-networks: " + std::string(error.what()));
     }
-    void NetworkResumed(std::uint32_t seed, int attempts, int block, int patterns,
-                        std::span<const double> scores, const NetworkState& net) override {
-        recorder_.NetworkResumed(seed, attempts, block, patterns, scores, net);
-        if (block == 0)
-            keep(0);
-    }
-    void BlockScored(int block, std::span<const double> scores) override {
-        recorder_.BlockScored(block, scores);
-        chart_.shift(scores[0]);
-    }
-    void BlockEnded(int block, const NetworkState& net) override {
-        recorder_.BlockEnded(block, net);
-        keep(block);
-    }
-    void RunFailed(const RunEnding& ending) override { recorder_.RunFailed(ending); }
-
-private:
-    void keep(int block) {
-        if (plan_.saveFolder.empty() ||
-            !std::binary_search(plan_.saveBlocks.begin(), plan_.saveBlocks.end(), block))
-            return;
-        const SavedNetwork saved =
-            SaveNetwork(state_, random_, chart_, plan_.experimentToml, KELVANE_VERSION,
-                        record_.seed, record_.attempts, block, block == blocks_, record_.scores);
-        const std::filesystem::path path = plan_.saveFolder / NetworkFileName(record_.run, block);
-        if (std::string problem = SaveNetworkFile(path, saved); !problem.empty())
-            throw NetworkSaveFailed("--save-networks: " + path.string() + ": " + problem);
-    }
-
-    RunRecorder recorder_;
-    RunRecord& record_;
-    const NetworkPlan& plan_;
-    int blocks_;
-    const RunState& state_;
-    const RandomSource& random_;
-    ChartHistory chart_;
-};
+    plan.saved->add({record.run, network.block, path.string(), std::move(sha256)});
+}
 
 RunRecord PerformPlannedRun(const NetworkPlan& plan, std::uint64_t run, std::uint32_t seed,
                             const RunParameters& params) {
     RunRecord record;
     RunState state;
     RandomSource random;
-    SavingRecorder recorder(record, plan, params, state, random, seed);
     record.run = run;
+    NetworkKeeper recorder(
+        record, seed, params.schedule.blocks, state, random, plan.experimentToml, KELVANE_VERSION,
+        [&plan](int block) {
+            return !plan.saveFolder.empty() &&
+                   std::binary_search(plan.saveBlocks.begin(), plan.saveBlocks.end(), block);
+        },
+        [&plan, &record](SavedNetwork&& network) { SavePlanned(plan, record, std::move(network)); });
     if (!plan.from) {
         RunToEnd(state, params, random, seed, recorder);
     } else if (plan.resume) {
@@ -145,7 +110,24 @@ RunRecord PerformPlannedRun(const NetworkPlan& plan, std::uint64_t run, std::uin
 
 }  // namespace
 
-std::string PrepareNetworkRuns(BatchOptions& options, PerformRun& perform) {
+void SavedNetworkFiles::add(File file) {
+    const std::lock_guard lock(mutex_);
+    files_.push_back(std::move(file));
+}
+
+std::vector<SavedNetworkFiles::File> SavedNetworkFiles::inOrder() const {
+    std::vector<File> files;
+    {
+        const std::lock_guard lock(mutex_);
+        files = files_;
+    }
+    std::sort(files.begin(), files.end(), [](const File& a, const File& b) {
+        return a.run != b.run ? a.run < b.run : a.block < b.block;
+    });
+    return files;
+}
+
+std::string PrepareNetworkRuns(BatchOptions& options, NetworkRuns& runs) {
     if (options.saveNetworks.empty() && options.saveBlocks.empty() && options.startFrom.empty() &&
         options.resume.empty())
         return {};
@@ -156,10 +138,17 @@ std::string PrepareNetworkRuns(BatchOptions& options, PerformRun& perform) {
     if (!options.resume.empty() && (!options.sweeps.empty() || options.shard))
         return "--resume: continues one saved run; --sweep and --shard cannot go with it";
 
-    // A manifest records a batch by its experiment and seed alone, so it could
-    // not repeat runs that begin with a network file: none is written for them.
-    if (!options.startFrom.empty() || !options.resume.empty())
-        options.manifest.clear();
+    // A network file keeps one stored pattern, the target; a network of several
+    // would be saved or continued without the others, so it is refused before any run.
+    for (const SweepCondition& condition : options.conditions) {
+        const int patterns = condition.experiment.parameters.model.patternCount();
+        if (patterns > 1)
+            return std::string(!options.saveNetworks.empty() ? "--save-networks"
+                               : !options.startFrom.empty()  ? "--start-from"
+                                                             : "--resume") +
+                   ": network files keep networks of one pattern; the experiment has " +
+                   std::to_string(patterns);
+    }
 
     auto plan = std::make_shared<NetworkPlan>();
     const std::string& file = options.resume.empty() ? options.startFrom : options.resume;
@@ -167,6 +156,14 @@ std::string PrepareNetworkRuns(BatchOptions& options, PerformRun& perform) {
         try {
             plan->from = std::make_shared<const SavedNetwork>(LoadNetworkFile(file));
         } catch (const NetworkFileError& error) {
+            return (options.resume.empty() ? "--start-from: " : "--resume: ") +
+                   std::string(error.what());
+        }
+        // The manifest keeps the bytes the runs began with, for a repeat to check.
+        try {
+            runs.input = ManifestInput{options.resume.empty() ? "--start-from" : "--resume", file,
+                                       Sha256OfFile(file)};
+        } catch (const std::runtime_error& error) {
             return (options.resume.empty() ? "--start-from: " : "--resume: ") +
                    std::string(error.what());
         }
@@ -218,8 +215,11 @@ std::string PrepareNetworkRuns(BatchOptions& options, PerformRun& perform) {
                    ": not a folder that can be written";
         plan->saveFolder = options.saveNetworks;
         plan->experimentToml = ExperimentToToml(options.experiment);
+        plan->saved = std::make_shared<SavedNetworkFiles>();
+        runs.networks = ManifestNetworks{options.saveNetworks, plan->saveBlocks};
+        runs.saved = plan->saved;
     }
-    perform = [plan](std::uint64_t run, std::uint32_t seed, const RunParameters& params) {
+    runs.perform = [plan](std::uint64_t run, std::uint32_t seed, const RunParameters& params) {
         return PerformPlannedRun(*plan, run, seed, params);
     };
     return {};

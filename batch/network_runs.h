@@ -6,10 +6,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "batch/batch_options.h"
+#include "results/manifest.h"
 #include "results/run_record.h"
 
 namespace kelvane {
@@ -23,11 +28,41 @@ public:
 using PerformRun =
     std::function<RunRecord(std::uint64_t run, std::uint32_t seed, const RunParameters& params)>;
 
+// The network files the runs saved, each with the SHA-256 of its bytes. Runs on
+// several threads add to it; the manifest lists them in run and block order,
+// whichever run finished first.
+class SavedNetworkFiles {
+public:
+    struct File {
+        std::uint64_t run = 0;
+        int block = 0;
+        std::string path;
+        std::string sha256;
+    };
+    void add(File file);
+    std::vector<File> inOrder() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<File> files_;
+};
+
+// How the batch's runs meet network files, and what its manifest says of them.
+struct NetworkRuns {
+    // Set when runs must be performed otherwise than from their seed alone.
+    PerformRun perform;
+    // The network file the runs begin with, named as on the command line.
+    std::optional<ManifestInput> input;
+    // Where and after which blocks networks are saved, the folder as given.
+    std::optional<ManifestNetworks> networks;
+    // The files saved; null when none are.
+    std::shared_ptr<SavedNetworkFiles> saved;
+};
+
 // Reads the network file and checks the options against each other and against
 // the experiment, before any run: "" or the refusal, one line for exit status 2.
 // --resume makes the batch the saved run alone: its experiment (unless one was
-// given), its seed, one run. `perform` is set when runs must be performed
-// otherwise than from their seed alone.
-std::string PrepareNetworkRuns(BatchOptions& options, PerformRun& perform);
+// given), its seed, one run.
+std::string PrepareNetworkRuns(BatchOptions& options, NetworkRuns& runs);
 
 }  // namespace kelvane

@@ -5,7 +5,14 @@
 
 namespace kelvane {
 
-std::string PrepareNetworkRuns(BatchOptions& options, PerformRun& /*perform*/) {
+void SavedNetworkFiles::add(File file) {
+    const std::lock_guard lock(mutex_);
+    files_.push_back(std::move(file));
+}
+
+std::vector<SavedNetworkFiles::File> SavedNetworkFiles::inOrder() const { return {}; }
+
+std::string PrepareNetworkRuns(BatchOptions& options, NetworkRuns& /*runs*/) {
     for (const auto& [name, value] :
          {std::pair<const char*, const std::string&>{"--save-networks", options.saveNetworks},
           {"--save-blocks", options.saveBlocks},

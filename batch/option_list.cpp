@@ -147,15 +147,15 @@ std::vector<OptionRow> MakeOptionList() {
              return app.add_option(name, line.options.saveBlocks);
          }},
         {"--start-from", "FILE.h5",
-         "Start every run from this saved network instead of preparing one (no manifest is "
-         "written)",
+         "Start every run from this saved network instead of preparing one (the manifest "
+         "records its SHA-256)",
          "a network file", false, false, FileNameProblem,
          [](CLI::App& app, const std::string& name, CommandLine& line) {
              return app.add_option(name, line.options.startFrom);
          }},
         {"--resume", "FILE.h5",
          "Continue the run saved in this network file to the end of its experiment (or the "
-         "experiment given; no manifest is written)",
+         "experiment given; the manifest records its SHA-256)",
          "a network file", false, false, FileNameProblem,
          [](CLI::App& app, const std::string& name, CommandLine& line) {
              return app.add_option(name, line.options.resume);

@@ -7,10 +7,13 @@
 #include <limits>
 #include <optional>
 #include <type_traits>
+#include <vector>
 
 #include <pybind11/numpy.h>
 
 #include "experiment/experiment.h"
+#include "experiment/experiment_file.h"
+#include "network_file/network_keeper.h"
 #include "python/bindings.h"
 #include "results/batch_limits.h"
 #include "results/block_summary.h"
@@ -88,11 +91,17 @@ void CopyNetworks(const RunOutcome& outcome, int units, double* target, double* 
     }
 }
 
-py::tuple Run(std::uint32_t seed, const Experiment& experiment, bool activations, bool weights) {
+py::tuple Run(std::uint32_t seed, const Experiment& experiment, bool activations, bool weights,
+              bool networks) {
     const RunParameters& params = experiment.parameters;
     const py::ssize_t blocks = params.schedule.blocks;
     const py::ssize_t units = params.model.units;
     const py::ssize_t patterns = params.model.patternCount();
+    // A Network keeps one stored pattern, the target, as its file does.
+    if (networks && patterns > 1)
+        throw py::value_error("record=\"networks\": a Network keeps networks of one pattern; the "
+                              "experiment has " +
+                              std::to_string(patterns));
     py::array_t<double> scores = NaNArray({blocks + 1});
     py::array_t<double> patternScores = NaNArray({blocks + 1, patterns});
     // NaN when no network was accepted (a failed preparation, or a fault in it).
@@ -112,22 +121,40 @@ py::tuple Run(std::uint32_t seed, const Experiment& experiment, bool activations
         weightArray = std::move(array);
     }
     RunOutcome outcome;
+    // Every block's network as a network file keeps it, when asked for.
+    std::vector<SavedNetwork> kept;
     {
         py::gil_scoped_release computing;
-        RunRecorder recorder(outcome, seed, params.schedule.blocks,
-                             weights       ? KeptNetworks::activationsAndWeights
-                             : activations ? KeptNetworks::activations
-                                           : KeptNetworks::none);
+        const KeptNetworks arrays = weights       ? KeptNetworks::activationsAndWeights
+                                    : activations ? KeptNetworks::activations
+                                                  : KeptNetworks::none;
         RunState state;
         RandomSource random;
-        RunToEnd(state, params, random, seed, recorder);
+        if (networks) {
+            NetworkKeeper keeper(
+                outcome, seed, params.schedule.blocks, state, random, ExperimentToToml(experiment),
+                KELVANE_VERSION, [](int /*block*/) { return true; },
+                [&kept](SavedNetwork&& network) { kept.push_back(std::move(network)); }, arrays);
+            RunToEnd(state, params, random, seed, keeper);
+        } else {
+            RunRecorder recorder(outcome, seed, params.schedule.blocks, arrays);
+            RunToEnd(state, params, random, seed, recorder);
+        }
         CopyScores(outcome, scores.mutable_data(), patternScores.mutable_data());
         CopyNetworks(outcome, params.model.units, target.mutable_data(), activationData,
                      weightData);
     }
+    py::object networkList = py::none();
+    if (networks) {
+        py::list list;
+        for (SavedNetwork& network : kept)
+            list.append(py::cast(std::move(network)));
+        networkList = std::move(list);
+    }
     return py::make_tuple(std::move(scores), outcome.attempts, FaultOf(outcome), std::move(target),
                           std::move(activationArray), std::move(weightArray),
-                          std::move(patternScores), PatternNameList(experiment));
+                          std::move(patternScores), PatternNameList(experiment),
+                          std::move(networkList));
 }
 
 // Checks for Ctrl+C (and any other signal Python handles) at most every tenth
@@ -247,9 +274,9 @@ py::tuple Batch(std::uint32_t firstSeed, std::uint64_t runs, const Experiment& e
 
 void BindRuns(py::module_& m) {
     m.def("_run", &Run, py::arg("seed"), py::arg("experiment"), py::arg("activations"),
-          py::arg("weights"),
+          py::arg("weights"), py::arg("networks"),
           "One run: (scores, attempts, fault, target, activations or None, weights or None, "
-          "pattern scores, pattern names).");
+          "pattern scores, pattern names, every block's Network or None).");
     m.def("_batch", &Batch, py::arg("first_seed"), py::arg("runs"), py::arg("experiment"),
           py::arg("threads"),
           "Runs in order on threads: (scores, seeds, attempts, faults, summary columns, "

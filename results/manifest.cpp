@@ -1,6 +1,7 @@
 #include "results/manifest.h"
 
 #include <charconv>
+#include <limits>
 
 #include <toml++/toml.h>
 
@@ -55,6 +56,10 @@ public:
         manifest.settings = texts(batch, "set", "batch.");
         if (batch.contains("shard"))
             manifest.shard = shard(batch, manifest.runs);
+        if (root_.contains("input"))
+            manifest.input = input(table(root_, "input"));
+        if (root_.contains("networks"))
+            manifest.networks = networks(table(root_, "networks"));
         if (const toml::array* sweeps = root_["sweep"].as_array()) {
             for (const toml::node& node : *sweeps)
                 manifest.sweeps.push_back(sweep(node));
@@ -62,12 +67,18 @@ public:
         if (const toml::array* outputs = root_["output"].as_array()) {
             for (const toml::node& node : *outputs) {
                 ManifestOutput listed = output(node);
-                // A batch writes one file of each kind; a repeat could not
-                // make a second.
+                if (listed.kind == kNetworkOutput && !manifest.networks)
+                    fail(&node, "output.kind \"network\" needs the [networks] table that says "
+                                "where and when the networks were saved");
+                // A batch writes one file of each kind but networks; a repeat
+                // could not make a second.
                 for (const ManifestOutput& earlier : manifest.outputs)
-                    if (earlier.kind == listed.kind)
-                        fail(&node, "output.kind " + TomlQuoted(listed.kind) +
-                                        " is listed twice; a batch writes one file of each kind");
+                    if (earlier.kind == listed.kind &&
+                        (listed.kind != kNetworkOutput || earlier.file == listed.file))
+                        fail(&node, "output " + TomlQuoted(listed.file) + " of kind " +
+                                        TomlQuoted(listed.kind) +
+                                        " is listed twice; a batch writes one file of each kind "
+                                        "and each network once");
                 manifest.outputs.push_back(std::move(listed));
             }
         }
@@ -175,13 +186,54 @@ private:
         ManifestOutput result{text(*entry, "kind", "output."), text(*entry, "file", "output."),
                               text(*entry, "sha256", "output.")};
         if (result.kind != kRunsOutput && result.kind != kSummaryOutput &&
-            result.kind != kChartOutput)
+            result.kind != kChartOutput && result.kind != kNetworkOutput)
             fail(entry->get("kind"),
-                 "output.kind must be \"runs\", \"summary\" or \"chart\"; found " +
+                 "output.kind must be \"runs\", \"summary\", \"chart\" or \"network\"; "
+                 "found " +
                      TomlQuoted(result.kind));
-        if (result.sha256.size() != 64 ||
-            result.sha256.find_first_not_of("0123456789abcdef") != std::string::npos)
-            fail(entry->get("sha256"), "output.sha256 must be 64 hexadecimal digits");
+        checkSha256(*entry, "output.");
+        return result;
+    }
+
+    void checkSha256(const toml::table& entry, std::string_view prefix) const {
+        const std::string sha256 = text(entry, "sha256", prefix);
+        if (sha256.size() != 64 || sha256.find_first_not_of("0123456789abcdef") != std::string::npos)
+            fail(entry.get("sha256"), std::string(prefix) + "sha256 must be 64 hexadecimal digits");
+    }
+
+    ManifestInput input(const toml::table& entry) const {
+        ManifestInput result{text(entry, "option", "input."), text(entry, "file", "input."),
+                             text(entry, "sha256", "input.")};
+        if (result.option != "--start-from" && result.option != "--resume")
+            fail(entry.get("option"), "input.option must be \"--start-from\" or \"--resume\"; "
+                                      "found " +
+                                          TomlQuoted(result.option));
+        if (result.file.empty())
+            fail(entry.get("file"), "input.file must name the network file");
+        checkSha256(entry, "input.");
+        return result;
+    }
+
+    ManifestNetworks networks(const toml::table& entry) const {
+        ManifestNetworks result{text(entry, "folder", "networks."), {}};
+        if (result.folder.empty())
+            fail(entry.get("folder"), "networks.folder must name a folder");
+        const toml::array* blocks = required(entry, "blocks", "networks.").as_array();
+        bool good = blocks && !blocks->empty();
+        if (good) {
+            for (const toml::node& element : *blocks) {
+                const std::optional<std::int64_t> block = element.value_exact<std::int64_t>();
+                // Ascending and below any schedule's length, as the batch writes them.
+                good = block && *block >= 0 && *block <= std::numeric_limits<int>::max() &&
+                       (result.blocks.empty() || *block > result.blocks.back());
+                if (!good)
+                    break;
+                result.blocks.push_back(static_cast<int>(*block));
+            }
+        }
+        if (!good)
+            fail(entry.get("blocks"),
+                 "networks.blocks must be a list of block numbers from 0 upwards, ascending");
         return result;
     }
 
@@ -223,6 +275,17 @@ std::optional<std::string> BatchDifference(const Manifest& a, const Manifest& b)
         return "the runs";
     if (shards(a) != shards(b))
         return "the number of shards";
+    // The network the runs began with is the same when its bytes are, wherever it lies.
+    auto inputOf = [](const Manifest& m) {
+        return m.input ? m.input->option + " " + m.input->sha256 : std::string();
+    };
+    if (inputOf(a) != inputOf(b))
+        return "the network file the runs began with";
+    auto savedBlocks = [](const Manifest& m) {
+        return m.networks ? m.networks->blocks : std::vector<int>();
+    };
+    if (a.networks.has_value() != b.networks.has_value() || savedBlocks(a) != savedBlocks(b))
+        return "--save-networks or --save-blocks";
     return std::nullopt;
 }
 
@@ -250,6 +313,17 @@ std::string ManifestToToml(const Manifest& manifest) {
         TomlQuotedList(manifest.settings) + "\n";
     if (manifest.shard)
         text += "shard = " + TomlQuoted(ShardText(*manifest.shard)) + "\n";
+    if (manifest.input)
+        text += "\n# The network file the runs began with; a repeat needs these very bytes.\n"
+                "[input]\noption = " +
+                TomlQuoted(manifest.input->option) + "\nfile = " + TomlQuoted(manifest.input->file) +
+                "\nsha256 = " + TomlQuoted(manifest.input->sha256) + "\n";
+    if (manifest.networks) {
+        text += "\n[networks]\nfolder = " + TomlQuoted(manifest.networks->folder) + "\nblocks = [";
+        for (std::size_t i = 0; i < manifest.networks->blocks.size(); ++i)
+            text += (i == 0 ? "" : ", ") + IntegerText(manifest.networks->blocks[i]);
+        text += "]\n";
+    }
     for (const SweepAxis& axis : manifest.sweeps)
         text +=
             "\n[[sweep]]\nkey = " + TomlQuoted(axis.key) +

@@ -27,13 +27,34 @@ inline constexpr std::int64_t kManifestFormat = 1;
 inline constexpr std::string_view kRunsOutput = "runs";
 inline constexpr std::string_view kSummaryOutput = "summary";
 inline constexpr std::string_view kChartOutput = "chart";
+// A network saved during the runs; a batch saves any number of them.
+inline constexpr std::string_view kNetworkOutput = "network";
 
 struct ManifestOutput {
-    std::string kind;  // kRunsOutput, kSummaryOutput or kChartOutput
+    std::string kind;  // kRunsOutput, kSummaryOutput, kChartOutput or kNetworkOutput
     // Relative to the manifest's folder, with '/' between folders.
     std::string file;
     std::string sha256;  // 64 lowercase hexadecimal digits
     friend bool operator==(const ManifestOutput&, const ManifestOutput&) = default;
+};
+
+// The network file every run began with: --start-from (each run starts from
+// it) or --resume (the batch continues it). A repeat needs those very bytes.
+struct ManifestInput {
+    std::string option;  // "--start-from" or "--resume"
+    // Relative to the manifest's folder, as the outputs are.
+    std::string file;
+    std::string sha256;
+    friend bool operator==(const ManifestInput&, const ManifestInput&) = default;
+};
+
+// Where and after which blocks the runs saved their networks (--save-networks,
+// --save-blocks); the files themselves are outputs of kind kNetworkOutput.
+struct ManifestNetworks {
+    // Relative to the manifest's folder.
+    std::string folder;
+    std::vector<int> blocks;  // ascending, 0 for the accepted network
+    friend bool operator==(const ManifestNetworks&, const ManifestNetworks&) = default;
 };
 
 struct Manifest {
@@ -52,12 +73,14 @@ struct Manifest {
     // Runs of every condition in the whole batch, all shards together.
     std::uint64_t runs = 0;
     std::optional<ShardSlice> shard;
+    std::optional<ManifestInput> input;
+    std::optional<ManifestNetworks> networks;
     std::vector<ManifestOutput> outputs;
 };
 
 // What two manifests disagree on among the things that decide the results (all
-// but the shard's index and the outputs), such as "the first seed"; nothing
-// when they describe shards of one batch.
+// but the shard's index, the outputs and where files lie), such as "the first
+// seed"; nothing when they describe shards of one batch.
 std::optional<std::string> BatchDifference(const Manifest& a, const Manifest& b);
 
 class ManifestError : public std::runtime_error {

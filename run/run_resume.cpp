@@ -1,6 +1,7 @@
 #include "run/run_resume.h"
 
 #include <algorithm>
+#include <span>
 #include <stdexcept>
 
 #include "run/run_schedule.h"
@@ -19,7 +20,19 @@ RunEnding ResumeToEnd(RunState& state, const RunParameters& params, UniformSourc
     SizeRunState(state, params);
     if (state.patterns.count() != point.patterns)
         throw std::invalid_argument("a run resumed with other patterns than its experiment's");
-    state.patterns.SetPattern(0, state.network.TargetPattern);
+    if (point.patternValues.empty()) {
+        state.patterns.SetPattern(0, state.network.TargetPattern);
+    } else {
+        // Drawn patterns besides the target exist nowhere else: the run needs
+        // the values it drew to continue to its own bits.
+        const auto units = static_cast<std::size_t>(params.model.units);
+        if (point.patternValues.size() != patterns * units)
+            throw std::invalid_argument("a run resumed with pattern values of another size");
+        for (std::size_t k = 0; k < patterns; ++k)
+            state.patterns.SetPattern(
+                static_cast<int>(k),
+                std::span<const double>(point.patternValues).subspan(k * units, units));
+    }
     std::copy(point.scores.end() - static_cast<std::ptrdiff_t>(patterns), point.scores.end(),
               state.scores.begin());
     state.accessibilityScore = state.scores.front();

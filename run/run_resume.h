@@ -26,6 +26,10 @@ struct ResumePoint {
     int patterns = 1;
     // The scores of blocks 0..block, `patterns` each.
     std::vector<double> scores;
+    // Every pattern's values, one after another in declaration order
+    // (`patterns` x units). Empty: the network's target is the first pattern
+    // and the experiment gives the others, which holds for a run of one pattern.
+    std::vector<double> patternValues;
 };
 
 // Continues a run whose state holds the network after `point.block` (its units

@@ -6,6 +6,8 @@
 #   experiment  experiment files with --set values (fuzz/experiment_corpus/)
 #   manifest    manifests, as --repeat and merge read them (fuzz/manifest_corpus/)
 #   runs_file   runs files, as merge reads them (fuzz/runs_file_corpus/)
+#   network_file  network files (HDF5), as every front end reads them
+#               (fuzz/network_file_corpus/)
 # Inputs it finds go to build/fuzz/found/FUZZER/corpus; an input that breaks
 # the fuzzer's property or crashes goes to build/fuzz/found/FUZZER/crashes and
 # makes the script fail.
@@ -20,8 +22,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-usage="usage: scripts/fuzz.sh [fault|experiment|manifest|runs_file] [SECONDS] [--keep] | --replay"
-fuzzers=(fault experiment manifest runs_file)
+usage="usage: scripts/fuzz.sh [fault|experiment|manifest|runs_file|network_file] [SECONDS] [--keep] | --replay"
+fuzzers=(fault experiment manifest runs_file network_file)
 name=fault
 seconds=60
 keep=0
@@ -30,7 +32,7 @@ for arg in "$@"; do
   case "$arg" in
     --keep) keep=1 ;;
     --replay) replay=1 ;;
-    fault | experiment | manifest | runs_file) name="$arg" ;;
+    fault | experiment | manifest | runs_file | network_file) name="$arg" ;;
     *[!0-9]* | "") echo "$usage" >&2; exit 2 ;;
     *) seconds="$arg" ;;
   esac
@@ -38,6 +40,8 @@ done
 
 corpus_of() { if [ "$1" = fault ]; then echo fuzz/corpus; else echo "fuzz/$1_corpus"; fi; }
 dict_of() { if [ -f "fuzz/$1.dict" ]; then echo "-dict=fuzz/$1.dict"; fi; }
+# A network file of a few units is some 18 KB: HDF5's headers and the experiment's text.
+max_len_of() { if [ "$1" = network_file ]; then echo 32768; else echo 4096; fi; }
 
 bash scripts/setup.sh --tests
 cmake --preset fuzz >/dev/null
@@ -46,6 +50,8 @@ for f in "${fuzzers[@]}"; do targets+=("kelvane_${f}_fuzzer"); done
 cmake --build --preset fuzz --target "${targets[@]}" >/dev/null
 
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1"
+# What other libraries keep for the life of the process (HDF5's GnuTLS) is not the reader's.
+export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 problems='property violated|ERROR: |runtime error|SUMMARY'
 
@@ -75,7 +81,7 @@ mkdir -p "$work" "$crashes"
 
 status=0
 # shellcheck disable=SC2046 # the dictionary option is one word or none
-"$fuzzer" -max_total_time="$seconds" -max_len=4096 -timeout=20 -print_final_stats=1 \
+"$fuzzer" -max_total_time="$seconds" -max_len="$(max_len_of "$name")" -timeout=20 -print_final_stats=1 \
   $(dict_of "$name") -artifact_prefix="$crashes/" "$work" "$corpus" >"$log" 2>&1 || status=$?
 
 # libFuzzer's closing lines: "#N DONE cov: C ft: F corp: ..." and the final stats.
@@ -101,7 +107,7 @@ fi
 
 if [ "$keep" -eq 1 ]; then
   # Edges only (no hit counts), so that only inputs reaching new code are kept.
-  "$fuzzer" -merge=1 -use_counters=0 -max_len=4096 "$corpus" "$work" >>"$log" 2>&1
+  "$fuzzer" -merge=1 -use_counters=0 -max_len="$(max_len_of "$name")" "$corpus" "$work" >>"$log" 2>&1
   echo "fuzz: $corpus now holds $(ls "$corpus" | wc -l) inputs"
 fi
 echo "fuzz: no crash, the property held"

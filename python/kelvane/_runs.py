@@ -14,7 +14,7 @@ from ._kelvane import Experiment, Network
 _MAX_SEED = 2**32 - 1
 _MAX_RUNS = _kelvane._MAX_RUNS
 _MAX_THREADS = _kelvane._MAX_THREADS
-_RECORDABLE = ("activations", "weights")
+_RECORDABLE = ("activations", "weights", "networks")
 
 
 class Fault(NamedTuple):
@@ -42,6 +42,11 @@ class RunResult:
     from unit j to unit i) hold the network that scores[b] was measured on: row
     0 the network the preparation accepted, row b the network after block b.
     They are None unless run was asked to record them; NaN after a fault.
+    networks[b] (asked for with "networks") is the kelvane.Network after block
+    b, random stream included, as `kelvane-batch --save-networks DIR
+    --save-blocks b` saves it: networks[b].save(path) writes the same bytes,
+    and kelvane.resume(networks[b]) continues the run to its own bits. After a
+    fault it ends with the last block completed.
     pattern_scores ((blocks + 1) x patterns) holds every pattern's score, the
     patterns named by patterns in declaration order; scores is its first
     column. A block a fault struck in is NaN for every pattern.
@@ -60,6 +65,7 @@ class RunResult:
     (keep_network=True) and the run completed; network.save(path) writes it."""
     pattern_scores: Optional[np.ndarray] = None
     patterns: List[str] = field(default_factory=list)
+    networks: Optional[List[Network]] = None
 
     @property
     def completed(self) -> bool:
@@ -142,7 +148,8 @@ def _recorded(record: Union[str, Iterable[str]]) -> set:
     unknown = wanted - set(_RECORDABLE)
     if unknown:
         raise ValueError(
-            f"record takes {_RECORDABLE[0]!r} and {_RECORDABLE[1]!r}; found {sorted(unknown)!r}"
+            f"record takes {', '.join(repr(name) for name in _RECORDABLE[:-1])} and "
+            f"{_RECORDABLE[-1]!r}; found {sorted(unknown)!r}"
         )
     return wanted
 
@@ -160,7 +167,8 @@ def run(
     preparation drew that seed and run 1 of `kelvane-batch --seed SEED`.
     experiment defaults to Experiment(). record asks for the network the
     preparation accepted and the network after each block: "activations",
-    "weights", or both as a tuple.
+    "weights" (arrays), "networks" (kelvane.Network objects, which save and
+    resume), or several as a tuple.
 
     start, a kelvane.Network, starts the run from that network instead of
     preparing one (as `kelvane-batch --start-from`): the seed reseeds the
@@ -193,8 +201,8 @@ def run(
             target=target,
             network=end,
         )
-    scores, attempts, fault, target, activations, weights, pattern_scores, patterns = _kelvane._run(
-        seed, experiment, "activations" in wanted, "weights" in wanted
+    scores, attempts, fault, target, activations, weights, pattern_scores, patterns, networks = _kelvane._run(
+        seed, experiment, "activations" in wanted, "weights" in wanted, "networks" in wanted
     )
     return RunResult(
         seed=seed,
@@ -207,6 +215,7 @@ def run(
         weights=weights,
         pattern_scores=pattern_scores,
         patterns=patterns,
+        networks=networks,
     )
 
 

@@ -243,7 +243,7 @@ BAD_CALLS = [
     (lambda: kelvane.run(1, "spaced.toml"), TypeError,
      "experiment must be a kelvane.Experiment (Experiment.load(path) reads a file); found str"),
     (lambda: kelvane.run(1, record="spikes"), ValueError,
-     "record takes 'activations' and 'weights'; found ['spikes']"),
+     "record takes 'activations', 'weights' and 'networks'; found ['spikes']"),
     (lambda: kelvane.batch(1, -5), ValueError, "runs must be a whole number from 1 to 1000000; found -5"),
     (lambda: kelvane.batch(1, 0), ValueError, "runs must be a whole number from 1 to 1000000; found 0"),
     (lambda: kelvane.batch(1, "10"), TypeError, "runs must be an int; found str '10'"),

@@ -1,12 +1,16 @@
 """kelvane.Network: saved and loaded, read by h5py, runs started from one and
 runs continued to the bits of the run made in one piece."""
 
+from pathlib import Path
+
 import h5py
 import numpy as np
 import pytest
 
 import kelvane
 from conftest import assert_same_bits
+
+EXPERIMENTS = Path(__file__).resolve().parents[2] / "experiments"
 
 
 @pytest.fixture(scope="module")
@@ -72,3 +76,34 @@ def test_bad_network_files_are_value_errors(tmp_path):
         kelvane.load_network(str(text))
     with pytest.raises(ValueError, match="no such file"):
         kelvane.load_network(str(tmp_path / "none.h5"))
+
+
+def test_recorded_networks_are_the_ones_the_batch_tool_saves(tmp_path, run_batch_tool):
+    done = run_batch_tool("--seed", 3, "--runs", 1, "--save-networks", "nets",
+                          "--save-blocks", "0, 30, 57", cwd=tmp_path)
+    assert done.returncode == 0, done.stderr
+    recorded = kelvane.run(3, record=("networks", "weights"))
+    assert [network.block for network in recorded.networks] == list(range(58))
+    for block in (0, 30, 57):
+        network = recorded.networks[block]
+        path = tmp_path / f"recorded-{block}.h5"
+        network.save(str(path))
+        assert path.read_bytes() == (tmp_path / "nets" / f"run-000001-block-{block:03d}.h5").read_bytes()
+        assert_same_bits(network.weights, recorded.weights[block])
+        assert_same_bits(network.scores[:, 0], recorded.scores[: block + 1])
+    # Without "networks", none are made.
+    assert kelvane.run(3, record="weights").networks is None
+
+
+@pytest.mark.parametrize("block", [0, 1, 26, 30, 56])
+def test_a_recorded_network_resumes_to_the_bits_of_its_run(block):
+    recorded = kelvane.run(5, record="networks")
+    resumed = kelvane.resume(recorded.networks[block], keep_network=True)
+    assert_same_bits(resumed.scores, recorded.scores)
+    assert resumed.network == recorded.networks[-1]
+
+
+def test_networks_of_several_patterns_are_not_recorded():
+    experiment = kelvane.Experiment.load(str(EXPERIMENTS / "ab-ac-interleaved.toml"))
+    with pytest.raises(ValueError, match="a Network keeps networks of one pattern"):
+        kelvane.run(1, experiment, record="networks")

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -48,9 +49,101 @@ TEST_F(NetworkFilesCli, AResumedRunWritesTheRunsFileOfTheRunMadeInOnePiece) {
         ASSERT_TRUE(resumed.endedNormallyWith(0)) << resumed.err;
         EXPECT_EQ(ReadFile(path("resumed.csv")), ReadFile(path("one.csv"))) << block;
     }
-    // Its manifest could not say how to repeat it.
-    EXPECT_FALSE(QFile::exists(path("resumed.manifest.toml")));
-    EXPECT_TRUE(QFile::exists(path("one.manifest.toml")));
+}
+
+TEST_F(NetworkFilesCli, TheManifestListsTheSavedNetworksAndARepeatMakesTheirBytesAgain) {
+    const std::string manifest = ReadFile(path("whole.manifest.toml"));
+    EXPECT_NE(manifest.find("[networks]\nfolder = \"nets\"\nblocks = [0, 30, 57]\n"),
+              std::string::npos)
+        << manifest;
+    const QStringList saved = FolderEntries(path("nets"));
+    ASSERT_EQ(saved.size(), 6);
+    std::size_t listedAt = 0;
+    for (const QString& name : saved) {
+        const QByteArray digest = QCryptographicHash::hash(
+            QByteArray::fromStdString(ReadFile(path("nets/" + name))), QCryptographicHash::Sha256);
+        const std::string entry = "kind = \"network\"\nfile = \"nets/" + name.toStdString() +
+                                  "\"\nsha256 = \"" + digest.toHex().toStdString() + "\"\n";
+        // In run and block order, whichever thread saved first.
+        const std::size_t at = manifest.find(entry);
+        ASSERT_NE(at, std::string::npos) << entry;
+        EXPECT_GT(at, listedAt) << entry;
+        listedAt = at;
+    }
+
+    const BatchResult repeated =
+        RunBatch({"--repeat", "whole.manifest.toml", "--out-dir", "again"}, folder_.path());
+    ASSERT_TRUE(repeated.endedNormallyWith(0)) << repeated.err;
+    EXPECT_NE(repeated.err.find("every byte is the same"), std::string::npos) << repeated.err;
+    EXPECT_NE(repeated.err.find("nets/run-000002-block-057.h5"), std::string::npos)
+        << repeated.err;
+    ASSERT_EQ(FolderEntries(path("again/nets")), saved);
+    for (const QString& name : saved)
+        EXPECT_EQ(ReadFile(path("again/nets/" + name)), ReadFile(path("nets/" + name))) << name.toStdString();
+
+    // A recorded network that no longer has its bytes is reported.
+    QFile::remove(path("nets/run-000001-block-030.h5"));
+    QFile::copy(path("nets/run-000002-block-030.h5"), path("nets/run-000001-block-030.h5"));
+    const BatchResult changed =
+        RunBatch({"--repeat", "whole.manifest.toml", "--out-dir", "third"}, folder_.path());
+    EXPECT_TRUE(changed.endedNormallyWith(3)) << changed.err;
+    EXPECT_NE(changed.err.find("run-000001-block-030.h5 has changed"), std::string::npos)
+        << changed.err;
+}
+
+// A batch that begins with a network file records the file's bytes; its repeat
+// begins with those bytes or not at all.
+TEST_F(NetworkFilesCli, BatchesBeginningWithANetworkFileAreRepeatedFromTheSameBytes) {
+    struct Case {
+        QStringList arguments;
+        const char* option;
+    };
+    const std::vector<Case> cases{
+        {{"--start-from", "nets/run-000001-block-057.h5", "--runs", "2", "--seed", "9"},
+         "--start-from"},
+        {{"--resume", "nets/run-000002-block-030.h5"}, "--resume"},
+    };
+    for (const Case& c : cases) {
+        QDir(folder_.path()).mkpath("batch");
+        QStringList arguments = c.arguments;
+        arguments << "--quiet"
+                  << "--out"
+                  << "batch/runs.csv";
+        const BatchResult first = RunBatch(arguments, folder_.path());
+        ASSERT_TRUE(first.endedNormallyWith(0)) << c.option << ": " << first.err;
+        const std::string manifest = ReadFile(path("batch/runs.manifest.toml"));
+        const QString file = c.arguments[1];
+        const QByteArray digest = QCryptographicHash::hash(
+            QByteArray::fromStdString(ReadFile(path(file))), QCryptographicHash::Sha256);
+        // Named from the manifest's folder, as its outputs are.
+        EXPECT_NE(manifest.find("[input]\noption = \"" + std::string(c.option) +
+                                "\"\nfile = \"../" + file.toStdString() + "\"\nsha256 = \"" +
+                                digest.toHex().toStdString() + "\"\n"),
+                  std::string::npos)
+            << manifest;
+
+        const BatchResult repeated =
+            RunBatch({"--repeat", "batch/runs.manifest.toml", "--out-dir", "again"},
+                     folder_.path());
+        EXPECT_TRUE(repeated.endedNormallyWith(0)) << c.option << ": " << repeated.err;
+        EXPECT_EQ(ReadFile(path("again/runs.csv")), ReadFile(path("batch/runs.csv"))) << c.option;
+
+        // Another network in its place is refused before any run.
+        const QString other = file.contains("block-057") ? "nets/run-000002-block-057.h5"
+                                                         : "nets/run-000001-block-030.h5";
+        const std::string original = ReadFile(path(file));
+        WriteFile(path(file), ReadFile(path(other)));
+        const BatchResult refused =
+            RunBatch({"--repeat", "batch/runs.manifest.toml", "--out-dir", "refused"},
+                     folder_.path());
+        EXPECT_TRUE(refused.endedNormallyWith(2)) << c.option << ": " << refused.err;
+        EXPECT_EQ(Lines(refused.err).size(), 1u) << refused.err;
+        EXPECT_NE(refused.err.find(file.toStdString() + " has changed since"), std::string::npos)
+            << refused.err;
+        EXPECT_FALSE(QFile::exists(path("refused/runs.csv"))) << c.option;
+        WriteFile(path(file), original);
+        QDir(path("again")).removeRecursively();
+    }
 }
 
 TEST_F(NetworkFilesCli, RunsStartedFromASavedNetworkBeginWithItsScores) {
@@ -96,6 +189,12 @@ TEST_F(NetworkFilesCli, BadFilesAndOptionsAreRefusedBeforeAnyRunWithOneLine) {
         {{"--resume", "nets/run-000001-block-030.h5", "--start-from",
           "nets/run-000001-block-030.h5"},
          "--start-from cannot go with it"},
+        // A file keeps one pattern: the others would be lost, or never there.
+        {{"--save-networks", "more", "--experiment", KELVANE_EXPERIMENTS_DIR "/ab-ac-interleaved.toml"},
+         "--save-networks: network files keep networks of one pattern; the experiment has"},
+        {{"--start-from", "nets/run-000001-block-030.h5", "--experiment",
+          KELVANE_EXPERIMENTS_DIR "/ab-ac-interleaved.toml"},
+         "--start-from: network files keep networks of one pattern"},
     };
     for (const Case& c : cases) {
         QStringList arguments = c.arguments;

@@ -46,6 +46,20 @@ Manifest Sample() {
     return manifest;
 }
 
+// A batch that began with a network file and saved networks of its own.
+Manifest NetworkSample() {
+    Manifest manifest = Sample();
+    manifest.shard.reset();
+    manifest.sweeps.clear();
+    manifest.input = ManifestInput{"--start-from", "../trained/run-000001-block-057.h5",
+                                   std::string(64, 'b')};
+    manifest.networks = ManifestNetworks{"nets", {0, 30, 57}};
+    manifest.outputs = {{"runs", "runs.csv", std::string(64, 'a')},
+                        {"network", "nets/run-000001-block-000.h5", std::string(64, 'c')},
+                        {"network", "nets/run-000001-block-030.h5", std::string(64, 'd')}};
+    return manifest;
+}
+
 TEST(Manifest, TextReadsBackToTheSameContent) {
     const Manifest manifest = Sample();
     const std::string text = ManifestToToml(manifest);
@@ -61,6 +75,22 @@ TEST(Manifest, TextReadsBackToTheSameContent) {
     EXPECT_EQ(back.outputs, manifest.outputs);
     EXPECT_EQ(ManifestToToml(back), text);
     EXPECT_FALSE(BatchDifference(back, manifest));
+}
+
+TEST(Manifest, NetworkFilesReadBackToTheSameContent) {
+    const Manifest manifest = NetworkSample();
+    const std::string text = ManifestToToml(manifest);
+    const Manifest back = ParseManifest(text, "m.toml");
+    EXPECT_EQ(back.input, manifest.input);
+    EXPECT_EQ(back.networks, manifest.networks);
+    EXPECT_EQ(back.outputs, manifest.outputs);
+    EXPECT_EQ(ManifestToToml(back), text);
+    // A batch without network files says nothing of them.
+    const std::string plain = ManifestToToml(Sample());
+    EXPECT_THAT(plain, ::testing::Not(HasSubstr("[input]")));
+    EXPECT_THAT(plain, ::testing::Not(HasSubstr("[networks]")));
+    EXPECT_FALSE(ParseManifest(plain, "m.toml").input);
+    EXPECT_FALSE(ParseManifest(plain, "m.toml").networks);
 }
 
 // A name with three single quotes cannot stand in a literal string.
@@ -240,6 +270,43 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"ParserSawALineBreak", "program = \"kelvane-batch\"", "program =n",
                              "saw 'n\\n'"}));
 
+class DamagedNetworkManifest : public DamagedManifest {};
+
+TEST_P(DamagedNetworkManifest, IsRefusedWithItsPlace) {
+    std::string text = ManifestToToml(NetworkSample());
+    const auto at = text.find(GetParam().find);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string(GetParam().find).size(), GetParam().replace);
+    try {
+        ParseManifest(text, "m.toml");
+        ADD_FAILURE() << "accepted";
+    } catch (const ManifestError& error) {
+        EXPECT_THAT(error.what(), ::testing::StartsWith("m.toml:"));
+        EXPECT_THAT(error.what(), HasSubstr(GetParam().says));
+        EXPECT_THAT(error.what(), ::testing::Not(HasSubstr("\n")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DamagedNetworkManifest,
+    ::testing::Values(
+        Damage{"InputOption", "option = \"--start-from\"", "option = \"--experiment\"",
+               "input.option must be"},
+        Damage{"InputWithoutFile", "file = \"../trained", "file = \"\" #", "input.file must name"},
+        Damage{"InputHash", "sha256 = \"bbbb", "sha256 = \"Bbbb", "input.sha256 must be 64"},
+        Damage{"InputWithoutOption", "option = \"--start-from\"", "", "input.option is missing"},
+        Damage{"BlocksNotAscending", "blocks = [0, 30, 57]", "blocks = [0, 57, 30]",
+               "networks.blocks must be"},
+        Damage{"NegativeBlock", "blocks = [0, 30, 57]", "blocks = [-1]", "networks.blocks must be"},
+        Damage{"NoBlocks", "blocks = [0, 30, 57]", "blocks = []", "networks.blocks must be"},
+        Damage{"BlockNotANumber", "blocks = [0, 30, 57]", "blocks = [\"0\"]",
+               "networks.blocks must be"},
+        Damage{"NoFolder", "folder = \"nets\"", "", "networks.folder is missing"},
+        // A repeat would not know where to save them.
+        Damage{"NetworksWithoutTheirTable", "[networks]", "[saved]",
+               "needs the [networks] table"},
+        Damage{"NetworkTwice", "block-030.h5", "block-000.h5", "is listed twice"}));
+
 TEST(Manifest, VersionsSharingMajorAndMinorRepeatEachOther) {
     Manifest manifest = Sample();
     EXPECT_FALSE(VersionProblem(manifest, "1.0.0"));
@@ -264,6 +331,29 @@ TEST(Manifest, ShardsOfOneBatchDifferOnlyInIndexAndOutputs) {
     b = a;
     SetParameter(b.experiment, "learning.rate", "0.031");
     EXPECT_EQ(BatchDifference(a, b), "the experiment");
+}
+
+// Shards lie in folders of their own, so the same network file is known by its
+// bytes and the same saving by its blocks, not by the names from each manifest.
+TEST(Manifest, ShardsOfOneBatchBeginWithTheSameNetworkAndSaveAfterTheSameBlocks) {
+    const Manifest a = NetworkSample();
+    Manifest b = a;
+    b.input->file = "elsewhere/started.h5";
+    b.networks->folder = "../shard-2/nets";
+    EXPECT_FALSE(BatchDifference(a, b));
+    b.input->sha256 = std::string(64, 'e');
+    EXPECT_EQ(BatchDifference(a, b), "the network file the runs began with");
+    b = a;
+    b.input->option = "--resume";
+    EXPECT_EQ(BatchDifference(a, b), "the network file the runs began with");
+    b = a;
+    b.input.reset();
+    EXPECT_EQ(BatchDifference(a, b), "the network file the runs began with");
+    b = a;
+    b.networks->blocks = {0, 57};
+    EXPECT_EQ(BatchDifference(a, b), "--save-networks or --save-blocks");
+    b.networks.reset();
+    EXPECT_EQ(BatchDifference(a, b), "--save-networks or --save-blocks");
 }
 
 // The slices of all shards cover runs 1..R once each, in order, as evenly as can be.
