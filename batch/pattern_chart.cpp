@@ -9,16 +9,12 @@
 #include <QPainter>
 
 #include "batch/chart_parts.h"
+#include "results/pattern_palette.h"
 
 namespace kelvane::batch {
 
 namespace {
 
-// Red first, as the single chart's mean; then Okabe and Ito's colours without
-// their yellow, which fades on white, and their vermilion, too near the red.
-const QColor kPatternPalette[kPatternColours] = {
-    QColor(255, 0, 0),     QColor(0, 114, 178),  QColor(230, 159, 0), QColor(0, 158, 115),
-    QColor(204, 121, 167), QColor(86, 180, 233), QColor(0, 0, 0)};
 const Qt::PenStyle kRounds[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine};
 
 constexpr double kLegendWidth = 200.0;
@@ -87,7 +83,7 @@ PatternChartLayout::PatternChartLayout(const std::vector<PatternSeries>& pattern
 }
 
 QColor PatternChartLayout::lineColour(std::size_t pattern) const {
-    return kPatternPalette[pattern % kPatternColours];
+    return QColor::fromRgb(PatternRgb(pattern));
 }
 
 QColor PatternChartLayout::bandColour(std::size_t pattern) const {

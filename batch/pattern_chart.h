@@ -3,9 +3,8 @@
 // each pattern over one scale, in colours a legend names, thin bars under the
 // blocks that showed each pattern, and the phases marked.
 //
-// The first pattern keeps the single chart's red; the others take Okabe and
-// Ito's palette, told apart by most people whose colour vision differs. Past
-// kPatternColours patterns the colours come round again with dashed, then
+// Each pattern takes its colour of the shared palette (results/pattern_palette.h).
+// Past kPatternColours patterns the colours come round again with dashed, then
 // dotted lines, so that no two patterns look alike up to three rounds.
 
 #include <cstddef>
@@ -16,10 +15,11 @@
 #include <QSizeF>
 
 #include "batch/batch_chart.h"
+#include "results/pattern_palette.h"
 
 namespace kelvane::batch {
 
-inline constexpr std::size_t kPatternColours = 7;
+inline constexpr std::size_t kPatternColours = kPatternPalette.size();
 
 struct PatternSeries {
     std::string name;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numeric>
+#include <vector>
 
 #include "results/number_text.h"
 
@@ -80,20 +82,6 @@ std::string SettlingTable(const PresentationReplay& replay) {
     return out;
 }
 
-std::string AccessibilityTable(const BlankedCompletion& completion, int blankedUnits) {
-    std::string out = "unit,target,completed,r,z\n";
-    for (int k = 0; k < blankedUnits; ++k) {
-        Integer(out, k + 1);
-        for (double v :
-             {completion.target[k], completion.completed[k], completion.r, completion.score}) {
-            out += ',';
-            AppendDouble(out, v);
-        }
-        out += '\n';
-    }
-    return out;
-}
-
 std::string AccessibilityTable(const BlankedCompletion& completion, std::span<const int> blanked) {
     std::string out = "unit,target,completed,r,z\n";
     const auto count = static_cast<int>(blanked.size());
@@ -107,6 +95,13 @@ std::string AccessibilityTable(const BlankedCompletion& completion, std::span<co
         out += '\n';
     }
     return out;
+}
+
+// The classic test blanks units 1..k.
+std::string AccessibilityTable(const BlankedCompletion& completion, int blankedUnits) {
+    std::vector<int> blanked(static_cast<std::size_t>(blankedUnits));
+    std::iota(blanked.begin(), blanked.end(), 0);
+    return AccessibilityTable(completion, blanked);
 }
 
 }  // namespace kelvane

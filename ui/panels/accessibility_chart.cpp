@@ -6,6 +6,7 @@
 
 #include "ui/panels/panel_frame.h"
 #include "ui/panels/panel_sizes.h"
+#include "results/pattern_palette.h"
 
 namespace kelvane {
 
@@ -140,9 +141,7 @@ void DrawTargetMarker(PanelCanvas& canvas, int block, int blocks) {
     canvas.rectangle(left, 230, right, 247);
 }
 
-}  // namespace kelvane
-
-namespace kelvane {
+// The chart of several patterns.
 
 namespace {
 
@@ -155,18 +154,10 @@ constexpr int kLegendGap = 8;
 constexpr int kBarTop = 230;
 constexpr int kBarRows = 17;
 
-// Okabe and Ito's palette without its yellow (too faint on white) and its
-// vermilion (too close to the first pattern's red).
-constexpr QRgb kPatternColors[] = {qRgb(255, 0, 0),   qRgb(0, 114, 178),  qRgb(230, 159, 0),
-                                   qRgb(0, 158, 115), qRgb(204, 121, 167), qRgb(86, 180, 233),
-                                   qRgb(0, 0, 0)};
-constexpr int kPatternColorCount = static_cast<int>(std::size(kPatternColors));
-
 }  // namespace
 
 QColor PatternColor(int pattern) {
-    return QColor::fromRgb(kPatternColors[((pattern % kPatternColorCount) + kPatternColorCount) %
-                                          kPatternColorCount]);
+    return QColor::fromRgb(PatternRgb(static_cast<std::size_t>(pattern)));
 }
 
 void PatternsLegend(PanelCanvas& canvas, std::span<const std::string> names) {

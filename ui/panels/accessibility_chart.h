@@ -51,9 +51,8 @@ void DrawTargetMarker(PanelCanvas& canvas, int block, int blocks);
 // patterns; its bars show, block by block, which patterns the block showed.
 // A chart of one pattern is drawn as above and never reaches these.
 
-// Pattern k's colour (0-based, in declaration order): the first pattern keeps
-// the chart's red, the next six are the colour-blind-safe Okabe-Ito hues that
-// stand out on white; after seven the colours repeat.
+// Pattern k's colour (0-based, in declaration order), as the batch tool's
+// charts draw it too (results/pattern_palette.h).
 QColor PatternColor(int pattern);
 
 // The last two scores of every pattern, for the segments of several lines.
