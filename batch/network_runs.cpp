@@ -104,7 +104,7 @@ RunRecord PerformPlannedRun(const NetworkPlan& plan, std::uint64_t run, std::uin
         const std::span<const double> latest = plan.from->LatestScores();
         recorder.setChart(ChartHistory{0.0, latest.front()});
         StartFromToEnd(state, params, random, seed, latest, recorder,
-                       ResumePointOf(*plan.from).patternValues);
+                       PatternValuesOf(*plan.from));
     }
     return record;
 }

@@ -76,6 +76,14 @@ void LoadNetworkInto(const SavedNetwork& saved, RunState& state) {
     state.trialBlock = saved.block;
 }
 
+std::span<const double> PatternValuesOf(const SavedNetwork& saved) {
+    // With several patterns the run takes them all from the file; one is the
+    // network's target, which LoadNetworkInto puts in place.
+    if (saved.Patterns() > 1)
+        return saved.patterns;
+    return {};
+}
+
 ResumePoint ResumePointOf(const SavedNetwork& saved) {
     ResumePoint point;
     point.seed = saved.seed;
@@ -83,10 +91,8 @@ ResumePoint ResumePointOf(const SavedNetwork& saved) {
     point.block = saved.block;
     point.patterns = saved.Patterns();
     point.scores = saved.scores;
-    // With several patterns the run takes them all from the file; one is the
-    // network's target.
-    if (saved.Patterns() > 1)
-        point.patternValues = saved.patterns;
+    const std::span<const double> values = PatternValuesOf(saved);
+    point.patternValues.assign(values.begin(), values.end());
     return point;
 }
 

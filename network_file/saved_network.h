@@ -63,6 +63,10 @@ SavedNetwork SaveNetwork(const RunState& state, const RandomSource& random,
 // Puts the saved network into a run's state, sized for it; the stream is not touched.
 void LoadNetworkInto(const SavedNetwork& saved, RunState& state);
 
+// Every pattern's values for a run from the saved network (ResumePoint's
+// patternValues, StartFromToEnd's); empty for one pattern, the network's target.
+std::span<const double> PatternValuesOf(const SavedNetwork& saved);
+
 // Where the saved run stands, to continue it (ResumeToEnd).
 ResumePoint ResumePointOf(const SavedNetwork& saved);
 

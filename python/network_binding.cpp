@@ -73,7 +73,7 @@ py::tuple RunFromNetwork(std::uint32_t seed, const SavedNetwork& from, const Exp
             ResumeToEnd(state, params, random, ResumePointOf(from), recorder);
         } else {
             StartFromToEnd(state, params, random, seed, from.LatestScores(), recorder,
-                           ResumePointOf(from).patternValues);
+                           PatternValuesOf(from));
         }
         for (int b = 0; b < outcome.scoredBlocks; ++b)
             scores.mutable_data()[b] = outcome.blockScores(b)[0];
