@@ -103,7 +103,8 @@ RunRecord PerformPlannedRun(const NetworkPlan& plan, std::uint64_t run, std::uin
         LoadNetworkInto(*plan.from, state);
         const std::span<const double> latest = plan.from->LatestScores();
         recorder.setChart(ChartHistory{0.0, latest.front()});
-        StartFromToEnd(state, params, random, seed, latest, recorder);
+        StartFromToEnd(state, params, random, seed, latest, recorder,
+                       PatternValuesOf(*plan.from));
     }
     return record;
 }
@@ -137,18 +138,6 @@ std::string PrepareNetworkRuns(BatchOptions& options, NetworkRuns& runs) {
         return "--resume: continues a saved run; --start-from cannot go with it";
     if (!options.resume.empty() && (!options.sweeps.empty() || options.shard))
         return "--resume: continues one saved run; --sweep and --shard cannot go with it";
-
-    // A network file keeps one stored pattern, the target; a network of several
-    // would be saved or continued without the others, so it is refused before any run.
-    for (const SweepCondition& condition : options.conditions) {
-        const int patterns = condition.experiment.parameters.model.patternCount();
-        if (patterns > 1)
-            return std::string(!options.saveNetworks.empty() ? "--save-networks"
-                               : !options.startFrom.empty()  ? "--start-from"
-                                                             : "--resume") +
-                   ": network files keep networks of one pattern; the experiment has " +
-                   std::to_string(patterns);
-    }
 
     auto plan = std::make_shared<NetworkPlan>();
     const std::string& file = options.resume.empty() ? options.startFrom : options.resume;

@@ -29,9 +29,6 @@ constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{512} << 20;
 // The most blocks a file may claim to have scored, so that a damaged count never
 // asks for an absurd amount of memory.
 constexpr hsize_t kMaxScoredBlocks = 100'000'000;
-// The model runs one stored pattern today; a file of several is refused rather
-// than run as if it held the first alone.
-constexpr hsize_t kMaxPatterns = 1;
 constexpr std::string_view kSignature{"\x89HDF\r\n\x1a\n", 8};
 
 // Closes an HDF5 identifier when it goes out of scope.
@@ -435,9 +432,12 @@ SavedNetwork ReadFile(hid_t file, const std::string& name) {
     const Handle patternSet = reader.dataset("patterns");
     const std::vector<hsize_t> patternDims = reader.dims(patternSet.get(), "patterns", 2);
     const hsize_t patterns = patternDims[0];
-    if (patterns < 1 || patterns > kMaxPatterns)
-        reader.fail("it holds " + std::to_string(patterns) +
-                    " patterns; this program runs networks of " + std::to_string(kMaxPatterns));
+    // No file holds more patterns than its bytes could carry, so that a damaged
+    // count never asks for an absurd amount of memory.
+    const hsize_t mostPatterns = kMaxFileBytes / (units * sizeof(double));
+    if (patterns < 1 || patterns > mostPatterns)
+        reader.fail("it holds " + std::to_string(patterns) + " patterns; a network file holds 1 to " +
+                    std::to_string(mostPatterns) + " of " + std::to_string(units) + " units");
 
     const auto n = static_cast<int>(units);
     const std::vector<double> activation = reader.reals("activations", {units});
@@ -449,6 +449,9 @@ SavedNetwork ReadFile(hid_t file, const std::string& name) {
     network.patterns = reader.reals("patterns", {patterns, units});
     if (!AllFinite(network.patterns))
         reader.fail("its patterns are not all finite numbers");
+    if (!std::all_of(network.patterns.begin(), network.patterns.end(),
+                     [](double v) { return v >= -1.0 && v <= 1.0; }))
+        reader.fail("its patterns are not all within -1 to 1");
     network.patternNames = reader.texts("pattern_names", patterns);
 
     network.weights = UnitMatrix(n);

@@ -53,7 +53,8 @@ struct SavedNetwork {
 };
 
 // What a run has reached after `block` (its state and stream as they stand, its
-// record's scores so far), as a network to save.
+// record's scores so far), as a network to save. With several patterns every
+// one is kept, named as `experimentToml` names them.
 SavedNetwork SaveNetwork(const RunState& state, const RandomSource& random,
                          const ChartHistory& chart, std::string experimentToml,
                          std::string programVersion, std::uint32_t seed, int attempts, int block,
@@ -62,12 +63,17 @@ SavedNetwork SaveNetwork(const RunState& state, const RandomSource& random,
 // Puts the saved network into a run's state, sized for it; the stream is not touched.
 void LoadNetworkInto(const SavedNetwork& saved, RunState& state);
 
+// Every pattern's values for a run from the saved network (ResumePoint's
+// patternValues, StartFromToEnd's); empty for one pattern, the network's target.
+std::span<const double> PatternValuesOf(const SavedNetwork& saved);
+
 // Where the saved run stands, to continue it (ResumeToEnd).
 ResumePoint ResumePointOf(const SavedNetwork& saved);
 
 // "" when a run of `params` can start from or continue the saved network, else
-// why not, in one line: the number of units differ, or the experiment fixes a
-// target other than the network's.
+// why not, in one line: the number of units or patterns differ, the patterns'
+// names differ, or the experiment fixes a target or pattern other than the
+// network's.
 std::string MismatchWith(const SavedNetwork& saved, const RunParameters& params);
 
 }  // namespace kelvane

@@ -72,7 +72,8 @@ py::tuple RunFromNetwork(std::uint32_t seed, const SavedNetwork& from, const Exp
             random.restore(from.randomStream);
             ResumeToEnd(state, params, random, ResumePointOf(from), recorder);
         } else {
-            StartFromToEnd(state, params, random, seed, from.LatestScores(), recorder);
+            StartFromToEnd(state, params, random, seed, from.LatestScores(), recorder,
+                           PatternValuesOf(from));
         }
         for (int b = 0; b < outcome.scoredBlocks; ++b)
             scores.mutable_data()[b] = outcome.blockScores(b)[0];

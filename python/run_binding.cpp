@@ -97,11 +97,6 @@ py::tuple Run(std::uint32_t seed, const Experiment& experiment, bool activations
     const py::ssize_t blocks = params.schedule.blocks;
     const py::ssize_t units = params.model.units;
     const py::ssize_t patterns = params.model.patternCount();
-    // A Network keeps one stored pattern, the target, as its file does.
-    if (networks && patterns > 1)
-        throw py::value_error("record=\"networks\": a Network keeps networks of one pattern; the "
-                              "experiment has " +
-                              std::to_string(patterns));
     py::array_t<double> scores = NaNArray({blocks + 1});
     py::array_t<double> patternScores = NaNArray({blocks + 1, patterns});
     // NaN when no network was accepted (a failed preparation, or a fault in it).

@@ -45,12 +45,14 @@ RunEnding ResumeToEnd(RunState& state, const RunParameters& params, UniformSourc
 }
 
 RunEnding StartFromToEnd(RunState& state, const RunParameters& params, UniformSource& random,
-                         std::uint32_t seed, std::span<const double> scores, RunEvents& events) {
+                         std::uint32_t seed, std::span<const double> scores, RunEvents& events,
+                         std::span<const double> patternValues) {
     random.reseed(seed);
     ResumePoint point;
     point.seed = seed;
     point.patterns = static_cast<int>(scores.size());
     point.scores.assign(scores.begin(), scores.end());
+    point.patternValues.assign(patternValues.begin(), patternValues.end());
     return ResumeToEnd(state, params, random, point, events);
 }
 

@@ -42,7 +42,10 @@ RunEnding ResumeToEnd(RunState& state, const RunParameters& params, UniformSourc
 // A new run from a kept network: the stream is reseeded with `seed` and the
 // blocks run from block 1 as after a preparation; block 0's scores are
 // `scores`, the kept network's latest, and no networks were drawn.
+// `patternValues` are every pattern's, as ResumePoint's; empty: the network's
+// target is the one pattern.
 RunEnding StartFromToEnd(RunState& state, const RunParameters& params, UniformSource& random,
-                         std::uint32_t seed, std::span<const double> scores, RunEvents& events);
+                         std::uint32_t seed, std::span<const double> scores, RunEvents& events,
+                         std::span<const double> patternValues = {});
 
 }  // namespace kelvane

@@ -103,7 +103,17 @@ def test_a_recorded_network_resumes_to_the_bits_of_its_run(block):
     assert resumed.network == recorded.networks[-1]
 
 
-def test_networks_of_several_patterns_are_not_recorded():
+def test_networks_of_several_patterns_keep_them_all_and_resume_to_the_bits_of_their_run(tmp_path):
     experiment = kelvane.Experiment.load(str(EXPERIMENTS / "ab-ac-interleaved.toml"))
-    with pytest.raises(ValueError, match="a Network keeps networks of one pattern"):
-        kelvane.run(1, experiment, record="networks")
+    recorded = kelvane.run(1, experiment, record="networks")
+    middle = recorded.networks[13]
+    assert middle.pattern_names == [f"AB{k}" for k in range(1, 7)] + [f"AC{k}" for k in range(1, 7)]
+    assert middle.patterns.shape == (12, 40)
+    assert_same_bits(middle.scores, recorded.pattern_scores[:14])
+    middle.save(str(tmp_path / "middle.h5"))
+    loaded = kelvane.load_network(str(tmp_path / "middle.h5"))
+    assert loaded == middle
+    resumed = kelvane.resume(loaded, keep_network=True)
+    assert_same_bits(resumed.scores, recorded.scores)
+    # The network at the end holds every pattern's scores of every block.
+    assert resumed.network == recorded.networks[-1]

@@ -51,6 +51,28 @@ TEST_F(NetworkFilesCli, AResumedRunWritesTheRunsFileOfTheRunMadeInOnePiece) {
     }
 }
 
+// Every pattern is saved with the network: a run of twelve, continued from the
+// middle of its second phase, writes the runs file of the run made in one piece,
+// and a new run starts from it.
+TEST_F(NetworkFilesCli, ARunOfSeveralPatternsIsSavedResumedAndStartedFrom) {
+    const QString experiment = KELVANE_EXPERIMENTS_DIR "/ab-ac-interleaved.toml";
+    const BatchResult whole =
+        RunBatch({"--experiment", experiment, "--runs", "1", "--seed", "77", "--quiet", "--out",
+                  "twelve.csv", "--save-networks", "twelve", "--save-blocks", "13"},
+                 folder_.path());
+    ASSERT_TRUE(whole.endedNormallyWith(0)) << whole.err;
+    const BatchResult resumed = RunBatch(
+        {"--resume", "twelve/run-000001-block-013.h5", "--quiet", "--out", "resumed.csv"},
+        folder_.path());
+    ASSERT_TRUE(resumed.endedNormallyWith(0)) << resumed.err;
+    EXPECT_EQ(ReadFile(path("resumed.csv")), ReadFile(path("twelve.csv")));
+    const BatchResult started =
+        RunBatch({"--start-from", "twelve/run-000001-block-013.h5", "--experiment", experiment,
+                  "--runs", "1", "--seed", "78", "--quiet", "--out", "started.csv"},
+                 folder_.path());
+    EXPECT_TRUE(started.endedNormallyWith(0)) << started.err;
+}
+
 TEST_F(NetworkFilesCli, TheManifestListsTheSavedNetworksAndARepeatMakesTheirBytesAgain) {
     const std::string manifest = ReadFile(path("whole.manifest.toml"));
     EXPECT_NE(manifest.find("[networks]\nfolder = \"nets\"\nblocks = [0, 30, 57]\n"),
@@ -189,12 +211,11 @@ TEST_F(NetworkFilesCli, BadFilesAndOptionsAreRefusedBeforeAnyRunWithOneLine) {
         {{"--resume", "nets/run-000001-block-030.h5", "--start-from",
           "nets/run-000001-block-030.h5"},
          "--start-from cannot go with it"},
-        // A file keeps one pattern: the others would be lost, or never there.
-        {{"--save-networks", "more", "--experiment", KELVANE_EXPERIMENTS_DIR "/ab-ac-interleaved.toml"},
-         "--save-networks: network files keep networks of one pattern; the experiment has"},
+        // A network of one pattern has none of the others to run.
         {{"--start-from", "nets/run-000001-block-030.h5", "--experiment",
           KELVANE_EXPERIMENTS_DIR "/ab-ac-interleaved.toml"},
-         "--start-from: network files keep networks of one pattern"},
+         "--start-from: nets/run-000001-block-030.h5: the network has 1 pattern, the "
+         "experiment 12"},
     };
     for (const Case& c : cases) {
         QStringList arguments = c.arguments;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "experiment/experiment_file.h"
 #include "model/kernel_paths.h"
 #include "network_file/network_file.h"
+#include "results/pattern_names.h"
 #include "run/run_recorder.h"
 #include "run/run_resume.h"
 #include "run/run_schedule.h"
@@ -168,13 +170,18 @@ struct ResumeCase {
     const char* name;
     int units;
     int saveAfter;
+    // A shipped experiment instead of ExperimentOf(units).
+    const char* experiment = nullptr;
 };
 
 class ResumedRun : public ::testing::TestWithParam<ResumeCase> {};
 
 TEST_P(ResumedRun, EqualsTheRunMadeInOnePieceOnEveryKernelPath) {
     const ResumeCase& c = GetParam();
-    const Experiment experiment = ExperimentOf(c.units);
+    const Experiment experiment =
+        c.experiment == nullptr
+            ? ExperimentOf(c.units)
+            : LoadExperiment(std::string(KELVANE_EXPERIMENTS_DIR) + "/" + c.experiment);
     for (const KernelPath path : kAllKernelPaths) {
         if (!KernelPathAvailable(path))
             continue;
@@ -186,6 +193,11 @@ TEST_P(ResumedRun, EqualsTheRunMadeInOnePieceOnEveryKernelPath) {
         EXPECT_EQ(resumed.state.network.Activation, whole.state.network.Activation);
         EXPECT_EQ(resumed.state.network.Weights, whole.state.network.Weights);
         EXPECT_EQ(resumed.state.network.TargetPattern, whole.state.network.TargetPattern);
+        ASSERT_EQ(resumed.state.patterns.count(), whole.state.patterns.count());
+        for (int k = 0; k < whole.state.patterns.count(); ++k)
+            EXPECT_TRUE(std::ranges::equal(resumed.state.patterns.pattern(k),
+                                           whole.state.patterns.pattern(k)))
+                << "pattern " << k + 1;
         EXPECT_EQ(resumed.streamAtEnd, whole.streamAtEnd);
         EXPECT_EQ(resumed.outcome.attempts, whole.outcome.attempts);
         EXPECT_EQ(resumed.outcome.scoredBlocks, whole.outcome.scoredBlocks);
@@ -204,7 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ResumeCase{"AfterBlock1", 40, 1}, ResumeCase{"AfterBlock26", 40, 26},
                       ResumeCase{"AfterBlock30", 40, 30}, ResumeCase{"AfterBlock56", 40, 56},
                       ResumeCase{"AcceptedNetwork", 40, 0}, ResumeCase{"AtTheEnd", 40, 57},
-                      ResumeCase{"Units200AfterBlock3", 200, 3}),
+                      ResumeCase{"Units200AfterBlock3", 200, 3},
+                      ResumeCase{"TwelvePatternsAfterBlock13", 40, 13, "ab-ac-interleaved.toml"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The vector path takes its words from the generator's block of 624 outputs, made
@@ -358,7 +371,33 @@ INSTANTIATE_TEST_SUITE_P(
                     n.block = 58;
                     n.scores.assign(59, 0.0);
                 },
-                Same, "beyond its experiment's 57 blocks"}),
+                Same, "beyond its experiment's 57 blocks"},
+        BadFile{"PatternCountNotTheExperiments",
+                [](SavedNetwork& n) {
+                    n.patternNames.push_back("second");
+                    n.patterns.insert(n.patterns.end(), n.patterns.begin(), n.patterns.end());
+                    n.scores.insert(n.scores.end(), n.scores.begin(), n.scores.end());
+                },
+                Same, "the network has 2 patterns, the experiment 1"},
+        BadFile{"PatternNamesNotTheExperiments",
+                [](SavedNetwork& n) {
+                    const Experiment twelve = LoadExperiment(std::string(KELVANE_EXPERIMENTS_DIR) +
+                                                             "/ab-ac-interleaved.toml");
+                    n.experimentToml = ExperimentToToml(twelve);
+                    n.patternNames = PatternNames(twelve.parameters.model);
+                    n.patternNames[6] = "AD1";
+                    const std::vector<double> one = n.patterns;
+                    const std::vector<double> scores = n.scores;
+                    n.patterns.clear();
+                    n.scores.clear();
+                    for (int k = 0; k < 12; ++k)
+                        n.patterns.insert(n.patterns.end(), one.begin(), one.end());
+                    for (const double score : scores)
+                        n.scores.insert(n.scores.end(), 12, score);
+                },
+                Same, "pattern 7 is \"AD1\", the experiment's \"AC1\""},
+        BadFile{"PatternOutsideMinusOneToOne", [](SavedNetwork& n) { n.patterns[4] = 1.5; }, Same,
+                "patterns are not all within -1 to 1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NetworkFile, AMissingFileOrAFolderIsRefusedByName) {

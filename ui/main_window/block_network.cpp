@@ -78,7 +78,8 @@ SavedNetwork NetworkAtBlock(const WindowRun& run, int block) {
     BlockCatcher catcher(run, block, state, random);
     if (run.startedFrom) {
         LoadNetworkInto(*run.startedFrom, state);
-        StartFromToEnd(state, params, random, seed, run.startedFrom->LatestScores(), catcher);
+        StartFromToEnd(state, params, random, seed, run.startedFrom->LatestScores(), catcher,
+                       PatternValuesOf(*run.startedFrom));
     } else {
         RunToEnd(state, params, random, seed, catcher);
     }

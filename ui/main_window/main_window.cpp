@@ -319,7 +319,8 @@ void TForm1::BitBtn1Click() {
         if (openedNetwork_) {
             LoadNetworkInto(*openedNetwork_, app_.run);
             ending = StartFromToEnd(app_.run, params, app_.random, seed,
-                                    openedNetwork_->LatestScores(), events);
+                                    openedNetwork_->LatestScores(), events,
+                                    PatternValuesOf(*openedNetwork_));
         } else {
             ending = RunToEnd(app_.run, params, app_.random, seed, events);
         }
