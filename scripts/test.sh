@@ -9,14 +9,22 @@ cd "$(dirname "$0")/.."
 # Every test makes its own temporary folders and X server, so they run side by
 # side, one per core; most of a test's time is spent starting processes.
 jobs=$(nproc)
-bash scripts/setup.sh --tests
+# Each stage says how long it took, so that a slow machine shows where its time goes.
+stage() { # NAME COMMAND...
+  local name=$1 start=$SECONDS
+  shift
+  "$@"
+  echo "test.sh: $name took $((SECONDS - start)) s"
+}
+stage setup bash scripts/setup.sh --tests
 cmake --preset release >/dev/null
-cmake --build --preset release
-ctest --preset release --parallel "$jobs"
-bash scripts/check_package.sh
-bash scripts/check_portability.sh
-bash scripts/lint.sh
-bash scripts/fuzz.sh --replay
+stage "release build" cmake --build --preset release
+stage "release tests" ctest --preset release --parallel "$jobs"
+stage "package check" bash scripts/check_package.sh
+stage "portability check" bash scripts/check_portability.sh
+stage lint bash scripts/lint.sh
+stage "fuzz replay" bash scripts/fuzz.sh --replay
 cmake --preset asan >/dev/null
-cmake --build --preset asan
-ctest --preset asan --parallel "$jobs"
+stage "sanitizer build" cmake --build --preset asan
+stage "sanitizer tests" ctest --preset asan --parallel "$jobs"
+echo "test.sh: everything passed in $SECONDS s"

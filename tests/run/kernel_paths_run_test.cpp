@@ -19,9 +19,9 @@ namespace kelvane {
 
 namespace {
 
-// 100 seeds in an optimised build; an unoptimised one (the sanitizer build, a debug
-// build) runs about thirty times slower and keeps to the first 10.
-#if defined(__OPTIMIZE__)
+// 100 seeds in an optimised build; the sanitizer build (optimised a little, -O1,
+// but instrumented) and a debug build run many times slower and keep to the first 10.
+#if defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__)
 constexpr std::uint32_t kSeeds = 100;
 #else
 constexpr std::uint32_t kSeeds = 10;
