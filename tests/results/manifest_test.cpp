@@ -224,23 +224,27 @@ struct Damage {
 
 void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
 
-class DamagedManifest : public ::testing::TestWithParam<Damage> {};
-
-TEST_P(DamagedManifest, IsRefusedWithItsPlace) {
-    std::string text = ManifestToToml(Sample());
-    const auto at = text.find(GetParam().find);
+// `manifest` written out, damaged as `damage` says, and read back: refused in one
+// line that names the file and says what is wrong.
+void ExpectRefused(const Manifest& manifest, const Damage& damage) {
+    std::string text = ManifestToToml(manifest);
+    const auto at = text.find(damage.find);
     ASSERT_NE(at, std::string::npos);
-    text.replace(at, std::string(GetParam().find).size(), GetParam().replace);
+    text.replace(at, std::string(damage.find).size(), damage.replace);
     try {
         ParseManifest(text, "m.toml");
         ADD_FAILURE() << "accepted";
     } catch (const ManifestError& error) {
         EXPECT_THAT(error.what(), ::testing::StartsWith("m.toml"));
-        EXPECT_THAT(error.what(), HasSubstr(GetParam().says));
+        EXPECT_THAT(error.what(), HasSubstr(damage.says));
         // The tools print a refusal as one line.
         EXPECT_THAT(error.what(), ::testing::Not(HasSubstr("\n")));
     }
 }
+
+class DamagedManifest : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedManifest, IsRefusedWithItsPlace) { ExpectRefused(Sample(), GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DamagedManifest,
@@ -272,20 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class DamagedNetworkManifest : public DamagedManifest {};
 
-TEST_P(DamagedNetworkManifest, IsRefusedWithItsPlace) {
-    std::string text = ManifestToToml(NetworkSample());
-    const auto at = text.find(GetParam().find);
-    ASSERT_NE(at, std::string::npos);
-    text.replace(at, std::string(GetParam().find).size(), GetParam().replace);
-    try {
-        ParseManifest(text, "m.toml");
-        ADD_FAILURE() << "accepted";
-    } catch (const ManifestError& error) {
-        EXPECT_THAT(error.what(), ::testing::StartsWith("m.toml:"));
-        EXPECT_THAT(error.what(), HasSubstr(GetParam().says));
-        EXPECT_THAT(error.what(), ::testing::Not(HasSubstr("\n")));
-    }
-}
+TEST_P(DamagedNetworkManifest, IsRefusedWithItsPlace) { ExpectRefused(NetworkSample(), GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DamagedNetworkManifest,
