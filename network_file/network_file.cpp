@@ -238,8 +238,8 @@ void WriteFile(hid_t file, const SavedNetwork& network) {
 
 class Reader {
 public:
-    Reader(hid_t file, std::string name, std::size_t fileBytes)
-        : file_(file), name_(std::move(name)), fileBytes_(fileBytes) {}
+    Reader(hid_t file, std::string name, std::string_view bytes, std::size_t addressSize)
+        : file_(file), name_(std::move(name)), bytes_(bytes), addressSize_(addressSize) {}
 
     [[noreturn]] void fail(const std::string& why) const { Refuse(name_, why); }
 
@@ -399,12 +399,38 @@ private:
 
     std::vector<std::string> readDatasetTexts(hid_t set, hid_t type, const char* path,
                                               hsize_t count) const {
+        if (format_ == 1 && !variableLengthsFit(set, count))
+            fail(std::string(path) + " claims texts longer than the file (a damaged file?)");
         std::vector<std::string> values;
         if (!readTexts(type, count, [&](hid_t memory, void* into) {
                 return H5Dread(set, memory, H5S_ALL, H5S_ALL, SmallTransfer().get(), into) >= 0;
             }, values))
             fail(std::string(path) + " cannot be read (a damaged file?)");
         return values;
+    }
+
+    // HDF5 sets aside as many bytes as a variable-length text's descriptor
+    // claims before it reads the text: a damaged length would ask for up to
+    // 4 GiB. The descriptors of a dataset's texts lie end to end in the file
+    // (a length of 4 bytes, the text's global heap address and index of 4), and
+    // no text is longer than the file.
+    bool variableLengthsFit(hid_t set, hsize_t count) const {
+        const std::size_t descriptor = 4 + addressSize_ + 4;
+        const haddr_t offset = H5Dget_offset(set);
+        const hsize_t storage = H5Dget_storage_size(set);
+        if (offset == HADDR_UNDEF || offset > bytes_.size() ||
+            storage != count * descriptor || storage > bytes_.size() - offset)
+            return false;
+        for (hsize_t i = 0; i < count; ++i) {
+            std::uint64_t length = 0;
+            for (std::size_t k = 4; k-- > 0;)
+                length = (length << 8U) |
+                         static_cast<unsigned char>(
+                             bytes_[static_cast<std::size_t>(offset + i * descriptor) + k]);
+            if (length > bytes_.size())
+                return false;
+        }
+        return true;
     }
 
     // Reads `count` texts of the file's `type` through `read(memoryType,
@@ -425,7 +451,7 @@ private:
         const std::size_t length = H5Tget_size(type);
         // The texts are in the file, so a length that would need more bytes
         // than the whole file is damage, not a text.
-        if (length == 0 || (count > 0 && length > fileBytes_ / count))
+        if (length == 0 || (count > 0 && length > bytes_.size() / count))
             return false;
         std::string buffer(length * static_cast<std::size_t>(count), '\0');
         Handle memory(H5Tcopy(type), H5Tclose);
@@ -455,7 +481,8 @@ private:
 
     hid_t file_;
     std::string name_;
-    std::size_t fileBytes_ = 0;
+    std::string_view bytes_;
+    std::size_t addressSize_ = 0;
     std::int64_t format_ = 0;
 };
 
@@ -463,8 +490,9 @@ bool AllFinite(const std::vector<double>& values) {
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
-SavedNetwork ReadFile(hid_t file, const std::string& name, std::size_t fileBytes) {
-    Reader reader(file, name, fileBytes);
+SavedNetwork ReadFile(hid_t file, const std::string& name, std::string_view bytes,
+                      std::size_t addressSize) {
+    Reader reader(file, name, bytes, addressSize);
     SavedNetwork network;
 
     const std::int64_t format = reader.integerAttribute("format_version");
@@ -680,12 +708,13 @@ SavedNetwork ParseNetworkFile(std::string_view bytes, const std::string& name) {
     // Before HDF5 reads any text, which for files of format 1 walks the global
     // heap: a damaged collection there would hold the library for ever.
     Handle creation(H5Fget_create_plist(file.get()), H5Pclose);
+    std::size_t addressSize = 0;
     std::size_t lengthSize = 0;
-    if (!creation.valid() || H5Pget_sizes(creation.get(), nullptr, &lengthSize) < 0)
+    if (!creation.valid() || H5Pget_sizes(creation.get(), &addressSize, &lengthSize) < 0)
         Refuse(name, "a damaged or truncated HDF5 file");
     if (std::string problem = DamagedGlobalHeap(bytes, lengthSize); !problem.empty())
         Refuse(name, "a damaged HDF5 file: " + problem);
-    return ReadFile(file.get(), name, bytes.size());
+    return ReadFile(file.get(), name, bytes, addressSize);
 }
 
 SavedNetwork LoadNetworkFile(const std::filesystem::path& path) {

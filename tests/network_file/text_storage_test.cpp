@@ -105,6 +105,33 @@ INSTANTIATE_TEST_SUITE_P(
         HeapDamage{"CollectionLargerThanTheFile", 8, std::uint64_t{1} << 40}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// HDF5 sets aside the length a variable-length text's descriptor claims before
+// reading the text; a damaged length (here 4 GiB - 1) is refused instead.
+TEST(NetworkFileVersion1, ATextLongerThanTheFileIsRefusedBeforeHdf5SetsItsBytesAside) {
+    std::string bytes = Version1Bytes();
+    haddr_t offset = HADDR_UNDEF;
+    {
+        const TempFolder folder;
+        const auto path = (folder.path() / "version1.h5").string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        const hid_t file = H5Fopen(path.c_str(), H5F_ACC_RDONLY, H5P_DEFAULT);
+        ASSERT_GE(file, 0);
+        const hid_t set = H5Dopen2(file, "experiment", H5P_DEFAULT);
+        offset = H5Dget_offset(set);
+        H5Dclose(set);
+        H5Fclose(file);
+    }
+    ASSERT_NE(offset, HADDR_UNDEF);
+    ASSERT_LE(offset + 4, bytes.size());
+    bytes.replace(static_cast<std::size_t>(offset), 4, "\xff\xff\xff\xff");
+    try {
+        ParseNetworkFile(bytes, "damaged.h5");
+        FAIL() << "accepted";
+    } catch (const NetworkFileError& error) {
+        EXPECT_STREQ(error.what(), "damaged.h5: experiment claims texts longer than the file (a damaged file?)");
+    }
+}
+
 // What HDF5 itself says of a text of the file.
 struct StoredText {
     bool variable = true;
