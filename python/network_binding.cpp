@@ -54,14 +54,14 @@ ChartHistory ChartAt(const std::vector<double>& scores, int block, int patterns)
 // them: (scores, attempts, fault, target, pattern scores, pattern names, the
 // network at the end or None after a fault).
 py::tuple RunResultTuple(const RunOutcome& outcome, const Experiment& experiment,
-                         py::array_t<double> target, std::optional<SavedNetwork>& end) {
+                         const py::array_t<double>& target, std::optional<SavedNetwork> end) {
     const RunParameters& params = experiment.parameters;
     const py::ssize_t blocks = params.schedule.blocks;
     py::array_t<double> scores = NaNArray({blocks + 1});
     py::array_t<double> patternScores = NaNArray({blocks + 1, params.model.patternCount()});
     CopyScores(outcome, scores.mutable_data(), patternScores.mutable_data());
     py::object network = end ? py::cast(std::move(*end)) : py::object(py::none());
-    return py::make_tuple(std::move(scores), outcome.attempts, FaultOf(outcome), std::move(target),
+    return py::make_tuple(std::move(scores), outcome.attempts, FaultOf(outcome), target,
                           std::move(patternScores), PatternNameList(experiment), network);
 }
 
@@ -97,7 +97,7 @@ py::tuple RunFromNetwork(std::uint32_t seed, const SavedNetwork& from, const Exp
                               outcome.attempts, params.schedule.blocks, true, outcome.scores);
     }
     return RunResultTuple(outcome, experiment, ArrayOf<double>({from.Units()}, from.patterns.data()),
-                          end);
+                          std::move(end));
 }
 
 // A seeded run from its preparation, its network kept as the run ended, as
@@ -121,7 +121,7 @@ py::tuple RunKeepingNetwork(std::uint32_t seed, const Experiment& experiment) {
                               ExperimentToToml(experiment), KELVANE_VERSION, seed, outcome.attempts,
                               params.schedule.blocks, true, outcome.scores);
     }
-    return RunResultTuple(outcome, experiment, std::move(target), end);
+    return RunResultTuple(outcome, experiment, target, std::move(end));
 }
 
 }  // namespace
