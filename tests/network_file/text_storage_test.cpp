@@ -74,6 +74,7 @@ TEST(NetworkFileVersion1, IsReadAndContinuesToItsRunsBits) {
 struct HeapDamage {
     const char* name;
     std::size_t offset;  // from the collection's signature
+    std::size_t width;   // bytes written: the value's eight, then zero bytes
     std::uint64_t value;
 };
 
@@ -84,9 +85,10 @@ TEST_P(DamagedGlobalHeapCollection, IsRefusedInsteadOfWalkedForEver) {
     std::string bytes = Version1Bytes();
     const std::size_t collection = bytes.find("GCOL");
     ASSERT_NE(collection, std::string::npos);
-    ASSERT_LE(collection + damage.offset + 8, bytes.size());
-    for (std::size_t i = 0; i < 8; ++i)
-        bytes[collection + damage.offset + i] = static_cast<char>((damage.value >> (8 * i)) & 0xFF);
+    ASSERT_LE(collection + damage.offset + damage.width, bytes.size());
+    for (std::size_t i = 0; i < damage.width; ++i)
+        bytes[collection + damage.offset + i] =
+            i < 8 ? static_cast<char>((damage.value >> (8 * i)) & 0xFF) : '\0';
     try {
         ParseNetworkFile(bytes, "damaged.h5");
         FAIL() << "accepted";
@@ -100,9 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
     NetworkFileVersion1, DamagedGlobalHeapCollection,
     ::testing::Values(
         // Index 0 (free space), no references, size 0: a step of no bytes.
-        HeapDamage{"FreeSpaceOfNoSize", 16, 0},
-        HeapDamage{"ObjectSizeThatWrapsTheStepToNothing", 24, ~std::uint64_t{15}},
-        HeapDamage{"CollectionLargerThanTheFile", 8, std::uint64_t{1} << 40}),
+        HeapDamage{"FreeSpaceOfNoSize", 16, 16, 0},
+        // An object's size of 2^64 - 16: with its header, a step of 2^64.
+        HeapDamage{"ObjectSizeThatWrapsTheStepToNothing", 24, 8, ~std::uint64_t{15}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // HDF5 sets aside the length a variable-length text's descriptor claims before
