@@ -133,3 +133,13 @@ def test_a_resumed_run_of_several_patterns_gives_every_patterns_scores_of_the_ru
     kept = kelvane.run(1, experiment, keep_network=True)
     assert kept.patterns == whole.patterns
     assert_same_bits(kept.pattern_scores, whole.pattern_scores)
+
+
+def test_a_run_of_several_patterns_started_from_a_network_begins_with_all_its_latest_scores():
+    experiment = kelvane.Experiment.load(str(EXPERIMENTS / "ab-ac-interleaved.toml"))
+    network = kelvane.run(1, experiment, record="networks").networks[20]
+    started = kelvane.run(2, experiment, start=network)
+    assert started.completed and started.patterns == network.pattern_names
+    assert started.pattern_scores.shape == (21, 12)
+    assert_same_bits(started.pattern_scores[0], network.scores[-1])
+    assert_same_bits(started.scores, started.pattern_scores[:, 0])
