@@ -10,11 +10,13 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "experiment/experiment_error.h"
 #include "experiment/experiment_file.h"
+#include "network_file/global_heap_check.h"
 #include "results/save_file.h"
 
 namespace kelvane {
@@ -89,11 +91,42 @@ Handle UntimedCreation(hid_t propertyClass) {
     return list;
 }
 
-Handle TextType() {
+// Texts are written at a fixed length, padded with zero bytes: unlike
+// variable-length texts they live in the dataset or attribute itself, not in
+// the global heap, whose damaged collections HDF5 1.10 can loop on for ever.
+Handle FixedTextType(std::size_t length) {
+    Handle type(Checked(H5Tcopy(H5T_C_S1), "a text type"), H5Tclose);
+    // HDF5 has no text of length 0.
+    Check(H5Tset_size(type.get(), std::max<std::size_t>(length, 1)), "a text type");
+    Check(H5Tset_strpad(type.get(), H5T_STR_NULLPAD), "a text type");
+    Check(H5Tset_cset(type.get(), H5T_CSET_UTF8), "a text type");
+    return type;
+}
+
+// The texts of files of format 1, read as they were written.
+Handle VariableTextType() {
     Handle type(Checked(H5Tcopy(H5T_C_S1), "a text type"), H5Tclose);
     Check(H5Tset_size(type.get(), H5T_VARIABLE), "a text type");
     Check(H5Tset_cset(type.get(), H5T_CSET_UTF8), "a text type");
     return type;
+}
+
+// Texts laid end to end, each padded with zero bytes to the longest (at least
+// one byte), as a fixed-length text type holds them.
+struct PaddedTexts {
+    std::size_t length = 1;
+    std::string bytes;
+};
+
+PaddedTexts PadTexts(const std::vector<std::string>& texts) {
+    PaddedTexts padded;
+    for (const std::string& text : texts)
+        padded.length = std::max(padded.length, text.size());
+    for (const std::string& text : texts) {
+        padded.bytes += text;
+        padded.bytes.append(padded.length - text.size(), '\0');
+    }
+    return padded;
 }
 
 // A transfer with a small conversion buffer: the library's default, a fresh
@@ -133,9 +166,9 @@ void WriteAttribute(hid_t where, const char* name, hid_t fileType, hid_t memoryT
 }
 
 void WriteTextAttribute(hid_t where, const char* name, const std::string& text) {
-    const Handle type = TextType();
-    const char* pointer = text.c_str();
-    WriteAttribute(where, name, type.get(), type.get(), &pointer);
+    const PaddedTexts padded = PadTexts({text});
+    const Handle type = FixedTextType(padded.length);
+    WriteAttribute(where, name, type.get(), type.get(), padded.bytes.data());
 }
 
 void WriteFile(hid_t file, const SavedNetwork& network) {
@@ -167,15 +200,16 @@ void WriteFile(hid_t file, const SavedNetwork& network) {
                  network.activation.data());
     WriteDataset(file, "patterns", H5T_IEEE_F64LE, H5T_NATIVE_DOUBLE, {patterns, units},
                  network.patterns.data());
-    const Handle text = TextType();
-    std::vector<const char*> names;
-    for (const std::string& name : network.patternNames)
-        names.push_back(name.c_str());
-    WriteDataset(file, "pattern_names", text.get(), text.get(), {patterns}, names.data());
+    const PaddedTexts names = PadTexts(network.patternNames);
+    const Handle nameType = FixedTextType(names.length);
+    WriteDataset(file, "pattern_names", nameType.get(), nameType.get(), {patterns},
+                 names.bytes.data());
     WriteDataset(file, "scores", H5T_IEEE_F64LE, H5T_NATIVE_DOUBLE,
                  {static_cast<hsize_t>(network.block) + 1, patterns}, network.scores.data());
-    const char* experiment = network.experimentToml.c_str();
-    WriteDataset(file, "experiment", text.get(), text.get(), {}, &experiment);
+    const PaddedTexts experiment = PadTexts({network.experimentToml});
+    const Handle experimentType = FixedTextType(experiment.length);
+    WriteDataset(file, "experiment", experimentType.get(), experimentType.get(), {},
+                 experiment.bytes.data());
     const std::array<double, 2> chart{network.chart.PreviousScore, network.chart.CurrentScore};
     WriteDataset(file, "chart", H5T_IEEE_F64LE, H5T_NATIVE_DOUBLE, {2}, chart.data());
 
@@ -204,7 +238,8 @@ void WriteFile(hid_t file, const SavedNetwork& network) {
 
 class Reader {
 public:
-    Reader(hid_t file, std::string name) : file_(file), name_(std::move(name)) {}
+    Reader(hid_t file, std::string name, std::string_view bytes, std::size_t addressSize)
+        : file_(file), name_(std::move(name)), bytes_(bytes), addressSize_(addressSize) {}
 
     [[noreturn]] void fail(const std::string& why) const { Refuse(name_, why); }
 
@@ -307,56 +342,43 @@ public:
         return value;
     }
 
+    // The file's format decides how its texts are stored: variable-length
+    // (format 1) or fixed-length.
+    void setFormat(std::int64_t format) { format_ = format; }
+
     std::string textAttribute(const char* name) const {
         Handle attribute = openAttribute(name);
         Handle type(H5Aget_type(attribute.get()), H5Tclose);
-        if (!type.valid() || H5Tget_class(type.get()) != H5T_STRING ||
-            H5Tis_variable_str(type.get()) <= 0)
+        if (!isText(type.get()))
             fail("its " + std::string(name) + " attribute is not a text");
         expectScalar(attribute.get(), name);
-        const Handle memory = TextType();
-        char* value = nullptr;
-        if (H5Aread(attribute.get(), memory.get(), &value) < 0 || value == nullptr)
+        std::vector<std::string> values;
+        if (!readTexts(type.get(), 1, [&](hid_t memory, void* into) {
+                return H5Aread(attribute.get(), memory, into) >= 0;
+            }, values))
             fail("its " + std::string(name) + " attribute cannot be read");
-        std::string result(value);
-        H5free_memory(value);
-        return result;
+        return values[0];
     }
 
     std::string text(const char* path) const {
         const Handle set = dataset(path);
         Handle type(H5Dget_type(set.get()), H5Tclose);
-        if (!type.valid() || H5Tget_class(type.get()) != H5T_STRING ||
-            H5Tis_variable_str(type.get()) <= 0)
+        if (!isText(type.get()))
             fail(std::string(path) + " is not a text");
         dims(set.get(), path, 0);
-        char* pointer = nullptr;
-        const Handle memory = TextType();
-        read(set.get(), path, memory.get(), &pointer);
-        std::string result(pointer == nullptr ? "" : pointer);
-        H5free_memory(pointer);
-        return result;
+        return readDatasetTexts(set.get(), type.get(), path, 1)[0];
     }
 
     std::vector<std::string> texts(const char* path, hsize_t wanted) const {
         const Handle set = dataset(path);
         Handle type(H5Dget_type(set.get()), H5Tclose);
-        if (!type.valid() || H5Tget_class(type.get()) != H5T_STRING ||
-            H5Tis_variable_str(type.get()) <= 0)
+        if (!isText(type.get()))
             fail(std::string(path) + " does not hold texts");
         const std::vector<hsize_t> actual = dims(set.get(), path, 1);
         if (actual[0] != wanted)
             fail(std::string(path) + " holds " + std::to_string(actual[0]) + " names, not " +
                  std::to_string(wanted));
-        std::vector<char*> pointers(static_cast<std::size_t>(wanted), nullptr);
-        const Handle memory = TextType();
-        read(set.get(), path, memory.get(), pointers.data());
-        std::vector<std::string> result;
-        for (char* p : pointers) {
-            result.emplace_back(p == nullptr ? "" : p);
-            H5free_memory(p);
-        }
-        return result;
+        return readDatasetTexts(set.get(), type.get(), path, wanted);
     }
 
     static std::string Shape(const std::vector<hsize_t>& dims) {
@@ -367,6 +389,81 @@ public:
     }
 
 private:
+    // A text of the kind the file's format stores.
+    bool isText(hid_t type) const {
+        if (type < 0 || H5Tget_class(type) != H5T_STRING)
+            return false;
+        const htri_t variable = H5Tis_variable_str(type);
+        return format_ == 1 ? variable > 0 : variable == 0;
+    }
+
+    std::vector<std::string> readDatasetTexts(hid_t set, hid_t type, const char* path,
+                                              hsize_t count) const {
+        if (format_ == 1 && !variableLengthsFit(set, count))
+            fail(std::string(path) + " claims texts longer than the file (a damaged file?)");
+        std::vector<std::string> values;
+        if (!readTexts(type, count, [&](hid_t memory, void* into) {
+                return H5Dread(set, memory, H5S_ALL, H5S_ALL, SmallTransfer().get(), into) >= 0;
+            }, values))
+            fail(std::string(path) + " cannot be read (a damaged file?)");
+        return values;
+    }
+
+    // HDF5 sets aside as many bytes as a variable-length text's descriptor
+    // claims before it reads the text: a damaged length would ask for up to
+    // 4 GiB. The descriptors of a dataset's texts lie end to end in the file
+    // (a length of 4 bytes, the text's global heap address and index of 4), and
+    // no text is longer than the file.
+    bool variableLengthsFit(hid_t set, hsize_t count) const {
+        const std::size_t descriptor = 4 + addressSize_ + 4;
+        const haddr_t offset = H5Dget_offset(set);
+        const hsize_t storage = H5Dget_storage_size(set);
+        if (offset == HADDR_UNDEF || offset > bytes_.size() ||
+            storage != count * descriptor || storage > bytes_.size() - offset)
+            return false;
+        for (hsize_t i = 0; i < count; ++i) {
+            std::uint64_t length = 0;
+            for (std::size_t k = 4; k-- > 0;)
+                length = (length << 8U) |
+                         static_cast<unsigned char>(
+                             bytes_[static_cast<std::size_t>(offset + i * descriptor) + k]);
+            if (length > bytes_.size())
+                return false;
+        }
+        return true;
+    }
+
+    // Reads `count` texts of the file's `type` through `read(memoryType,
+    // buffer)`. A fixed-length text ends at its first zero byte.
+    template <class Read>
+    bool readTexts(hid_t type, hsize_t count, const Read& read,
+                   std::vector<std::string>& values) const {
+        if (format_ == 1) {
+            std::vector<char*> pointers(static_cast<std::size_t>(count), nullptr);
+            const Handle memory = VariableTextType();
+            const bool ok = count == 0 || read(memory.get(), pointers.data());
+            for (char* p : pointers) {
+                values.emplace_back(p == nullptr ? "" : p);
+                H5free_memory(p);
+            }
+            return ok;
+        }
+        const std::size_t length = H5Tget_size(type);
+        // The texts are in the file, so a length that would need more bytes
+        // than the whole file is damage, not a text.
+        if (length == 0 || (count > 0 && length > bytes_.size() / count))
+            return false;
+        std::string buffer(length * static_cast<std::size_t>(count), '\0');
+        Handle memory(H5Tcopy(type), H5Tclose);
+        if (!memory.valid() || (count > 0 && !read(memory.get(), buffer.data())))
+            return false;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::string_view padded(buffer.data() + i * length, length);
+            values.emplace_back(padded.substr(0, padded.find('\0')));
+        }
+        return true;
+    }
+
     Handle openAttribute(const char* name) const {
         if (H5Aexists(file_, name) <= 0)
             fail("it has no " + std::string(name) + " attribute");
@@ -384,14 +481,18 @@ private:
 
     hid_t file_;
     std::string name_;
+    std::string_view bytes_;
+    std::size_t addressSize_ = 0;
+    std::int64_t format_ = 0;
 };
 
 bool AllFinite(const std::vector<double>& values) {
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
-SavedNetwork ReadFile(hid_t file, const std::string& name) {
-    const Reader reader(file, name);
+SavedNetwork ReadFile(hid_t file, const std::string& name, std::string_view bytes,
+                      std::size_t addressSize) {
+    Reader reader(file, name, bytes, addressSize);
     SavedNetwork network;
 
     const std::int64_t format = reader.integerAttribute("format_version");
@@ -401,6 +502,7 @@ SavedNetwork ReadFile(hid_t file, const std::string& name) {
                     ")");
     if (format < 1)
         reader.fail("its format version " + std::to_string(format) + " is not a valid version");
+    reader.setFormat(format);
     network.programVersion = reader.textAttribute("program_version");
     network.experimentToml = reader.text("experiment");
     const std::int64_t seed = reader.integerAttribute("seed");
@@ -603,7 +705,16 @@ SavedNetwork ParseNetworkFile(std::string_view bytes, const std::string& name) {
     Handle file(H5Fopen(MemoryFileName().c_str(), H5F_ACC_RDONLY, access.get()), H5Fclose);
     if (!file.valid())
         Refuse(name, "a damaged or truncated HDF5 file");
-    return ReadFile(file.get(), name);
+    // Before HDF5 reads any text, which for files of format 1 walks the global
+    // heap: a damaged collection there would hold the library for ever.
+    Handle creation(H5Fget_create_plist(file.get()), H5Pclose);
+    std::size_t addressSize = 0;
+    std::size_t lengthSize = 0;
+    if (!creation.valid() || H5Pget_sizes(creation.get(), &addressSize, &lengthSize) < 0)
+        Refuse(name, "a damaged or truncated HDF5 file");
+    if (std::string problem = DamagedGlobalHeap(bytes, lengthSize); !problem.empty())
+        Refuse(name, "a damaged HDF5 file: " + problem);
+    return ReadFile(file.get(), name, bytes, addressSize);
 }
 
 SavedNetwork LoadNetworkFile(const std::filesystem::path& path) {

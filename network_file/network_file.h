@@ -5,9 +5,9 @@
 //   /weights             float64 (N, N), row = receiving unit
 //   /activations         float64 (N)
 //   /patterns            float64 (P, N), the first the target
-//   /pattern_names       text (P)
+//   /pattern_names       text (P), fixed-length
 //   /scores              float64 (block + 1, P), block 0 = the accepted network
-//   /experiment          text: the whole experiment as TOML
+//   /experiment          text, fixed-length: the whole experiment as TOML
 //   /chart               float64 (2): the chart's previous and current score
 //   /random_stream/state        uint32 (624): the Mersenne Twister's state
 //   /random_stream/position     int32: outputs of the state's block already taken
@@ -29,8 +29,10 @@
 
 namespace kelvane {
 
-// The layout this program writes and reads; a later one is refused.
-inline constexpr int kNetworkFileFormat = 1;
+// The layout this program writes; it reads this one and every earlier one, and
+// refuses a later one. Format 1 stored the texts as variable-length strings;
+// format 2 stores them at a fixed length, padded with zero bytes.
+inline constexpr int kNetworkFileFormat = 2;
 
 // A file that cannot be read as a network: one line naming the file and what is wrong.
 class NetworkFileError : public std::runtime_error {

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
@@ -13,6 +15,7 @@
 #include "experiment/experiment_file.h"
 #include "network_file/network_file.h"
 #include "python/bindings.h"
+#include "python/run_arrays.h"
 #include "run/run_recorder.h"
 #include "run/run_resume.h"
 
@@ -47,8 +50,23 @@ ChartHistory ChartAt(const std::vector<double>& scores, int block, int patterns)
     return ChartHistory{block == 0 ? 0.0 : at(block - 1), at(block)};
 }
 
+// The record of a run and the network it ended with, as kelvane.run returns
+// them: (scores, attempts, fault, target, pattern scores, pattern names, the
+// network at the end or None after a fault).
+py::tuple RunResultTuple(const RunOutcome& outcome, const Experiment& experiment,
+                         const py::array_t<double>& target, std::optional<SavedNetwork> end) {
+    const RunParameters& params = experiment.parameters;
+    const py::ssize_t blocks = params.schedule.blocks;
+    py::array_t<double> scores = NaNArray({blocks + 1});
+    py::array_t<double> patternScores = NaNArray({blocks + 1, params.model.patternCount()});
+    CopyScores(outcome, scores.mutable_data(), patternScores.mutable_data());
+    py::object network = end ? py::cast(std::move(*end)) : py::object(py::none());
+    return py::make_tuple(std::move(scores), outcome.attempts, FaultOf(outcome), target,
+                          std::move(patternScores), PatternNameList(experiment), network);
+}
+
 // A run from a saved network, started with its own seed or continuing the
-// saved one: (scores, attempts, fault, target, the network at the end or None).
+// saved one, as RunResultTuple; its target is the network's.
 py::tuple RunFromNetwork(std::uint32_t seed, const SavedNetwork& from, const Experiment& experiment,
                          bool resume) {
     const RunParameters& params = experiment.parameters;
@@ -57,9 +75,6 @@ py::tuple RunFromNetwork(std::uint32_t seed, const SavedNetwork& from, const Exp
     if (resume && from.block > params.schedule.blocks)
         throw py::value_error("the network was saved after block " + std::to_string(from.block) +
                               "; the experiment has " + std::to_string(params.schedule.blocks));
-    const py::ssize_t blocks = params.schedule.blocks;
-    py::array_t<double> scores(blocks + 1);
-    std::fill_n(scores.mutable_data(), scores.size(), std::numeric_limits<double>::quiet_NaN());
     RunOutcome outcome;
     std::optional<SavedNetwork> end;
     {
@@ -75,31 +90,21 @@ py::tuple RunFromNetwork(std::uint32_t seed, const SavedNetwork& from, const Exp
             StartFromToEnd(state, params, random, seed, from.LatestScores(), recorder,
                            PatternValuesOf(from));
         }
-        for (int b = 0; b < outcome.scoredBlocks; ++b)
-            scores.mutable_data()[b] = outcome.blockScores(b)[0];
         if (outcome.completed())
             end = SaveNetwork(state, random,
                               ChartAt(outcome.scores, params.schedule.blocks, outcome.patterns),
                               ExperimentToToml(experiment), KELVANE_VERSION, outcome.seed,
                               outcome.attempts, params.schedule.blocks, true, outcome.scores);
     }
-    py::object fault = py::none();
-    if (!outcome.completed())
-        fault = py::make_tuple(std::string(outcome.status()), outcome.scoredBlocks);
-    py::object network = end ? py::cast(std::move(*end)) : py::object(py::none());
-    return py::make_tuple(std::move(scores), outcome.attempts, fault,
-                          ArrayOf<double>({from.Units()}, from.patterns.data()), network);
+    return RunResultTuple(outcome, experiment, ArrayOf<double>({from.Units()}, from.patterns.data()),
+                          std::move(end));
 }
 
-// A seeded run from its preparation, its network kept as the run ended:
-// (scores, attempts, fault, target, the network or None after a fault).
+// A seeded run from its preparation, its network kept as the run ended, as
+// RunResultTuple; its target is NaN when no network was accepted.
 py::tuple RunKeepingNetwork(std::uint32_t seed, const Experiment& experiment) {
     const RunParameters& params = experiment.parameters;
-    const py::ssize_t blocks = params.schedule.blocks;
-    py::array_t<double> scores(blocks + 1);
-    std::fill_n(scores.mutable_data(), scores.size(), std::numeric_limits<double>::quiet_NaN());
-    py::array_t<double> target(static_cast<py::ssize_t>(params.model.units));
-    std::fill_n(target.mutable_data(), target.size(), std::numeric_limits<double>::quiet_NaN());
+    py::array_t<double> target = NaNArray({static_cast<py::ssize_t>(params.model.units)});
     RunOutcome outcome;
     std::optional<SavedNetwork> end;
     {
@@ -108,8 +113,6 @@ py::tuple RunKeepingNetwork(std::uint32_t seed, const Experiment& experiment) {
         RunState state;
         RandomSource random;
         RunToEnd(state, params, random, seed, recorder);
-        for (int b = 0; b < outcome.scoredBlocks; ++b)
-            scores.mutable_data()[b] = outcome.blockScores(b)[0];
         if (outcome.target.size() == static_cast<std::size_t>(params.model.units))
             std::copy_n(outcome.target.begin(), params.model.units, target.mutable_data());
         if (outcome.completed())
@@ -118,11 +121,7 @@ py::tuple RunKeepingNetwork(std::uint32_t seed, const Experiment& experiment) {
                               ExperimentToToml(experiment), KELVANE_VERSION, seed, outcome.attempts,
                               params.schedule.blocks, true, outcome.scores);
     }
-    py::object fault = py::none();
-    if (!outcome.completed())
-        fault = py::make_tuple(std::string(outcome.status()), outcome.scoredBlocks);
-    py::object network = end ? py::cast(std::move(*end)) : py::object(py::none());
-    return py::make_tuple(std::move(scores), outcome.attempts, fault, std::move(target), network);
+    return RunResultTuple(outcome, experiment, target, std::move(end));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "experiment/experiment_file.h"
 #include "network_file/network_keeper.h"
 #include "python/bindings.h"
+#include "python/run_arrays.h"
 #include "results/batch_limits.h"
 #include "results/block_summary.h"
 #include "results/default_threads.h"
@@ -32,42 +33,6 @@ namespace kelvane::python {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-// A float64 array of this shape, every value NaN.
-py::array_t<double> NaNArray(std::vector<py::ssize_t> shape) {
-    py::array_t<double> array(std::move(shape));
-    std::fill_n(array.mutable_data(), array.size(), kNaN);
-    return array;
-}
-
-// None, or (kind, block): the fault's name and the block it struck in (0: the
-// preparation), or ("preparation failed", 0).
-py::object FaultOf(const RunOutcome& outcome) {
-    if (outcome.completed())
-        return py::none();
-    return py::make_tuple(std::string(outcome.status()), outcome.scoredBlocks);
-}
-
-// Blocks 0 .. scoredBlocks - 1 into `row`; the rest stay NaN.
-// The first pattern's score of every scored block into `row`, and every
-// pattern's into `patternRow` ((blocks + 1) x patterns). A block a fault struck
-// in stays NaN for every pattern, even those tested before the fault, as in
-// the summary.
-void CopyScores(const RunOutcome& outcome, double* row, double* patternRow) {
-    const auto patterns = static_cast<std::size_t>(outcome.patterns);
-    const auto scored = static_cast<std::size_t>(outcome.scoredBlocks);
-    for (std::size_t block = 0; block < scored; ++block)
-        row[block] = outcome.scores[block * patterns];
-    std::copy_n(outcome.scores.begin(), scored * patterns, patternRow);
-}
-
-// The patterns' names as Python strings.
-py::list PatternNameList(const Experiment& experiment) {
-    py::list names;
-    for (const std::string& name : PatternNames(experiment.parameters.model))
-        names.append(name);
-    return names;
-}
 
 // The target into `target` (units values) once a network was accepted; the
 // networks kept into `activations`, (blocks + 1) x units, and `weights`,

@@ -191,19 +191,40 @@ def run(
     if keep_network and wanted:
         raise ValueError("record and keep_network=True cannot go together")
     if keep_network:
-        scores, attempts, fault, target, end = _kelvane._run_keeping_network(seed, experiment)
-        return RunResult(
-            seed=seed,
-            attempts=attempts,
-            scores=scores,
-            fault=None if fault is None else Fault(*fault),
-            experiment=experiment,
-            target=target,
-            network=end,
+        scores, attempts, fault, target, pattern_scores, patterns, end = _kelvane._run_keeping_network(
+            seed, experiment
         )
+        return _result(seed, attempts, scores, fault, experiment, target, pattern_scores, patterns, network=end)
     scores, attempts, fault, target, activations, weights, pattern_scores, patterns, networks = _kelvane._run(
         seed, experiment, "activations" in wanted, "weights" in wanted, "networks" in wanted
     )
+    return _result(
+        seed,
+        attempts,
+        scores,
+        fault,
+        experiment,
+        target,
+        pattern_scores,
+        patterns,
+        activations=activations,
+        weights=weights,
+        networks=networks,
+    )
+
+
+def _result(
+    seed: int,
+    attempts: int,
+    scores: np.ndarray,
+    fault: Optional[tuple],
+    experiment: Experiment,
+    target: np.ndarray,
+    pattern_scores: np.ndarray,
+    patterns: List[str],
+    **kept,
+) -> RunResult:
+    """The RunResult of one run, however it was made; kept holds what it was asked to keep."""
     return RunResult(
         seed=seed,
         attempts=attempts,
@@ -211,11 +232,9 @@ def run(
         fault=None if fault is None else Fault(*fault),
         experiment=experiment,
         target=target,
-        activations=activations,
-        weights=weights,
         pattern_scores=pattern_scores,
         patterns=patterns,
-        networks=networks,
+        **kept,
     )
 
 
@@ -223,8 +242,9 @@ def resume(
     network: Network, experiment: Optional[Experiment] = None, keep_network: bool = False
 ) -> RunResult:
     """Continues the run saved in `network` from its block to the end of its
-    experiment (or of `experiment`), with its own random stream: the scores are
-    those of the run made in one piece, bit for bit (as `kelvane-batch --resume`)."""
+    experiment (or of `experiment`), with its own random stream: the scores,
+    every pattern's in pattern_scores, are those of the run made in one piece,
+    bit for bit (as `kelvane-batch --resume`), the saved blocks' included."""
     if not isinstance(network, Network):
         raise TypeError(f"network must be a kelvane.Network; found {type(network).__name__}")
     experiment = network.experiment if experiment is None else _experiment(experiment)
@@ -234,14 +254,18 @@ def resume(
 def _from_network(
     seed: int, network: Network, experiment: Experiment, resuming: bool, keep_network: bool
 ) -> RunResult:
-    scores, attempts, fault, target, end = _kelvane._run_from_network(seed, network, experiment, resuming)
-    return RunResult(
-        seed=network.seed if resuming else seed,
-        attempts=attempts,
-        scores=scores,
-        fault=None if fault is None else Fault(*fault),
-        experiment=experiment,
-        target=target,
+    scores, attempts, fault, target, pattern_scores, patterns, end = _kelvane._run_from_network(
+        seed, network, experiment, resuming
+    )
+    return _result(
+        network.seed if resuming else seed,
+        attempts,
+        scores,
+        fault,
+        experiment,
+        target,
+        pattern_scores,
+        patterns,
         network=end if keep_network else None,
     )
 

@@ -117,3 +117,29 @@ def test_networks_of_several_patterns_keep_them_all_and_resume_to_the_bits_of_th
     assert_same_bits(resumed.scores, recorded.scores)
     # The network at the end holds every pattern's scores of every block.
     assert resumed.network == recorded.networks[-1]
+
+
+@pytest.mark.parametrize("block", [0, 10, 13, 20])
+def test_a_resumed_run_of_several_patterns_gives_every_patterns_scores_of_the_run_in_one_piece(block):
+    experiment = kelvane.Experiment.load(str(EXPERIMENTS / "ab-ac-interleaved.toml"))
+    whole = kelvane.run(1, experiment, record="networks")
+    for resumed in (kelvane.resume(whole.networks[block]),
+                    kelvane.resume(whole.networks[block], keep_network=True)):
+        assert resumed.patterns == whole.patterns
+        assert resumed.pattern_scores.shape == whole.pattern_scores.shape == (21, 12)
+        assert_same_bits(resumed.pattern_scores, whole.pattern_scores)
+        assert_same_bits(resumed.scores, whole.scores)
+    # A run kept whole gives them too.
+    kept = kelvane.run(1, experiment, keep_network=True)
+    assert kept.patterns == whole.patterns
+    assert_same_bits(kept.pattern_scores, whole.pattern_scores)
+
+
+def test_a_run_of_several_patterns_started_from_a_network_begins_with_all_its_latest_scores():
+    experiment = kelvane.Experiment.load(str(EXPERIMENTS / "ab-ac-interleaved.toml"))
+    network = kelvane.run(1, experiment, record="networks").networks[20]
+    started = kelvane.run(2, experiment, start=network)
+    assert started.completed and started.patterns == network.pattern_names
+    assert started.pattern_scores.shape == (21, 12)
+    assert_same_bits(started.pattern_scores[0], network.scores[-1])
+    assert_same_bits(started.scores, started.pattern_scores[:, 0])
