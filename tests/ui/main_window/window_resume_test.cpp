@@ -297,19 +297,20 @@ TEST_F(WindowResumeTest, AStoppedRunResumedInTheSameWindowIsTheWholeRunWithItsRe
     }
 }
 
-// A run stopped twice goes on from its second stop to the same bits.
+// A run stopped twice goes on from its second stop to the same bits; both stops
+// come just before a block that draws its target presentations.
 TEST_F(WindowResumeTest, AResumedRunCanBeStoppedAndResumedAgain) {
     const Experiment experiment = ShortExperiment();
     const RunEnd whole = WholeRun(experiment, 30);
     LongRunWindow window(experiment);
-    window.startAndStopIn(30, 3);
+    window.startAndStopIn(30, 5);
     QObject::connect(window.window.get(), &QWidget::windowTitleChanged, window.window.get(),
                      [&](const QString& title) {
-                         if (title.contains(QStringLiteral("resuming, block 8 of")))
+                         if (title.contains(QStringLiteral("resuming, block 7 of")))
                              window.window->StopRun();
                      });
     window.window->ResumeRun();
-    ASSERT_EQ(window.window->lastRun()->course.outcome.scoredBlocks, 9);
+    ASSERT_EQ(window.window->lastRun()->course.outcome.scoredBlocks, 8);
     EXPECT_TRUE(window.window->Menu->resumeRun->isEnabled());
     window.window->ResumeRun();
     ExpectSameRun(EndOf(*window.window, window.app, path(QStringLiteral("twice.csv"))), whole);
