@@ -28,7 +28,8 @@ void SaveRunData(const std::filesystem::path& dataFile, const WindowRun& run) {
     // A manifest repeats a run from its experiment and seed alone; a run that
     // began from an opened network is not that run, so it gets none (as a batch
     // started from a network file gets none), nor does one continued from a file.
-    if (!run.startedFrom && !run.resumedFrom)
+    // A stopped run is not what its seed repeats either: that is the whole run.
+    if (!run.startedFrom && !run.resumedFrom && !run.course.outcome.stopped)
         WriteRunManifest(dataFile, run.experiment, run.course.outcome.seed);
 }
 

@@ -228,6 +228,16 @@ TEST_F(WindowResumeTest, AStoppedRunSavedAndResumedInAnotherWindowIsTheWholeRun)
             EXPECT_TRUE(first.window->Memo1->toPlainText().endsWith(QStringLiteral("Run ") + where));
             EXPECT_EQ(first.window->Edit2->text(), QString::number(point.block));
             EXPECT_TRUE(first.window->BitBtn1->isEnabled());
+            // Its scores so far are saved as a stopped run's, with no manifest
+            // (the seed repeats the whole run, not this one), and
+            const std::filesystem::path data = path(QStringLiteral("stopped-%1.csv").arg(point.seed));
+            SaveRunData(data, *first.window->lastRun());
+            // the rows of the blocks so far are the whole run's first rows.
+            QByteArray rows = Bytes(data);
+            EXPECT_TRUE(rows.endsWith(",stopped\n")) << rows.toStdString();
+            rows.truncate(rows.lastIndexOf('\n', rows.size() - 2) + 1);
+            EXPECT_TRUE(whole.runData.startsWith(rows)) << rows.toStdString();
+            EXPECT_FALSE(std::filesystem::exists(RunManifestPath(data)));
             first.window->Menu->storeNetwork(file);
         }
         // The file is the one the batch tool saves after that block of that run.
