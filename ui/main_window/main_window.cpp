@@ -355,9 +355,11 @@ void TForm1::makeRun(bool resume) {
     run->course.parameters = params;
     const std::uint32_t seed = resume ? from->seed : NextRunSeed(app_);
     std::shared_ptr<const SavedNetwork> stoppedNetwork;
+    // Only a long run can be stopped; a quick one, such as the default
+    // experiment's, spends nothing on writing out its experiment.
     NetworkKeeper recorder(
         run->course.outcome, seed, params.schedule.blocks, app_.run, app_.random,
-        ExperimentToToml(app_.experiment), KELVANE_VERSION,
+        longRun ? ExperimentToToml(app_.experiment) : std::string(), KELVANE_VERSION,
         [this](int block) { return view_->StopsAfter(block); },
         [&stoppedNetwork](SavedNetwork&& network) {
             stoppedNetwork = std::make_shared<const SavedNetwork>(std::move(network));
