@@ -316,9 +316,12 @@ TEST_F(WindowResumeTest, AResumedRunCanBeStoppedAndResumedAgain) {
     window.startAndStopIn(30, 5);
     QObject::connect(window.window.get(), &QWidget::windowTitleChanged, window.window.get(),
                      [&](const QString& title) {
+                         // Stop run is Esc.
                          if (title.contains(QStringLiteral("resuming, block 7 of")))
-                             window.window->StopRun();
+                             QTest::keyClick(window.window->Edit2, Qt::Key_Escape);
                      });
+    window.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.window.get()));
     window.window->ResumeRun();
     ASSERT_EQ(window.window->lastRun()->course.outcome.scoredBlocks, 8);
     EXPECT_TRUE(window.window->Menu->resumeRun->isEnabled());
