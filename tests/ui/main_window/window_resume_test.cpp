@@ -366,7 +366,13 @@ TEST_F(WindowResumeTest, StopAndResumeAreOfferedOnlyWhenTheyApply) {
     EXPECT_EQ(offered(), (Offered{false, true})) << "an incomplete run opened";
     menu.loadNetwork(complete);
     EXPECT_EQ(offered(), (Offered{false, false})) << "a complete run opened";
-    menu.loadNetwork(incomplete);
+    // Opened as `kelvane --network FILE` opens it, without the menu: the
+    // entries follow all the same.
+    EXPECT_EQ(window.window->OpenNetwork(LoadNetworkFile(incomplete),
+                                         QString::fromStdString(incomplete.string())),
+              "");
+    EXPECT_EQ(offered(), (Offered{false, true})) << "an incomplete run opened by name";
+    EXPECT_TRUE(menu.saveNetwork->isEnabled());
     window.window->OpenExperiment(experiment);
     EXPECT_EQ(offered(), (Offered{false, false})) << "an experiment opened";
 
