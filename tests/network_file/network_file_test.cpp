@@ -481,8 +481,8 @@ TEST(NetworkKeeper, RecordsWhatARecorderRecordsHoweverTheRunEnds) {
         RunOutcome kept;
         const RandomSource random;
         NetworkKeeper keeper(
-            kept, 7, 2, state, random, "", "test", [](int) { return false; },
-            [](SavedNetwork&&) {}, KeptNetworks::activations);
+            kept, 7, 2, state, random, "", "test", [](int) { return false; }, [](SavedNetwork&&) {},
+            KeptNetworks::activations);
         c.tell(keeper);
         EXPECT_EQ(kept.scores, alone.scores) << c.what;
         EXPECT_EQ(kept.scoredBlocks, alone.scoredBlocks) << c.what;

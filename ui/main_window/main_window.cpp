@@ -446,9 +446,8 @@ void TForm1::makeRun(bool resume) {
             view_->ActivationFrame(app_.run.network);
             view_->WeightFrame(app_.run.network);
             Edit2->setText(QString::number(stoppedNetwork->block));
-            const QString where = QStringLiteral("stopped at block %1 of %2")
-                                      .arg(stoppedNetwork->block)
-                                      .arg(blocks);
+            const QString where =
+                QStringLiteral("stopped at block %1 of %2").arg(stoppedNetwork->block).arg(blocks);
             setWindowTitle(QStringLiteral("%1 \u2014 %2").arg(caption(), where));
             Memo1->appendPlainText(QStringLiteral("Run %1").arg(where));
         } else if (run->course.outcome.completed()) {

@@ -55,7 +55,8 @@ void WindowRunView::NetworkResumed(std::uint32_t seed, int attempts, int block, 
     // run made in one piece; it is put on the screen once, at the end.
     NetworkAccepted(seed, attempts, scores.first(count), net);
     for (int b = 1; b <= block; ++b) {
-        const std::span<const double> row = scores.subspan(static_cast<std::size_t>(b) * count, count);
+        const std::span<const double> row =
+            scores.subspan(static_cast<std::size_t>(b) * count, count);
         chart_.shift(row.front());
         if (severalPatterns()) {
             patternsChart_.shift(row);

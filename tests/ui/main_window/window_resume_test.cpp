@@ -222,15 +222,18 @@ TEST_F(WindowResumeTest, AStoppedRunSavedAndResumedInAnotherWindowIsTheWholeRun)
             ASSERT_EQ(stopped.scoredBlocks, point.block + 1);
             EXPECT_TRUE(SameBits(stopped.scores,
                                  std::span(whole.outcome.scores).first(stopped.scores.size())));
-            const QString where = QStringLiteral("stopped at block %1 of %2").arg(point.block).arg(blocks);
+            const QString where =
+                QStringLiteral("stopped at block %1 of %2").arg(point.block).arg(blocks);
             EXPECT_EQ(first.window->windowTitle(),
                       WindowCaption(experiment) + QStringLiteral(" \u2014 ") + where);
-            EXPECT_TRUE(first.window->Memo1->toPlainText().endsWith(QStringLiteral("Run ") + where));
+            EXPECT_TRUE(
+                first.window->Memo1->toPlainText().endsWith(QStringLiteral("Run ") + where));
             EXPECT_EQ(first.window->Edit2->text(), QString::number(point.block));
             EXPECT_TRUE(first.window->BitBtn1->isEnabled());
             // Its scores so far are saved as a stopped run's, with no manifest
             // (the seed repeats the whole run, not this one), and
-            const std::filesystem::path data = path(QStringLiteral("stopped-%1.csv").arg(point.seed));
+            const std::filesystem::path data =
+                path(QStringLiteral("stopped-%1.csv").arg(point.seed));
             SaveRunData(data, *first.window->lastRun());
             // the rows of the blocks so far are the whole run's first rows.
             QByteArray rows = Bytes(data);
@@ -294,8 +297,8 @@ TEST_F(WindowResumeTest, AStoppedRunResumedInTheSameWindowIsTheWholeRunWithItsRe
             EXPECT_TRUE(SameBits(resumed.outcome.networks[b].activation,
                                  whole.outcome.networks[b].activation))
                 << "block " << b;
-            EXPECT_TRUE(SameBits(resumed.outcome.networks[b].weights,
-                                 whole.outcome.networks[b].weights))
+            EXPECT_TRUE(
+                SameBits(resumed.outcome.networks[b].weights, whole.outcome.networks[b].weights))
                 << "block " << b;
         }
         EXPECT_EQ(window.window->lastCompletedRun(), window.window->lastRun());
