@@ -39,6 +39,11 @@ void NetworkKeeper::BlockScored(int block, std::span<const double> scores) {
     chart_.shift(scores[0]);
 }
 
+// The record keeps the scores a fault left, as a recorder alone would.
+void NetworkKeeper::BlockScoredInPart(int block, std::span<const double> scores) {
+    recorder_.BlockScoredInPart(block, scores);
+}
+
 void NetworkKeeper::BlockEnded(int block, const NetworkState& net) {
     recorder_.BlockEnded(block, net);
     keep(block);

@@ -43,6 +43,7 @@ public:
     void NetworkResumed(std::uint32_t seed, int attempts, int block, int patterns,
                         std::span<const double> scores, const NetworkState& net) override;
     void BlockScored(int block, std::span<const double> scores) override;
+    void BlockScoredInPart(int block, std::span<const double> scores) override;
     void BlockEnded(int block, const NetworkState& net) override;
     void RunFailed(const RunEnding& ending) override;
 

@@ -19,7 +19,9 @@
 #include "experiment/experiment_file.h"
 #include "model/kernel_paths.h"
 #include "network_file/network_file.h"
+#include "network_file/network_keeper.h"
 #include "results/pattern_names.h"
+#include "run/run_ending.h"
 #include "run/run_recorder.h"
 #include "run/run_resume.h"
 #include "run/run_schedule.h"
@@ -423,6 +425,73 @@ TEST(NetworkFile, AFailedSaveLeavesTheGoodFileAsItWas) {
     inconsistent.patterns.pop_back();
     EXPECT_THROW(SaveNetworkFile(path, inconsistent), std::invalid_argument);
     EXPECT_EQ(LoadNetworkFile(path), good);
+}
+
+// A keeper records a run as a recorder alone does, however the run ends: the
+// window records its runs through one, and a fault's record must keep the
+// scores of the patterns tested before the faulting one.
+TEST(NetworkKeeper, RecordsWhatARecorderRecordsHoweverTheRunEnds) {
+    RunState state;
+    state.network.Resize(4);
+    const NetworkState& net = state.network;
+    const std::vector<double> accepted{0.5, -0.25};
+    const std::vector<double> learnt{1.5, 0.75};
+    const std::vector<double> before{2.0};
+    struct Case {
+        const char* what;
+        std::function<void(RunEvents&)> tell;
+    };
+    const Case cases[] = {
+        {"completed",
+         [&](RunEvents& e) {
+             e.NetworkAccepted(7, 3, accepted, net);
+             e.BlockScored(1, learnt);
+             e.BlockEnded(1, net);
+             e.RunCompleted();
+         }},
+        {"a fault in the tests of block 2, after the first pattern",
+         [&](RunEvents& e) {
+             e.NetworkAccepted(7, 3, accepted, net);
+             e.BlockScored(1, learnt);
+             e.BlockEnded(1, net);
+             e.BlockScoredInPart(2, before);
+             e.RunFailed(RunEnding{RunEnd::fault, FaultKind::Overflow, 2});
+         }},
+        {"stopped in block 2",
+         [&](RunEvents& e) {
+             e.NetworkAccepted(7, 3, accepted, net);
+             e.BlockScored(1, learnt);
+             e.BlockEnded(1, net);
+             e.RunFailed(RunEnding{RunEnd::stopped, FaultKind::Overflow, 2, 1});
+         }},
+        {"continued after block 1",
+         [&](RunEvents& e) {
+             std::vector<double> scores = accepted;
+             scores.insert(scores.end(), learnt.begin(), learnt.end());
+             e.NetworkResumed(7, 3, 1, 2, scores, net);
+             e.BlockScored(2, accepted);
+             e.BlockEnded(2, net);
+             e.RunCompleted();
+         }},
+    };
+    for (const Case& c : cases) {
+        RunOutcome alone;
+        RunRecorder recorder(alone, 7, 2, KeptNetworks::activations);
+        c.tell(recorder);
+        RunOutcome kept;
+        const RandomSource random;
+        NetworkKeeper keeper(
+            kept, 7, 2, state, random, "", "test", [](int) { return false; }, [](SavedNetwork&&) {},
+            KeptNetworks::activations);
+        c.tell(keeper);
+        EXPECT_EQ(kept.scores, alone.scores) << c.what;
+        EXPECT_EQ(kept.scoredBlocks, alone.scoredBlocks) << c.what;
+        EXPECT_EQ(kept.partialScores, alone.partialScores) << c.what;
+        EXPECT_EQ(kept.fault, alone.fault) << c.what;
+        EXPECT_EQ(kept.stopped, alone.stopped) << c.what;
+        EXPECT_EQ(kept.attempts, alone.attempts) << c.what;
+        EXPECT_EQ(kept.networks.size(), alone.networks.size()) << c.what;
+    }
 }
 
 }  // namespace

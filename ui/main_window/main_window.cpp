@@ -19,9 +19,9 @@
 #include "experiment/experiment_file.h"
 #include "model/floating_point_fault.h"
 #include "model/initialisation.h"
+#include "network_file/network_keeper.h"
 #include "run/paired_run_events.h"
 #include "run/run_ending.h"
-#include "run/run_recorder.h"
 #include "run/run_resume.h"
 #include "run/run_schedule.h"
 #include "ui/artwork/artwork.h"
@@ -282,44 +282,106 @@ void TForm1::PaintB1() {
     view_->WeightFrame(app_.run.network);
 }
 
-void TForm1::BitBtn1Click() {
+void TForm1::BitBtn1Click() { makeRun(false); }
+
+bool TForm1::CanResume() const { return !running_ && asItStands_ && !asItStands_->complete; }
+
+void TForm1::ResumeRun() {
+    if (!CanResume() || !prepareResume())
+        return;
+    makeRun(true);
+}
+
+bool TForm1::prepareResume() {
+    const SavedNetwork& from = *asItStands_;
+    // The run goes on under the experiment it was run under; a compatible one
+    // opened since would make it another run.
+    if (ExperimentToToml(app_.experiment) == from.experimentToml)
+        return true;
+    std::string problem;
+    try {
+        Experiment own = ParseExperiment(from.experimentToml, openedNetworkName_.toStdString(), {});
+        problem = MismatchWith(from, own.parameters);
+        if (problem.empty()) {
+            app_.experiment = std::move(own);
+            setWindowTitle(caption());
+            return true;
+        }
+    } catch (const ExperimentError& error) {
+        problem = error.what();
+    }
+    QMessageBox::critical(this, windowTitle(), QString::fromStdString(problem));
+    return false;
+}
+
+void TForm1::StopRun() {
+    if (LongRunGoing())
+        view_->RequestStopAtBlockEnd();
+}
+
+void TForm1::makeRun(bool resume) {
     if (running_)
         return;
     const auto started = std::chrono::steady_clock::now();
     const RunParameters& params = app_.experiment.parameters;
+    const int blocks = params.schedule.totalBlocks();
+    // What a Resume continues: the network as it stands, and the run stopped
+    // here that left it, if one did.
+    const std::shared_ptr<const SavedNetwork> from = resume ? asItStands_ : nullptr;
+    const std::shared_ptr<const WindowRun> stoppedBefore = resume ? stoppedRun_ : nullptr;
     // A long run turns the event loop now and then, so the window keeps
     // painting and End can stop it; a quick run holds the loop as it always did.
     const bool longRun = RunWork(params) > app_.longRunWork;
     std::function<void(int)> progress;
     if (longRun) {
-        progress = [this, caption = caption(), blocks = params.schedule.blocks](int block) {
-            setWindowTitle(
-                QStringLiteral("%1 \u2014 block %2 of %3").arg(caption).arg(block).arg(blocks));
+        progress = [this, caption = caption(), blocks = params.schedule.blocks, resume](int block) {
+            setWindowTitle((resume ? QStringLiteral("%1 \u2014 resuming, block %2 of %3")
+                                   : QStringLiteral("%1 \u2014 block %2 of %3"))
+                               .arg(caption)
+                               .arg(block)
+                               .arg(blocks));
         };
     }
     view_->BeginRun(longRun, std::move(progress));
     running_ = true;
+    longRun_ = longRun;
     BitBtn1->setEnabled(!longRun);
+    Q_EMIT runStarted();
 
-    // The window draws the run and, beside it, records it for the inspector.
+    // The window draws the run and, beside it, records it for the inspector;
+    // a run stopped at the end of a block leaves the network a file keeps.
     auto run = std::make_shared<WindowRun>();
     run->experiment = app_.experiment;
     run->course.parameters = params;
-    run->startedFrom = openedNetwork_;
-    const std::uint32_t seed = NextRunSeed(app_);
-    RunRecorder recorder(run->course.outcome, seed, params.schedule.blocks,
-                         params.model.units <= kMaxUnitsWithWeights
-                             ? KeptNetworks::activationsAndWeights
-                             : KeptNetworks::activations);
+    const std::uint32_t seed = resume ? from->seed : NextRunSeed(app_);
+    std::shared_ptr<const SavedNetwork> stoppedNetwork;
+    // Only a long run can be stopped; a quick one, such as the default
+    // experiment's, spends nothing on writing out its experiment.
+    NetworkKeeper recorder(
+        run->course.outcome, seed, params.schedule.blocks, app_.run, app_.random,
+        longRun ? ExperimentToToml(app_.experiment) : std::string(), KELVANE_VERSION,
+        [this](int block) { return view_->StopsAfter(block); },
+        [&stoppedNetwork](SavedNetwork&& network) {
+            stoppedNetwork = std::make_shared<const SavedNetwork>(std::move(network));
+        },
+        params.model.units <= kMaxUnitsWithWeights ? KeptNetworks::activationsAndWeights
+                                                   : KeptNetworks::activations);
     PairedRunEvents events(*view_, recorder);
     bool keep = true;
     QString problem;
     try {
         RunEnding ending;
-        if (openedNetwork_) {
+        if (resume) {
+            LoadNetworkInto(*from, app_.run);
+            app_.random.restore(from->randomStream);
+            recorder.setChart(from->chart);
+            ending = ResumeToEnd(app_.run, params, app_.random, ResumePointOf(*from), events);
+        } else if (openedNetwork_) {
+            run->startedFrom = openedNetwork_;
             LoadNetworkInto(*openedNetwork_, app_.run);
-            ending = StartFromToEnd(app_.run, params, app_.random, seed,
-                                    openedNetwork_->LatestScores(), events,
+            const std::span<const double> latest = openedNetwork_->LatestScores();
+            recorder.setChart(ChartHistory{0.0, latest.front()});
+            ending = StartFromToEnd(app_.run, params, app_.random, seed, latest, events,
                                     PatternValuesOf(*openedNetwork_));
         } else {
             ending = RunToEnd(app_.run, params, app_.random, seed, events);
@@ -328,7 +390,9 @@ void TForm1::BitBtn1Click() {
         case RunEnd::completed:
             break;
         case RunEnd::stopped:
-            keep = false;
+            // Stopped at the end of a block, the run is kept to continue; stopped
+            // within one (the window is closing), it is not.
+            keep = stoppedNetwork != nullptr;
             break;
         case RunEnd::fault: {
             const FaultReport report = DescribeFault(ending.fault, ending.block, seed,
@@ -346,10 +410,12 @@ void TForm1::BitBtn1Click() {
         // Not the model's arithmetic but a fault of the program: still no
         // reason to take the window down with it.
         keep = false;
+        stoppedNetwork.reset();
         problem = QStringLiteral("Internal error: %1").arg(QString::fromUtf8(error.what()));
     }
     TraceRunEnd(started);
     running_ = false;
+    longRun_ = false;
     view_->BeginRun(false, {});
     if (longRun) {
         setWindowTitle(caption());
@@ -358,10 +424,37 @@ void TForm1::BitBtn1Click() {
     if (keep) {
         if (params.model.patternCount() > 1)
             run->patterns = std::make_shared<const PatternStore>(app_.run.patterns);
-        // A run that ended in a fault leaves no network worth keeping.
-        if (run->course.outcome.completed())
+        if (resume) {
+            if (stoppedBefore && stoppedBefore->course.outcome.networks.size() ==
+                                     static_cast<std::size_t>(from->block) + 1) {
+                // Continued in this window: the blocks before the stop are the
+                // stopped run's, so the record is that of the run made in one piece.
+                run->startedFrom = stoppedBefore->startedFrom;
+                run->resumedFrom = stoppedBefore->resumedFrom;
+                std::vector<NetworkSnapshot>& networks = run->course.outcome.networks;
+                const std::vector<NetworkSnapshot>& before = stoppedBefore->course.outcome.networks;
+                std::copy(before.begin(), before.end() - 1, networks.begin());
+            } else {
+                run->resumedFrom = from;
+            }
+        }
+        stoppedRun_.reset();
+        if (stoppedNetwork) {
+            asItStands_ = stoppedNetwork;
+            stoppedRun_ = run;
+            // The panels show the network the run stopped with, after its last whole block.
+            view_->ActivationFrame(app_.run.network);
+            view_->WeightFrame(app_.run.network);
+            Edit2->setText(QString::number(stoppedNetwork->block));
+            const QString where =
+                QStringLiteral("stopped at block %1 of %2").arg(stoppedNetwork->block).arg(blocks);
+            setWindowTitle(QStringLiteral("%1 \u2014 %2").arg(caption(), where));
+            Memo1->appendPlainText(QStringLiteral("Run %1").arg(where));
+        } else if (run->course.outcome.completed()) {
+            // A run that ended in a fault leaves no network worth keeping.
             asItStands_ = std::make_shared<const SavedNetwork>(
                 NetworkAfterRun(*run, app_.run, app_.random));
+        }
         keepRun(std::move(run));
     }
     if (!problem.isEmpty())
@@ -372,7 +465,9 @@ void TForm1::BitBtn1Click() {
 
 void TForm1::keepRun(std::shared_ptr<const WindowRun> run) {
     lastRun_ = std::move(run);
-    if (lastRun_->course.outcome.completed())
+    // The inspector replays and shows every block; a run continued from a file
+    // has no networks for the blocks before it.
+    if (lastRun_->course.outcome.completed() && !lastRun_->resumedFrom)
         lastCompletedRun_ = lastRun_;
     Q_EMIT runEnded();
 }
@@ -381,8 +476,10 @@ void TForm1::OpenExperiment(Experiment experiment) {
     app_.experiment = std::move(experiment);
     openedNetwork_.reset();
     asItStands_.reset();
+    stoppedRun_.reset();
     setWindowTitle(caption());
     PaintB1();
+    Q_EMIT networkChanged();
 }
 
 std::string TForm1::OpenNetwork(SavedNetwork network, const QString& fileName) {
@@ -402,6 +499,7 @@ std::string TForm1::OpenNetwork(SavedNetwork network, const QString& fileName) {
     openedNetwork_ = std::make_shared<const SavedNetwork>(std::move(network));
     openedNetworkName_ = QFileInfo(fileName).fileName();
     asItStands_ = openedNetwork_;
+    stoppedRun_.reset();
     setWindowTitle(caption());
     // Sizes the panels and the weights' draw order for the network's units.
     PaintB1();
@@ -410,6 +508,7 @@ std::string TForm1::OpenNetwork(SavedNetwork network, const QString& fileName) {
     view_->ActivationFrame(app_.run.network);
     view_->TestPatternFrame(app_.run.network);
     view_->WeightFrame(app_.run.network);
+    Q_EMIT networkChanged();
     return "";
 }
 

@@ -49,6 +49,23 @@ public:
     void BitBtn2Click();
     // Whether a run is being made.
     bool Running() const { return running_; }
+    // Whether a long run is being made, one that can be stopped and continued.
+    bool LongRunGoing() const { return running_ && longRun_; }
+    // Stop run: a long run stops once its block in progress has ended and is
+    // kept, not thrown away: the panels show the network after that block, the
+    // caption and the memo say where it stopped, its record holds the scores
+    // so far, and the network as it stands is that block's, ready to save or
+    // to continue. Nothing happens when no long run is going.
+    void StopRun();
+    // Whether the network as it stands is a run that has blocks left to run:
+    // one stopped here or an opened file of an incomplete run.
+    bool CanResume() const;
+    // Resume run: continues the network as it stands (CanResume) from its block,
+    // with its own seed, random stream and experiment, to the end of its
+    // blocks, as the run made in one piece would have gone on. The chart first
+    // shows the blocks so far. The record of a run stopped here is completed
+    // with its earlier blocks, as if it had never stopped.
+    void ResumeRun();
 
     // The experiment every Start runs from now on; the panels are drawn for a
     // fresh network, as at start-up.
@@ -95,7 +112,11 @@ public:
     QLabel* Image1;
 
 signals:
-    // A Start has ended, completed or not.
+    // The network as it stands was replaced by an opened one or a fresh one.
+    void networkChanged();
+    // A Start or a Resume has begun.
+    void runStarted();
+    // A Start or a Resume has ended, completed or not.
     void runEnded();
 
 protected:
@@ -110,6 +131,12 @@ private:
     void reportOuterSize();
     // Keeps a run that has ended for the menu and the inspector.
     void keepRun(std::shared_ptr<const WindowRun> run);
+    // A Start (a new run) or a Resume (the network as it stands continued).
+    void makeRun(bool resume);
+    // The network a Resume continues, from the file's experiment when the
+    // window's is not the one it was run under; false (with a box) when it
+    // cannot be.
+    bool prepareResume();
     // The caption: the experiment's, and the network the Starts begin from.
     QString caption() const;
 
@@ -124,8 +151,12 @@ private:
     std::shared_ptr<const SavedNetwork> openedNetwork_;
     QString openedNetworkName_;
     std::shared_ptr<const SavedNetwork> asItStands_;
+    // The run stopped in this window whose network asItStands_ is; null when
+    // asItStands_ is anything else.
+    std::shared_ptr<const WindowRun> stoppedRun_;
     QMetaObject::Connection focusWatch_;
     bool running_ = false;
+    bool longRun_ = false;
     bool closeAfterRun_ = false;
 };
 

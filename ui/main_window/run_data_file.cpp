@@ -27,8 +27,9 @@ void SaveRunData(const std::filesystem::path& dataFile, const WindowRun& run) {
         throw std::runtime_error("Cannot write " + dataFile.string() + ": " + problem);
     // A manifest repeats a run from its experiment and seed alone; a run that
     // began from an opened network is not that run, so it gets none (as a batch
-    // started from a network file gets none).
-    if (!run.startedFrom)
+    // started from a network file gets none), nor does one continued from a file.
+    // A stopped run is not what its seed repeats either: that is the whole run.
+    if (!run.startedFrom && !run.resumedFrom && !run.course.outcome.stopped)
         WriteRunManifest(dataFile, run.experiment, run.course.outcome.seed);
 }
 

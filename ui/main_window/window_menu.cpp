@@ -83,6 +83,9 @@ WindowMenu::WindowMenu(TForm1& window)
     copySeed = Entry(window, *menu_, tr("&Copy seed"), Qt::CTRL | Qt::SHIFT | Qt::Key_C);
     runSeed = Entry(window, *menu_, tr("&Run seed\u2026"), Qt::CTRL | Qt::Key_R);
     menu_->addSeparator();
+    stopRun = Entry(window, *menu_, tr("S&top run"), Qt::Key_Escape);
+    resumeRun = Entry(window, *menu_, tr("Res&ume run"), Qt::CTRL | Qt::SHIFT | Qt::Key_R);
+    menu_->addSeparator();
     inspectRun = Entry(window, *menu_, tr("&Inspect run\u2026"), Qt::CTRL | Qt::Key_I);
 
     connect(openExperiment, &QAction::triggered, this, &WindowMenu::chooseExperiment);
@@ -93,6 +96,11 @@ WindowMenu::WindowMenu(TForm1& window)
     connect(copySeed, &QAction::triggered, this, &WindowMenu::copyRunSeed);
     connect(runSeed, &QAction::triggered, this, &WindowMenu::askSeed);
     connect(inspectRun, &QAction::triggered, this, &WindowMenu::openInspector);
+    connect(stopRun, &QAction::triggered, &window, &TForm1::StopRun);
+    connect(resumeRun, &QAction::triggered, &window, &TForm1::ResumeRun);
+    // Also for a network opened from the command line, before the menu is used.
+    connect(&window, &TForm1::networkChanged, this, &WindowMenu::updateEntries);
+    connect(&window, &TForm1::runStarted, this, &WindowMenu::updateRunEntries);
     connect(&window, &TForm1::runEnded, this, &WindowMenu::updateEntries);
     updateEntries();
 
@@ -149,9 +157,15 @@ void WindowMenu::updateEntries() {
     copySeed->setEnabled(anyRun);
     saveNetwork->setEnabled(window_.networkAsItStands() != nullptr);
     inspectRun->setEnabled(window_.lastCompletedRun() != nullptr);
+    updateRunEntries();
     if (inspector_)
         inspector_->showRun(CourseOf(window_.lastCompletedRun()),
                             PatternsOf(window_.lastCompletedRun()));
+}
+
+void WindowMenu::updateRunEntries() {
+    stopRun->setEnabled(window_.LongRunGoing());
+    resumeRun->setEnabled(window_.CanResume());
 }
 
 void WindowMenu::loadExperiment(const std::filesystem::path& file) {

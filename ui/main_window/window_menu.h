@@ -32,6 +32,8 @@ public:
     QAction* saveNetwork;
     QAction* copySeed;
     QAction* runSeed;
+    QAction* stopRun;
+    QAction* resumeRun;
     QAction* inspectRun;
 
     // Loads an experiment file into the window; a bad file is reported in an
@@ -53,6 +55,9 @@ protected:
 private:
     // Entries that need a run are offered only after one.
     void updateEntries();
+    // Stop run only while a long run goes, Resume run only for a run that has
+    // blocks left and none going.
+    void updateRunEntries();
     void chooseExperiment();
     void chooseChartFile();
     void chooseRunDataFile();

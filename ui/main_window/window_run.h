@@ -17,6 +17,10 @@ struct WindowRun {
     // The opened network the run began from instead of a preparation; null for
     // a prepared one.
     std::shared_ptr<const SavedNetwork> startedFrom;
+    // The opened network file whose run this one continued; null otherwise. Its
+    // blocks before the file's have no networks here, and its seed alone does
+    // not repeat it when the file's run began from another network.
+    std::shared_ptr<const SavedNetwork> resumedFrom;
     // Every pattern of the run's network, for an experiment of several
     // patterns (the inspector tests each); null for one pattern, which the
     // course's target holds.

@@ -43,9 +43,29 @@ void WindowRunView::NetworkAccepted(std::uint32_t seed, int /*attempts*/,
     AccessibilityFrame();
 }
 
-void WindowRunView::NetworkResumed(std::uint32_t seed, int attempts, int /*block*/, int patterns,
+void WindowRunView::NetworkResumed(std::uint32_t seed, int attempts, int block, int patterns,
                                    std::span<const double> scores, const NetworkState& net) {
-    NetworkAccepted(seed, attempts, scores.last(static_cast<std::size_t>(patterns)), net);
+    const auto count = static_cast<std::size_t>(patterns);
+    if (block == 0) {
+        NetworkAccepted(seed, attempts, scores.last(count), net);
+        return;
+    }
+    // The chart the run had drawn by block `block`, segment by segment from
+    // the same scores, so that the continued run ends with the chart of the
+    // run made in one piece; it is put on the screen once, at the end.
+    NetworkAccepted(seed, attempts, scores.first(count), net);
+    for (int b = 1; b <= block; ++b) {
+        const std::span<const double> row =
+            scores.subspan(static_cast<std::size_t>(b) * count, count);
+        chart_.shift(row.front());
+        if (severalPatterns()) {
+            patternsChart_.shift(row);
+            kelvane::DrawPatternsProcess(panels_.chart, schedule_, b, patternsChart_);
+        } else {
+            kelvane::DrawProcess(panels_.chart, schedule_, b, chart_);
+        }
+    }
+    panels_.accessibilityBox.showNow();
 }
 
 void WindowRunView::BlockLearned(int block, const NetworkState& net) {
@@ -108,6 +128,8 @@ void WindowRunView::ShowTrialBlock(int block) {
 void WindowRunView::BeginRun(bool takesTurns, std::function<void(int)> progress) {
     takesTurns_ = takesTurns;
     stopRequested_ = false;
+    stopAtBlockEnd_ = false;
+    stoppingAfterBlock_ = false;
     progress_ = std::move(progress);
     // The first presentation takes a turn at once: what was waiting runs first.
     sinceTurn_.invalidate();
@@ -121,7 +143,16 @@ bool WindowRunView::KeepGoing() {
         QCoreApplication::processEvents();
         sinceTurn_.start();
     }
-    return !stopRequested_;
+    return !stopRequested_ && !stoppingAfterBlock_;
+}
+
+bool WindowRunView::StopsAfter(int block) {
+    // The block has ended whole: the network, the scores and the random stream
+    // stand where a continued run takes them up. After the last block there is
+    // nothing left to continue.
+    if (stopAtBlockEnd_ && block > 0 && block < schedule_.totalBlocks())
+        stoppingAfterBlock_ = true;
+    return stoppingAfterBlock_;
 }
 
 void WindowRunView::ReportEndOfJob() { memo_.appendPlainText(QStringLiteral("Normal End of Job")); }

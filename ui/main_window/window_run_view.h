@@ -54,7 +54,8 @@ public:
     void NetworkAccepted(std::uint32_t seed, int attempts, std::span<const double> scores,
                          const NetworkState& net) override;
     // A run from an opened network starts as after a preparation, from the
-    // network's latest scores.
+    // network's latest scores; a run continued after block b draws the chart
+    // of blocks 1..b from their scores, as the run drew them, and goes on from there.
     void NetworkResumed(std::uint32_t seed, int attempts, int block, int patterns,
                         std::span<const double> scores, const NetworkState& net) override;
     void BlockStarting(int block) override { ShowTrialBlock(block); }
@@ -89,6 +90,12 @@ public:
     void BeginRun(bool takesTurns, std::function<void(int block)> progress);
     // The run stops at its next presentation.
     void RequestStop() { stopRequested_ = true; }
+    // The run stops once the block in progress has ended (not after the last
+    // one, which completes the run), so that it can be continued from there.
+    void RequestStopAtBlockEnd() { stopAtBlockEnd_ = true; }
+    // Asked at the end of block `block`: whether the run stops after it. Once
+    // true, the run stops before its next presentation.
+    bool StopsAfter(int block);
 
 private:
     WindowPanels panels_;
@@ -101,6 +108,8 @@ private:
     QPlainTextEdit& memo_;
     bool takesTurns_ = false;
     bool stopRequested_ = false;
+    bool stopAtBlockEnd_ = false;
+    bool stoppingAfterBlock_ = false;
     std::function<void(int)> progress_;
     QElapsedTimer sinceTurn_;
     ChartHistory chart_;

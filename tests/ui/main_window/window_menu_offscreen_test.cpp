@@ -138,7 +138,8 @@ TEST_F(WindowMenuOffscreenTest, RunDataIsTheBatchsRowsForCompletedAndFaultedRuns
 TEST_F(WindowMenuOffscreenTest, EntriesHaveDistinctShortcutsAndWaitForARun) {
     const QList<QAction*> entries = {window->Menu->openExperiment, window->Menu->saveChart,
                                      window->Menu->saveRunData,    window->Menu->copySeed,
-                                     window->Menu->runSeed,        window->Menu->inspectRun};
+                                     window->Menu->runSeed,        window->Menu->inspectRun,
+                                     window->Menu->stopRun,        window->Menu->resumeRun};
     std::set<QString> shortcuts;
     std::set<QChar> mnemonics;
     for (QAction* entry : entries) {
