@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <hdf5.h>
@@ -43,61 +44,6 @@ Experiment ExperimentOf(int units = kDefaultUnits) {
     return ParseExperiment(text, "short.toml", {});
 }
 
-// Records a run and keeps its network, stream and chart as they stood after
-// block `saveAfter`.
-class SavingRecorder final : public RunEvents {
-public:
-    SavingRecorder(RunOutcome& outcome, std::uint32_t seed, const Experiment& experiment,
-                   const RunState& state, const RandomSource& random, int saveAfter)
-        : recorder_(outcome, seed, experiment.parameters.schedule.blocks,
-                    KeptNetworks::activationsAndWeights),
-          outcome_(outcome),
-          toml_(ExperimentToToml(experiment)),
-          state_(state),
-          random_(random),
-          saveAfter_(saveAfter),
-          blocks_(experiment.parameters.schedule.blocks) {}
-
-    void NetworkAccepted(std::uint32_t seed, int attempts, std::span<const double> scores,
-                         const NetworkState& net) override {
-        recorder_.NetworkAccepted(seed, attempts, scores, net);
-        chart_.shift(scores[0]);
-        keep(0);
-    }
-    void NetworkResumed(std::uint32_t seed, int attempts, int block, int patterns,
-                        std::span<const double> scores, const NetworkState& net) override {
-        recorder_.NetworkResumed(seed, attempts, block, patterns, scores, net);
-    }
-    void BlockScored(int block, std::span<const double> scores) override {
-        recorder_.BlockScored(block, scores);
-        chart_.shift(scores[0]);
-    }
-    void BlockEnded(int block, const NetworkState& net) override {
-        recorder_.BlockEnded(block, net);
-        keep(block);
-    }
-    void RunFailed(const RunEnding& ending) override { recorder_.RunFailed(ending); }
-
-    std::optional<SavedNetwork> saved;
-
-private:
-    void keep(int block) {
-        if (block != saveAfter_)
-            return;
-        saved = SaveNetwork(state_, random_, chart_, toml_, "1.0.0", outcome_.seed,
-                            outcome_.attempts, block, block == blocks_, outcome_.scores);
-    }
-
-    RunRecorder recorder_;
-    RunOutcome& outcome_;
-    std::string toml_;
-    const RunState& state_;
-    const RandomSource& random_;
-    ChartHistory chart_;
-    int saveAfter_;
-    int blocks_;
-};
-
 struct WholeRun {
     RunOutcome outcome;
     RunState state;
@@ -108,12 +54,18 @@ struct WholeRun {
 WholeRun RunAndSave(const Experiment& experiment, std::uint32_t seed, int saveAfter) {
     WholeRun run;
     RandomSource random;
-    SavingRecorder events(run.outcome, seed, experiment, run.state, random, saveAfter);
+    std::optional<SavedNetwork> saved;
+    // The keeper the batch tool and Python save networks through.
+    NetworkKeeper events(
+        run.outcome, seed, experiment.parameters.schedule.blocks, run.state, random,
+        ExperimentToToml(experiment), "1.0.0", [saveAfter](int block) { return block == saveAfter; },
+        [&saved](SavedNetwork&& network) { saved = std::move(network); },
+        KeptNetworks::activationsAndWeights);
     const RunEnding ending = RunToEnd(run.state, experiment.parameters, random, seed, events);
     EXPECT_EQ(ending.how, RunEnd::completed);
-    EXPECT_TRUE(events.saved.has_value());
-    if (events.saved)
-        run.saved = *events.saved;
+    EXPECT_TRUE(saved.has_value());
+    if (saved)
+        run.saved = *saved;
     run.streamAtEnd = random.save();
     return run;
 }
@@ -125,7 +77,8 @@ WholeRun Resume(const std::string& bytes, const Experiment& experiment) {
     RandomSource random;
     EXPECT_TRUE(random.restore(saved.randomStream));
     LoadNetworkInto(saved, run.state);
-    SavingRecorder events(run.outcome, saved.seed, experiment, run.state, random, -1);
+    RunRecorder events(run.outcome, saved.seed, experiment.parameters.schedule.blocks,
+                       KeptNetworks::activationsAndWeights);
     const RunEnding ending =
         ResumeToEnd(run.state, experiment.parameters, random, ResumePointOf(saved), events);
     EXPECT_EQ(ending.how, RunEnd::completed);
