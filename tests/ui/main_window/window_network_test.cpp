@@ -223,7 +223,8 @@ TEST_F(WindowNetworkTest, TheInspectorSettlesARunFromAnOpenedNetworkFromThatNetw
     settling.Presentation->setValue(1);
     ASSERT_TRUE(settling.replay());
     EXPECT_TRUE(testing::SameBits(settling.replay()->cycles.front(), trained.activation));
-    EXPECT_TRUE(settling.Status->text().contains(QStringLiteral("the network the run started from")))
+    EXPECT_TRUE(
+        settling.Status->text().contains(QStringLiteral("the network the run started from")))
         << settling.Status->text().toStdString();
 
     const int last = course.parameters.schedule.presentations;
@@ -232,9 +233,9 @@ TEST_F(WindowNetworkTest, TheInspectorSettlesARunFromAnOpenedNetworkFromThatNetw
         inspector->BlockSlider->setValue(block);
         settling.Presentation->setValue(last);
         ASSERT_TRUE(settling.replay());
-        EXPECT_TRUE(testing::SameBits(
-            settling.replay()->cycles.back(),
-            course.outcome.networks[static_cast<std::size_t>(block)].activation));
+        EXPECT_TRUE(
+            testing::SameBits(settling.replay()->cycles.back(),
+                              course.outcome.networks[static_cast<std::size_t>(block)].activation));
     }
 }
 
