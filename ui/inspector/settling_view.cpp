@@ -145,8 +145,10 @@ void SettlingView::replayPresentation() {
     if (!course_ || block_ == 0) {
         clearCharts();
         Status->setText(
-            tr("Block 0 is the network the preparation accepted: choose a block from 1 "
-               "on to see one of its presentations settle."));
+            start_ ? tr("Block 0 is the network the run started from: choose a block from 1 "
+                        "on to see one of its presentations settle.")
+                   : tr("Block 0 is the network the preparation accepted: choose a block from 1 "
+                        "on to see one of its presentations settle."));
         Save->setEnabled(false);
         return;
     }

@@ -218,6 +218,12 @@ TEST_F(WindowNetworkTest, TheInspectorSettlesARunFromAnOpenedNetworkFromThatNetw
             inspector = found;
     ASSERT_NE(inspector, nullptr);
     SettlingView& settling = *inspector->Settling;
+    // Its block 0 is the opened network, which no preparation accepted.
+    inspector->BlockSlider->setValue(0);
+    EXPECT_FALSE(settling.replay());
+    EXPECT_TRUE(settling.Status->text().startsWith(
+        QStringLiteral("Block 0 is the network the run started from")))
+        << settling.Status->text().toStdString();
 
     inspector->BlockSlider->setValue(1);
     settling.Presentation->setValue(1);
