@@ -96,6 +96,18 @@ ResumePoint ResumePointOf(const SavedNetwork& saved) {
     return point;
 }
 
+StartPoint StartPointOf(const SavedNetwork& saved) {
+    RunState state;
+    LoadNetworkInto(saved, state);
+    StartPoint start;
+    start.network = std::move(state.network);
+    const std::span<const double> latest = saved.LatestScores();
+    start.scores.assign(latest.begin(), latest.end());
+    const std::span<const double> values = PatternValuesOf(saved);
+    start.patternValues.assign(values.begin(), values.end());
+    return start;
+}
+
 std::string MismatchWith(const SavedNetwork& saved, const RunParameters& params) {
     if (params.model.units != saved.Units())
         return "the network has " + std::to_string(saved.Units()) + " units, the experiment " +

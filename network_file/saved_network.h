@@ -70,6 +70,10 @@ std::span<const double> PatternValuesOf(const SavedNetwork& saved);
 // Where the saved run stands, to continue it (ResumeToEnd).
 ResumePoint ResumePointOf(const SavedNetwork& saved);
 
+// Where a new run from the saved network begins (the network LoadNetworkInto
+// puts in place, its latest scores and PatternValuesOf), to replay that run.
+StartPoint StartPointOf(const SavedNetwork& saved);
+
 // "" when a run of `params` can start from or continue the saved network, else
 // why not, in one line: the number of units or patterns differ, the patterns'
 // names differ, or the experiment fixes a target or pattern other than the

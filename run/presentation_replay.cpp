@@ -25,14 +25,11 @@ private:
     int asked_ = 0;
 };
 
-}  // namespace
-
-PresentationReplay ReplayPresentation(const RunParameters& params, std::uint32_t seed, int block,
-                                      int presentation) {
-    RunState state;
-    RandomSource random;
+// Replays blocks 1 .. block - 1 of a run whose state and stream stand where its
+// first block begins, then records the chosen presentation of `block`.
+PresentationReplay ReplayFromBlockOne(RunState& state, const RunParameters& params,
+                                      RandomSource& random, int block, int presentation) {
     RunEvents unseen;
-    PrepareRun(state, params, random, seed, unseen);
     for (state.trialBlock = 1; state.trialBlock < block; ++state.trialBlock)
         RunTrialBlock(state, params, random, unseen);
 
@@ -58,6 +55,26 @@ PresentationReplay ReplayPresentation(const RunParameters& params, std::uint32_t
     }
     replay.cycles = TraceSettling(state.network, replay.input, params.model);
     return replay;
+}
+
+}  // namespace
+
+PresentationReplay ReplayPresentation(const RunParameters& params, std::uint32_t seed, int block,
+                                      int presentation) {
+    RunState state;
+    RandomSource random;
+    RunEvents unseen;
+    PrepareRun(state, params, random, seed, unseen);
+    return ReplayFromBlockOne(state, params, random, block, presentation);
+}
+
+PresentationReplay ReplayPresentation(const RunParameters& params, std::uint32_t seed,
+                                      const StartPoint& start, int block, int presentation) {
+    RunState state;
+    RandomSource random;
+    state.network = start.network;
+    SetUpStartFrom(state, params, random, seed, start.scores, start.patternValues);
+    return ReplayFromBlockOne(state, params, random, block, presentation);
 }
 
 }  // namespace kelvane

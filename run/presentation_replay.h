@@ -8,6 +8,7 @@
 #include "model/network_state.h"
 #include "model/settling_trace.h"
 #include "run/run_parameters.h"
+#include "run/run_resume.h"
 
 namespace kelvane {
 
@@ -26,5 +27,11 @@ struct PresentationReplay {
 // preparation propagates as it did in the run.
 PresentationReplay ReplayPresentation(const RunParameters& params, std::uint32_t seed, int block,
                                       int presentation);
+
+// The same for a run that began from a kept network instead of a preparation
+// (StartFromToEnd with this seed and start): its state is set up as that run's
+// was, then its blocks are replayed from block 1.
+PresentationReplay ReplayPresentation(const RunParameters& params, std::uint32_t seed,
+                                      const StartPoint& start, int block, int presentation);
 
 }  // namespace kelvane

@@ -8,8 +8,11 @@
 
 namespace kelvane {
 
-RunEnding ResumeToEnd(RunState& state, const RunParameters& params, UniformSource& random,
-                      const ResumePoint& point, RunEvents& events) {
+namespace {
+
+// Puts the point's scores, patterns and place in the schedule into a state
+// that holds the point's network, after checking the point fits the experiment.
+void PlaceAtPoint(RunState& state, const RunParameters& params, const ResumePoint& point) {
     const auto patterns = static_cast<std::size_t>(point.patterns);
     if (state.network.Units() != params.model.units || point.patterns < 1 || point.block < 0 ||
         point.block > params.schedule.totalBlocks() ||
@@ -38,22 +41,43 @@ RunEnding ResumeToEnd(RunState& state, const RunParameters& params, UniformSourc
     state.accessibilityScore = state.scores.front();
     state.trialBlock = point.block;
     state.presentationIndex = point.block == 0 ? 0 : params.schedule.presentations;
+}
+
+// Tells where the run stands and runs its blocks after the point's.
+RunEnding RunOnFrom(RunState& state, const RunParameters& params, UniformSource& random,
+                    const ResumePoint& point, RunEvents& events) {
     events.NetworkResumed(point.seed, point.attempts, point.block, point.patterns, point.scores,
                           state.network);
     return EndingOf([&] { RunBlocksFrom(state, params, random, point.block + 1, events); }, state,
                     events);
 }
 
-RunEnding StartFromToEnd(RunState& state, const RunParameters& params, UniformSource& random,
-                         std::uint32_t seed, std::span<const double> scores, RunEvents& events,
-                         std::span<const double> patternValues) {
+}  // namespace
+
+RunEnding ResumeToEnd(RunState& state, const RunParameters& params, UniformSource& random,
+                      const ResumePoint& point, RunEvents& events) {
+    PlaceAtPoint(state, params, point);
+    return RunOnFrom(state, params, random, point, events);
+}
+
+ResumePoint SetUpStartFrom(RunState& state, const RunParameters& params, UniformSource& random,
+                           std::uint32_t seed, std::span<const double> scores,
+                           std::span<const double> patternValues) {
     random.reseed(seed);
     ResumePoint point;
     point.seed = seed;
     point.patterns = static_cast<int>(scores.size());
     point.scores.assign(scores.begin(), scores.end());
     point.patternValues.assign(patternValues.begin(), patternValues.end());
-    return ResumeToEnd(state, params, random, point, events);
+    PlaceAtPoint(state, params, point);
+    return point;
+}
+
+RunEnding StartFromToEnd(RunState& state, const RunParameters& params, UniformSource& random,
+                         std::uint32_t seed, std::span<const double> scores, RunEvents& events,
+                         std::span<const double> patternValues) {
+    const ResumePoint point = SetUpStartFrom(state, params, random, seed, scores, patternValues);
+    return RunOnFrom(state, params, random, point, events);
 }
 
 }  // namespace kelvane

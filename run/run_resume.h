@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "model/network_state.h"
 #include "model/random_source.h"
 #include "run/run_ending.h"
 #include "run/run_events.h"
@@ -32,6 +33,15 @@ struct ResumePoint {
     std::vector<double> patternValues;
 };
 
+// Where a new run from a kept network begins, as plain values: the network
+// (its target the first pattern), its latest scores (one per pattern) and
+// every pattern's values as ResumePoint keeps them (empty for one pattern).
+struct StartPoint {
+    NetworkState network;
+    std::vector<double> scores;
+    std::vector<double> patternValues;
+};
+
 // Continues a run whose state holds the network after `point.block` (its units
 // those of the experiment) and whose stream stands where that block left it:
 // tells NetworkResumed, then runs blocks point.block + 1 .. blocks, and says how
@@ -47,5 +57,12 @@ RunEnding ResumeToEnd(RunState& state, const RunParameters& params, UniformSourc
 RunEnding StartFromToEnd(RunState& state, const RunParameters& params, UniformSource& random,
                          std::uint32_t seed, std::span<const double> scores, RunEvents& events,
                          std::span<const double> patternValues = {});
+
+// StartFromToEnd's set-up alone: reseeds the stream with `seed` and sets the
+// state holding the kept network up to run blocks from block 1. Returns the
+// point the run tells (NetworkResumed) before its blocks.
+ResumePoint SetUpStartFrom(RunState& state, const RunParameters& params, UniformSource& random,
+                           std::uint32_t seed, std::span<const double> scores,
+                           std::span<const double> patternValues = {});
 
 }  // namespace kelvane

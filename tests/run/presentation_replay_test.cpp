@@ -1,8 +1,17 @@
-// The replay of one presentation against the engine's own settling.
+// The replay of one presentation against the engine's own settling, for a
+// prepared run and for a run started from a kept network.
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "model/random_source.h"
 #include "run/presentation_replay.h"
+#include "run/run_resume.h"
+#include "run/run_schedule.h"
 #include "tests/support/default_parameters.h"
 #include "tests/support/engine_settling.h"
 #include "tests/support/same_bits.h"
@@ -47,6 +56,125 @@ TEST(PresentationReplay, SaysWhetherTheTargetWasShown) {
     EXPECT_EQ(shown, 10);
     EXPECT_FALSE(ReplayPresentation(kDefaultRun, 1, 3, 5).showedTarget);
 }
+
+// Three patterns drawn by the run, the last two shown in phases of their own.
+RunParameters ThreePatterns() {
+    RunParameters params = kDefaultRun;
+    params.model.patterns = {
+        {.name = "first", .parts = {}, .values = {}, .blanked = {}},
+        {.name = "second", .parts = {}, .values = {}, .blanked = {20, 21, 22, 30, 39}},
+        {.name = "third", .parts = {}, .values = {}, .blanked = {1, 3, 5, 7}}};
+    params.schedule.phases = {{.name = "", .blocks = 6, .show = {0, 1}, .times = 5},
+                              {.name = "", .blocks = 4, .show = {2}, .times = 10}};
+    params.schedule.blocks = params.schedule.totalBlocks();
+    return params;
+}
+
+// Keeps a run's network and scores after one block, and every pattern's
+// values, as a network kept after that block holds them.
+class KeepBlock final : public RunEvents {
+public:
+    KeepBlock(int block, const RunState& state) : block_(block), state_(state) {}
+    void BlockEnded(int block, const NetworkState& net) override {
+        if (block != block_)
+            return;
+        StartPoint kept;
+        kept.network = net;
+        kept.scores = state_.scores;
+        // One pattern is the network's target; several are kept one after another.
+        if (state_.patterns.count() > 1)
+            for (int k = 0; k < state_.patterns.count(); ++k) {
+                const std::span<const double> values = state_.patterns.pattern(k);
+                kept.patternValues.insert(kept.patternValues.end(), values.begin(), values.end());
+            }
+        start = std::move(kept);
+    }
+    std::optional<StartPoint> start;
+
+private:
+    int block_;
+    const RunState& state_;
+};
+
+// The activations a run's network had right after one presentation: taken when
+// the next is about to be made, or after the block's last once it has learned
+// (its test of the patterns comes after).
+class ActivationsAfter final : public RunEvents {
+public:
+    ActivationsAfter(int block, int presentation, const RunState& state)
+        : block_(block), presentation_(presentation), state_(state) {}
+    bool KeepGoing() override {
+        if (!taken && state_.trialBlock == block_ && state_.presentationIndex == presentation_ + 1)
+            taken = state_.network.Activation;
+        return true;
+    }
+    void BlockLearned(int block, const NetworkState& net) override {
+        if (!taken && block == block_)
+            taken = net.Activation;
+    }
+    std::optional<UnitValues> taken;
+
+private:
+    int block_;
+    int presentation_;
+    const RunState& state_;
+};
+
+struct StartedReplayCase {
+    std::string name;
+    RunParameters params;
+    // The run whose network is kept after `keptBlock`.
+    std::uint32_t keptSeed;
+    int keptBlock;
+    // The run started from it.
+    std::uint32_t seed;
+    int block;
+    int presentation;
+    bool showsTarget;
+};
+
+void PrintTo(const StartedReplayCase& c, std::ostream* out) { *out << c.name; }
+
+class StartedRunReplayTest : public ::testing::TestWithParam<StartedReplayCase> {};
+
+TEST_P(StartedRunReplayTest, EndsOnTheRunsOwnActivationsToTheBit) {
+    const StartedReplayCase& c = GetParam();
+    RunState kept;
+    RandomSource keptRandom;
+    KeepBlock keep(c.keptBlock, kept);
+    RunToEnd(kept, c.params, keptRandom, c.keptSeed, keep);
+    ASSERT_TRUE(keep.start);
+
+    RunState state;
+    RandomSource random;
+    state.network = keep.start->network;
+    ActivationsAfter after(c.block, c.presentation, state);
+    const RunEnding ending = StartFromToEnd(state, c.params, random, c.seed, keep.start->scores,
+                                            after, keep.start->patternValues);
+    ASSERT_EQ(ending.how, RunEnd::completed);
+    ASSERT_TRUE(after.taken);
+
+    const PresentationReplay replay =
+        ReplayPresentation(c.params, c.seed, *keep.start, c.block, c.presentation);
+    EXPECT_EQ(replay.showedTarget, c.showsTarget);
+    ASSERT_EQ(replay.cycles.size(), static_cast<std::size_t>(c.params.model.settlingCycles) + 1);
+    EXPECT_TRUE(SameBits(replay.cycles.back(), *after.taken));
+    // Replayed as a run that prepared its own network, it would settle elsewhere.
+    EXPECT_FALSE(SameBits(
+        ReplayPresentation(c.params, c.seed, c.block, c.presentation).cycles.back(), *after.taken));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presentations, StartedRunReplayTest,
+    ::testing::Values(
+        StartedReplayCase{"DefaultFirstBlock", kDefaultRun, 3, 12, 7, 1, 4, false},
+        StartedReplayCase{"DefaultTargetShown", kDefaultRun, 3, 12, 7, 27, 5, true},
+        StartedReplayCase{"DefaultRandomInputInATargetBlock", kDefaultRun, 3, 40, 8, 30, 1, false},
+        StartedReplayCase{"DefaultLastPresentation", kDefaultRun, 3, 40, 8, 30, 20, false},
+        StartedReplayCase{"PatternsFirstBlock", ThreePatterns(), 4, 5, 6, 1, 2, true},
+        StartedReplayCase{"PatternsLaterBlockTarget", ThreePatterns(), 4, 10, 6, 8, 2, true},
+        StartedReplayCase{"PatternsLaterBlockRandom", ThreePatterns(), 4, 10, 6, 8, 1, false}),
+    [](const ::testing::TestParamInfo<StartedReplayCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace kelvane

@@ -67,11 +67,13 @@ void InspectorWindow::setNetworkSaver(std::function<void(int block)> save) {
 }
 
 void InspectorWindow::showRun(std::shared_ptr<const RunCourse> course,
-                              std::shared_ptr<const PatternStore> patterns) {
+                              std::shared_ptr<const PatternStore> patterns,
+                              std::shared_ptr<const StartPoint> start) {
     if (!course || course == course_)
         return;
     course_ = std::move(course);
     patterns_ = std::move(patterns);
+    start_ = std::move(start);
     Accessibility->setPatterns(patterns_);
     const QSignalBlocker quiet(BlockSlider);
     BlockSlider->setRange(0, course_->outcome.blocksDone());
@@ -88,7 +90,7 @@ void InspectorWindow::showBlock(int block) {
                             .arg(course_->outcome.seed)
                             .arg(course_->outcome.blockScores(block).front(), 0, 'f', 4));
     Network->showBlock(course_, block);
-    Settling->showBlock(course_, block);
+    Settling->showBlock(course_, block, start_);
     Accessibility->showBlock(*course_, block);
 }
 

@@ -10,6 +10,7 @@
 
 #include "model/pattern_store.h"
 #include "run/run_course.h"
+#include "run/run_resume.h"
 
 class QLabel;
 class QPushButton;
@@ -34,8 +35,11 @@ public:
     // Shows this run from its last block; a null run leaves the window as it is.
     // `patterns` holds the network's patterns of a run of several, whose
     // accessibility view then chooses among them; null for one pattern.
+    // `start` holds where a run from a kept network began, which its settling
+    // is replayed from; null for a run that prepared its network.
     void showRun(std::shared_ptr<const RunCourse> course,
-                 std::shared_ptr<const PatternStore> patterns = nullptr);
+                 std::shared_ptr<const PatternStore> patterns = nullptr,
+                 std::shared_ptr<const StartPoint> start = nullptr);
 
     // Saves the network of the block on the slider; the button shows only
     // once `save` is given (the main window gives it: it can rebuild any block's
@@ -55,6 +59,7 @@ private:
 
     std::shared_ptr<const RunCourse> course_;
     std::shared_ptr<const PatternStore> patterns_;
+    std::shared_ptr<const StartPoint> start_;
     std::function<void(int block)> saveNetwork_;
 };
 

@@ -123,8 +123,10 @@ SettlingView::SettlingView(QWidget* parent)
     connect(Presentation, &QSpinBox::valueChanged, this, [this] { replayPresentation(); });
 }
 
-void SettlingView::showBlock(std::shared_ptr<const RunCourse> course, int block) {
+void SettlingView::showBlock(std::shared_ptr<const RunCourse> course, int block,
+                             std::shared_ptr<const StartPoint> start) {
     course_ = std::move(course);
+    start_ = std::move(start);
     block_ = block;
     const QSignalBlocker quiet(Presentation);
     Presentation->setRange(1, course_->parameters.schedule.presentations);
@@ -143,14 +145,21 @@ void SettlingView::replayPresentation() {
     if (!course_ || block_ == 0) {
         clearCharts();
         Status->setText(
-            tr("Block 0 is the network the preparation accepted: choose a block from 1 "
-               "on to see one of its presentations settle."));
+            start_ ? tr("Block 0 is the network the run started from: choose a block from 1 "
+                        "on to see one of its presentations settle.")
+                   : tr("Block 0 is the network the preparation accepted: choose a block from 1 "
+                        "on to see one of its presentations settle."));
         Save->setEnabled(false);
         return;
     }
     const int presentation = Presentation->value();
     try {
-        replay_ = ReplayPresentation(course_->parameters, course_->outcome.seed, block_, presentation);
+        // A run from a kept network settled from that network, never from one
+        // a preparation with its seed would have drawn.
+        replay_ = start_ ? ReplayPresentation(course_->parameters, course_->outcome.seed, *start_,
+                                              block_, presentation)
+                         : ReplayPresentation(course_->parameters, course_->outcome.seed, block_,
+                                              presentation);
     } catch (const std::exception& error) {
         clearCharts();
         Status->setText(QString::fromUtf8(error.what()));
@@ -215,10 +224,16 @@ void SettlingView::replayPresentation() {
             .first()
             ->setRange(std::pow(10.0, std::floor(std::log10(smallest))),
                        std::pow(10.0, std::ceil(std::log10(biggest))));
+    const QString lastChange =
+        largest.empty() ? QStringLiteral("-") : QString::number(largest.back(), 'g', 3);
     Status->setText(
-        tr("Replayed from seed %1. Last cycle's largest change: %2")
-            .arg(course_->outcome.seed)
-            .arg(largest.empty() ? QStringLiteral("-") : QString::number(largest.back(), 'g', 3)));
+        start_ ? tr("Replayed from seed %1 and the network the run started from. Last cycle's "
+                    "largest change: %2")
+                     .arg(course_->outcome.seed)
+                     .arg(lastChange)
+               : tr("Replayed from seed %1. Last cycle's largest change: %2")
+                     .arg(course_->outcome.seed)
+                     .arg(lastChange));
 }
 
 void SettlingView::ensureUnitSeries(int units) {

@@ -1,7 +1,8 @@
 #pragma once
 // How one presentation settled: every unit's activation over the cycles, and
 // the largest change per cycle on a log scale. Recomputed on demand by
-// replaying the run from its seed up to that presentation.
+// replaying the run from its seed (and the network it began from, if it did not
+// prepare one) up to that presentation.
 
 #include <QWidget>
 
@@ -27,8 +28,11 @@ class SettlingView : public QWidget {
 public:
     explicit SettlingView(QWidget* parent = nullptr);
 
-    // Shows presentation Presentation of `block`; block 0 has none.
-    void showBlock(std::shared_ptr<const RunCourse> course, int block);
+    // Shows presentation Presentation of `block`; block 0 has none. `start`:
+    // where the run began when it began from a kept network; null for a run
+    // that prepared its own.
+    void showBlock(std::shared_ptr<const RunCourse> course, int block,
+                   std::shared_ptr<const StartPoint> start = nullptr);
     // The replay shown, if any.
     const std::optional<PresentationReplay>& replay() const { return replay_; }
 
@@ -45,6 +49,7 @@ private:
     void ensureUnitSeries(int units);
 
     std::shared_ptr<const RunCourse> course_;
+    std::shared_ptr<const StartPoint> start_;
     int block_ = 0;
     std::optional<PresentationReplay> replay_;
     std::vector<QLineSeries*> unitSeries_;

@@ -12,11 +12,13 @@
 #include <QMimeData>
 
 #include <charconv>
+#include <memory>
 #include <stdexcept>
 
 #include "experiment/experiment_error.h"
 #include "experiment/experiment_file.h"
 #include "network_file/network_file.h"
+#include "network_file/saved_network.h"
 #include "ui/main_window/block_network.h"
 #include "ui/inspector/inspector_window.h"
 #include "ui/main_window/main_window.h"
@@ -57,6 +59,14 @@ std::shared_ptr<const RunCourse> CourseOf(const std::shared_ptr<const WindowRun>
 // The patterns of a run of several, which the inspector's test chooses from.
 std::shared_ptr<const PatternStore> PatternsOf(const std::shared_ptr<const WindowRun>& run) {
     return run ? run->patterns : nullptr;
+}
+
+// Where a run from an opened network began, which the inspector replays its
+// settling from; null for a prepared run.
+std::shared_ptr<const StartPoint> StartOf(const std::shared_ptr<const WindowRun>& run) {
+    if (!run || !run->startedFrom)
+        return nullptr;
+    return std::make_shared<const StartPoint>(StartPointOf(*run->startedFrom));
 }
 
 // The first local file among dropped URLs.
@@ -160,7 +170,8 @@ void WindowMenu::updateEntries() {
     updateRunEntries();
     if (inspector_)
         inspector_->showRun(CourseOf(window_.lastCompletedRun()),
-                            PatternsOf(window_.lastCompletedRun()));
+                            PatternsOf(window_.lastCompletedRun()),
+                            StartOf(window_.lastCompletedRun()));
 }
 
 void WindowMenu::updateRunEntries() {
@@ -317,7 +328,7 @@ void WindowMenu::openInspector() {
                 storeBlockNetwork(block, file.toStdString());
         });
     }
-    inspector_->showRun(CourseOf(run), PatternsOf(run));
+    inspector_->showRun(CourseOf(run), PatternsOf(run), StartOf(run));
     inspector_->show();
     inspector_->raise();
     inspector_->activateWindow();

@@ -7,7 +7,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,7 +22,9 @@
 #include "run/run_resume.h"
 #include "run/run_schedule.h"
 #include "tests/support/message_box_text.h"
+#include "tests/support/same_bits.h"
 #include "ui/inspector/inspector_window.h"
+#include "ui/inspector/settling_view.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/run_data_file.h"
 #include "ui/main_window/run_manifest.h"
@@ -190,6 +195,54 @@ TEST_F(WindowNetworkTest, AStartFromAnOpenedNetworkBeginsWithItsScoresAndNoPrepa
     window->OpenExperiment(Experiment{});
     EXPECT_FALSE(window->openedNetwork());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Kelvane"));
+}
+
+// The inspector settles a run from an opened network from that network, not
+// from one a preparation with the run's seed would draw: block 1 begins on the
+// file's activations, and a block's last presentation ends on the activations
+// the run kept after that block.
+TEST_F(WindowNetworkTest, TheInspectorSettlesARunFromAnOpenedNetworkFromThatNetwork) {
+    const SavedNetwork trained = TrainedNetwork(Experiment{}, 5);
+    const std::filesystem::path file = path(QStringLiteral("trained.h5"));
+    ASSERT_EQ(SaveNetworkFile(file, trained), "");
+    window->Menu->loadNetwork(file);
+    app.firstSeed = 9;
+    window->BitBtn1->click();
+    const RunCourse& course = window->lastRun()->course;
+    ASSERT_TRUE(course.outcome.completed());
+
+    window->Menu->inspectRun->trigger();
+    InspectorWindow* inspector = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<InspectorWindow*>(widget))
+            inspector = found;
+    ASSERT_NE(inspector, nullptr);
+    SettlingView& settling = *inspector->Settling;
+    // Its block 0 is the opened network, which no preparation accepted.
+    inspector->BlockSlider->setValue(0);
+    EXPECT_FALSE(settling.replay());
+    EXPECT_TRUE(settling.Status->text().startsWith(
+        QStringLiteral("Block 0 is the network the run started from")))
+        << settling.Status->text().toStdString();
+
+    inspector->BlockSlider->setValue(1);
+    settling.Presentation->setValue(1);
+    ASSERT_TRUE(settling.replay());
+    EXPECT_TRUE(testing::SameBits(settling.replay()->cycles.front(), trained.activation));
+    EXPECT_TRUE(
+        settling.Status->text().contains(QStringLiteral("the network the run started from")))
+        << settling.Status->text().toStdString();
+
+    const int last = course.parameters.schedule.presentations;
+    for (const int block : {1, 27, 57}) {
+        SCOPED_TRACE(block);
+        inspector->BlockSlider->setValue(block);
+        settling.Presentation->setValue(last);
+        ASSERT_TRUE(settling.replay());
+        EXPECT_TRUE(
+            testing::SameBits(settling.replay()->cycles.back(),
+                              course.outcome.networks[static_cast<std::size_t>(block)].activation));
+    }
 }
 
 // A network whose units the window's experiment does not have comes with the
