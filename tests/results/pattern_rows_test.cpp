@@ -11,6 +11,7 @@
 #include "results/run_rows.h"
 #include "results/runs_file_reader.h"
 #include "results/summary_file_format.h"
+#include "tests/experiment/temp_folder.h"
 
 namespace kelvane {
 namespace {
@@ -77,7 +78,9 @@ TEST_P(PatternRows, WriteEveryPatternAndReadBack) {
 
     const std::string header = RunRowsHeader({}, true);
     ASSERT_EQ(header, "run,seed,attempts,block,pattern,score,status\n");
-    const auto path = std::filesystem::path(::testing::TempDir()) / "pattern_rows.csv";
+    // Each case runs as a process of its own, side by side with the others.
+    const TempFolder folder;
+    const auto path = folder.path() / "pattern_rows.csv";
     std::ofstream(path, std::ios::binary) << header << text;
     RunsFileReader reader(path.string(), header, kNames);
     const auto run = reader.next();
@@ -98,7 +101,8 @@ TEST(PatternRowsReader, RefusesRowsOutOfPatternOrder) {
     const std::string header = RunRowsHeader({}, true);
     for (const char* rows : {"4,9,2,0,AC,0.25,ok\n", "4,9,2,0,AB,0,ok\n4,9,2,0,AB,0,ok\n",
                              "4,9,2,0,AB,0,ok\n4,9,2,0,AC,0.25,ok\n", "4,9,2,0,,0,ok\n"}) {
-        const auto path = std::filesystem::path(::testing::TempDir()) / "pattern_rows_bad.csv";
+        const TempFolder folder;
+        const auto path = folder.path() / "pattern_rows_bad.csv";
         std::ofstream(path, std::ios::binary) << header << rows;
         RunsFileReader reader(path.string(), header, kNames);
         EXPECT_THROW(reader.next(), RunsFileError) << rows;
