@@ -57,18 +57,6 @@ TEST(PresentationReplay, SaysWhetherTheTargetWasShown) {
     EXPECT_FALSE(ReplayPresentation(kDefaultRun, 1, 3, 5).showedTarget);
 }
 
-// Three patterns drawn by the run, the last two shown in phases of their own.
-RunParameters ThreePatterns() {
-    RunParameters params = kDefaultRun;
-    params.model.patterns = {
-        {.name = "first", .parts = {}, .values = {}, .blanked = {}},
-        {.name = "second", .parts = {}, .values = {}, .blanked = {20, 21, 22, 30, 39}},
-        {.name = "third", .parts = {}, .values = {}, .blanked = {1, 3, 5, 7}}};
-    params.schedule.phases = {{.name = "", .blocks = 6, .show = {0, 1}, .times = 5},
-                              {.name = "", .blocks = 4, .show = {2}, .times = 10}};
-    params.schedule.blocks = params.schedule.totalBlocks();
-    return params;
-}
 
 // Keeps a run's network and scores after one block, and every pattern's
 // values, as a network kept after that block holds them.
@@ -171,9 +159,9 @@ INSTANTIATE_TEST_SUITE_P(
         StartedReplayCase{"DefaultTargetShown", kDefaultRun, 3, 12, 7, 27, 5, true},
         StartedReplayCase{"DefaultRandomInputInATargetBlock", kDefaultRun, 3, 40, 8, 30, 1, false},
         StartedReplayCase{"DefaultLastPresentation", kDefaultRun, 3, 40, 8, 30, 20, false},
-        StartedReplayCase{"PatternsFirstBlock", ThreePatterns(), 4, 5, 6, 1, 2, true},
-        StartedReplayCase{"PatternsLaterBlockTarget", ThreePatterns(), 4, 10, 6, 8, 2, true},
-        StartedReplayCase{"PatternsLaterBlockRandom", ThreePatterns(), 4, 10, 6, 8, 1, false}),
+        StartedReplayCase{"PatternsFirstBlock", ThreePatternRun(), 4, 5, 6, 1, 2, true},
+        StartedReplayCase{"PatternsLaterBlockTarget", ThreePatternRun(), 4, 10, 6, 8, 2, true},
+        StartedReplayCase{"PatternsLaterBlockRandom", ThreePatternRun(), 4, 10, 6, 8, 1, false}),
     [](const ::testing::TestParamInfo<StartedReplayCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -208,14 +208,7 @@ struct PatternsRun {
 PatternsRun ThreePatternsRun() {
     auto c = std::make_shared<RunCourse>();
     RunParameters& params = c->parameters;
-    params = kDefaultRun;
-    params.model.patterns = {
-        {.name = "first", .parts = {}, .values = {}, .blanked = {}},
-        {.name = "second", .parts = {}, .values = {}, .blanked = {20, 21, 22, 30, 39}},
-        {.name = "third", .parts = {}, .values = {}, .blanked = {1, 3, 5, 7}}};
-    params.schedule.phases = {{.name = "", .blocks = 6, .show = {0, 1}, .times = 5},
-                              {.name = "", .blocks = 4, .show = {2}, .times = 10}};
-    params.schedule.blocks = params.schedule.totalBlocks();
+    params = ThreePatternRun();
     params.schedule.chartFrom = 1;
     RunState state;
     RandomSource random;

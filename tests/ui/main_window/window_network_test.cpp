@@ -75,6 +75,13 @@ protected:
     std::filesystem::path path(const QString& name) const {
         return folder.filePath(name).toStdString();
     }
+    // The inspector the menu's Inspect run opened; null if none is open.
+    static InspectorWindow* OpenedInspector() {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<InspectorWindow*>(widget))
+                return found;
+        return nullptr;
+    }
 
     QTemporaryDir folder;
     AppState app;
@@ -157,10 +164,7 @@ TEST_F(WindowNetworkTest, TheNetworkOfAnInspectedBlockContinuesToTheWholeRun) {
 
     // The inspector offers it beside its slider.
     window->Menu->inspectRun->trigger();
-    InspectorWindow* inspector = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* found = qobject_cast<InspectorWindow*>(widget))
-            inspector = found;
+    InspectorWindow* inspector = OpenedInspector();
     ASSERT_NE(inspector, nullptr);
     EXPECT_TRUE(inspector->SaveNetwork->isVisible());
 }
@@ -212,10 +216,7 @@ TEST_F(WindowNetworkTest, TheInspectorSettlesARunFromAnOpenedNetworkFromThatNetw
     ASSERT_TRUE(course.outcome.completed());
 
     window->Menu->inspectRun->trigger();
-    InspectorWindow* inspector = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* found = qobject_cast<InspectorWindow*>(widget))
-            inspector = found;
+    InspectorWindow* inspector = OpenedInspector();
     ASSERT_NE(inspector, nullptr);
     SettlingView& settling = *inspector->Settling;
     // Its block 0 is the opened network, which no preparation accepted.
