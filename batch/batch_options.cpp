@@ -29,6 +29,14 @@ Experiment BuildExperiment(const BatchOptions& options) {
     return experiment;
 }
 
+// Whether the experiment is the one a network file was run under (--start-from
+// or --resume without --experiment): the file's experiment, --set and --sweep
+// are then taken where the file is read (network_runs.cpp).
+bool ExperimentFromNetwork(const BatchOptions& options) {
+    return options.experimentFile.empty() && options.repeatFile.empty() &&
+           (!options.startFrom.empty() || !options.resume.empty());
+}
+
 // What the options say that a single option cannot: the options that go
 // together, and the conditions of the sweep. Throws ExperimentError or
 // ManifestError.
@@ -47,7 +55,8 @@ void CompleteOptions(CommandLine& line, const CLI::App& app) {
                 options.sweeps.push_back(std::move(axis));
         if (!line.shardText.empty())
             options.shard = ParseShard(line.shardText);
-        options.experiment = BuildExperiment(options);
+        if (!ExperimentFromNetwork(options))
+            options.experiment = BuildExperiment(options);
     }
     if (options.shard) {
         if (options.out.empty())
@@ -67,7 +76,9 @@ void CompleteOptions(CommandLine& line, const CLI::App& app) {
             "give --out, --summary or --chart");
     if (options.manifest.empty())
         options.manifest = DefaultManifestPath(options.out, options.summary, options.chart);
-    options.conditions = SweepConditions(options.experiment, options.sweeps, options.settings);
+    options.conditions = ExperimentFromNetwork(options)
+                             ? SweepConditions(options.experiment, {}, {})
+                             : SweepConditions(options.experiment, options.sweeps, options.settings);
 }
 
 // The help for the experiment that --experiment and --set give (the default

@@ -9,9 +9,11 @@
 
 #include "experiment/experiment_error.h"
 #include "experiment/experiment_file.h"
+#include "experiment/parameter_values.h"
 #include "network_file/network_file.h"
 #include "network_file/network_keeper.h"
 #include "results/sha256.h"
+#include "results/sweep.h"
 #include "run/run_resume.h"
 
 namespace kelvane {
@@ -157,13 +159,24 @@ std::string PrepareNetworkRuns(BatchOptions& options, NetworkRuns& runs) {
                    std::string(error.what());
         }
     }
+    // Without --experiment, the experiment the network was run under, as the
+    // window's --network takes it; --set and --sweep then change that one. A
+    // repeat runs the experiment its manifest recorded.
+    if (plan->from && options.experimentFile.empty() && options.repeatFile.empty()) {
+        try {
+            Experiment experiment = ParseExperiment(plan->from->experimentToml, file, {});
+            ApplySettings(experiment, options.settings);
+            if (options.sweeps.empty() && !options.settings.empty())
+                ValidateExperiment(experiment, "--set");
+            options.experiment = std::move(experiment);
+            options.conditions =
+                SweepConditions(options.experiment, options.sweeps, options.settings);
+        } catch (const ExperimentError& error) {
+            return error.what();
+        }
+    }
     if (!options.resume.empty()) {
         plan->resume = true;
-        // The saved run's own experiment, unless the command line gave one.
-        if (options.experimentFile.empty() && options.settings.empty()) {
-            options.experiment = ParseExperiment(plan->from->experimentToml, options.resume, {});
-            options.conditions.front().experiment = options.experiment;
-        }
         options.seed = plan->from->seed;
         options.runs = 1;
         if (plan->from->block > options.experiment.parameters.schedule.blocks)

@@ -147,8 +147,9 @@ std::vector<OptionRow> MakeOptionList() {
              return app.add_option(name, line.options.saveBlocks);
          }},
         {"--start-from", "FILE.h5",
-         "Start every run from this saved network instead of preparing one (the manifest "
-         "records its SHA-256)",
+         "Start every run from this saved network instead of preparing one, under the "
+         "experiment it was run under unless --experiment gives one (the manifest records its "
+         "SHA-256)",
          "a network file", false, false, FileNameProblem,
          [](CLI::App& app, const std::string& name, CommandLine& line) {
              return app.add_option(name, line.options.startFrom);

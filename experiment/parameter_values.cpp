@@ -7,6 +7,7 @@
 
 #include "experiment/block_ranges.h"
 #include "experiment/experiment_error.h"
+#include "experiment/pattern_tables.h"
 #include "experiment/positional_keys.h"
 #include "experiment/target_pattern_file.h"
 #include "experiment/text_encoding.h"
@@ -246,6 +247,11 @@ void StoreParameter(Experiment& experiment, const ParameterInfo& info, const Par
 
 void ApplyParameter(Experiment& experiment, const ParameterInfo& info, const ParameterValue& value,
                     const std::filesystem::path& patternBase) {
+    if (!experiment.parameters.schedule.phases.empty()) {
+        const std::string_view replaced = KeyReplacedByPhases(info.key);
+        if (!replaced.empty())
+            throw ExperimentError(std::string(replaced));
+    }
     StoreParameter(experiment, info, value, patternBase);
     NoteWritten(experiment, info.key);
 }

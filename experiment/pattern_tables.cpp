@@ -28,12 +28,9 @@ public:
             ReadArray(*patterns, "pattern", [&](const toml::table& t) { ReadPattern(t); });
         }
         if (const toml::node* phases = root.get("phase")) {
-            RefuseWritten("schedule.target_blocks",
-                          "schedule.target_blocks cannot be given with [[phase]]: the phases' "
-                          "show lists say which blocks show which patterns");
-            RefuseWritten("schedule.target_presentations",
-                          "schedule.target_presentations cannot be given with [[phase]]: use "
-                          "each phase's times");
+            for (const std::string_view key :
+                 {"schedule.target_blocks", "schedule.target_presentations"})
+                RefuseWritten(key, std::string(KeyReplacedByPhases(key)));
             ReadArray(*phases, "phase", [&](const toml::table& t) { ReadPhase(t); });
             FitBlocks(*phases);
         }
@@ -296,6 +293,16 @@ std::string NameList(const std::vector<int>& indices, const std::vector<std::str
 }
 
 }  // namespace
+
+std::string_view KeyReplacedByPhases(std::string_view key) {
+    if (key == "schedule.target_blocks")
+        return "schedule.target_blocks cannot be given with [[phase]]: the phases' show lists "
+               "say which blocks show which patterns";
+    if (key == "schedule.target_presentations")
+        return "schedule.target_presentations cannot be given with [[phase]]: use each "
+               "phase's times";
+    return {};
+}
 
 bool LeftOutOfToml(const Experiment& experiment, std::string_view key) {
     const ModelParameters& model = experiment.parameters.model;

@@ -32,6 +32,11 @@ struct PatternTableContext {
 // The names "segment", "pattern" and "phase" at the top of a file.
 bool IsPatternTableName(std::string_view key);
 
+// The message refusing `key` in an experiment with [[phase]] tables, whose phases
+// stand in for it; "" for any other key. The file, --set, a sweep and a script
+// all refuse it alike, rather than accept a value no run would use.
+std::string_view KeyReplacedByPhases(std::string_view key);
+
 // Reads the tables (and preparation.patterns, when `preparationPatterns` is not
 // null) into `experiment`, whose other keys are already read. Throws
 // ExperimentError "FILE:LINE:COLUMN: MESSAGE" for the first problem.

@@ -5,25 +5,27 @@
 
 namespace kelvane {
 
+std::span<const double> DrawPresentationInput(std::span<const double> shown,
+                                              const ModelParameters& params,
+                                              UniformSource& random, UnitValues& randomInput) {
+    if (!shown.empty())
+        return shown;
+    random.fillNormalDeviates(randomInput, params.deviateSd);
+    return randomInput;
+}
+
 void stimulus_exposure(NetworkState& net, const ModelParameters& params, const TargetSlots& slots,
                        int presentation, UniformSource& random) {
-    if (slots.showsTarget(presentation)) {
-        Settle(net, net.TargetPattern, params);
-        return;
-    }
-    // The random input lives in the state's scratch, so a presentation allocates nothing.
-    random.fillNormalDeviates(net.Scratch.randomInput, params.deviateSd);
-    Settle(net, net.Scratch.randomInput, params);
+    PresentInput(net, params,
+                 slots.showsTarget(presentation) ? std::span<const double>(net.TargetPattern)
+                                                 : std::span<const double>(),
+                 random);
 }
 
 void PresentInput(NetworkState& net, const ModelParameters& params, std::span<const double> shown,
                   UniformSource& random) {
-    if (!shown.empty()) {
-        Settle(net, shown, params);
-        return;
-    }
-    random.fillNormalDeviates(net.Scratch.randomInput, params.deviateSd);
-    Settle(net, net.Scratch.randomInput, params);
+    // A random input lives in the state's scratch, so a presentation allocates nothing.
+    Settle(net, DrawPresentationInput(shown, params, random, net.Scratch.randomInput), params);
 }
 
 }  // namespace kelvane

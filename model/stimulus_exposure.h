@@ -8,13 +8,22 @@
 #include "network_state.h"
 #include "random_source.h"
 #include "target_slots.h"
+#include "unit_storage.h"
 
 namespace kelvane {
 
+// The external input of one presentation: `shown` (one value per unit) when it
+// shows a pattern, drawing nothing; else a random input drawn into
+// `randomInput`, one normal deviate per unit of `randomInput` (mean 0, the
+// parameters' standard deviation, not clamped), in unit order. Every presentation
+// of a run and every replay of one draws its input here, so that the two cannot
+// come apart.
+std::span<const double> DrawPresentationInput(std::span<const double> shown,
+                                              const ModelParameters& params,
+                                              UniformSource& random, UnitValues& randomInput);
+
 // Presentation p (1..slots.count()) of the current block. A target presentation
-// draws nothing; a random one draws one normal deviate per unit (mean 0, the
-// parameters' standard deviation, not clamped), in unit order, before the first
-// cycle.
+// draws nothing; a random one draws its input as DrawPresentationInput does.
 void stimulus_exposure(NetworkState& net, const ModelParameters& params, const TargetSlots& slots,
                        int presentation, UniformSource& random);
 

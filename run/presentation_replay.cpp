@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "model/initialisation.h"
 #include "model/random_source.h"
 #include "model/stimulus_exposure.h"
 #include "run/run_schedule.h"
@@ -41,18 +40,16 @@ PresentationReplay ReplayFromBlockOne(RunState& state, const RunParameters& para
         RunTrialBlock(state, params, random, stop);
     } catch (const RunStopped&) {
     }
-    // Its input drawn as stimulus_exposure draws it.
+    // Its input drawn by the very draw the run made it with, at the network's size.
     PresentationReplay replay;
-    replay.showedTarget = state.targetSlots.showsTarget(presentation);
-    if (replay.showedTarget) {
-        const std::span<const double> shown =
-            state.patterns.pattern(state.targetSlots.patternAt(presentation));
-        replay.input = UnitValues(state.network.Units());
-        std::copy(shown.begin(), shown.end(), replay.input.begin());
-    } else {
-        for (double& value : replay.input)
-            value = NormalDeviate(0.0, params.model.deviateSd, random);
-    }
+    replay.shownPattern = ShownPattern(state, presentation);
+    replay.input = UnitValues(state.network.Units());
+    const std::span<const double> input = DrawPresentationInput(
+        replay.showedPattern() ? state.patterns.pattern(replay.shownPattern)
+                               : std::span<const double>(),
+        params.model, random, replay.input);
+    if (replay.showedPattern())
+        std::copy(input.begin(), input.end(), replay.input.begin());
     replay.cycles = TraceSettling(state.network, replay.input, params.model);
     return replay;
 }

@@ -13,10 +13,13 @@
 namespace kelvane {
 
 struct PresentationReplay {
-    // Whether the presentation showed a pattern (else a random input).
-    bool showedTarget = false;
-    // The external input the presentation settled under.
-    UnitValues input{};
+    // The pattern the presentation showed (its index among the run's patterns),
+    // or -1 for a random input.
+    int shownPattern = -1;
+    bool showedPattern() const { return shownPattern >= 0; }
+    // The external input the presentation settled under, one value per unit of
+    // the network: the shown pattern's values, or the random input the run drew.
+    UnitValues input;
     // The activations after every cycle (row 0: before the first).
     SettlingTrace cycles;
 };

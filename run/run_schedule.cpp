@@ -128,6 +128,13 @@ int PrepareRun(RunState& state, const RunParameters& params, UniformSource& rand
     return attempts;
 }
 
+int ShownPattern(const RunState& state, int presentation) {
+    if (!state.targetSlots.showsTarget(presentation))
+        return -1;
+    // With one pattern every shown slot shows it, whatever the slots hold.
+    return state.patterns.count() == 1 ? 0 : state.targetSlots.patternAt(presentation);
+}
+
 void RunTrialBlock(RunState& state, const RunParameters& params, UniformSource& random,
                    RunEvents& events) {
     const ModelParameters& model = params.model;
@@ -139,17 +146,14 @@ void RunTrialBlock(RunState& state, const RunParameters& params, UniformSource& 
     else
         ChoosePhaseSlots(state.targetSlots, schedule, block, random);
     const int presentations = state.targetSlots.count();
-    // With one pattern every shown slot shows it.
-    const bool onePattern = state.patterns.count() == 1;
     for (state.presentationIndex = 1; state.presentationIndex <= presentations;
          ++state.presentationIndex) {
         if (!events.KeepGoing()) [[unlikely]]
             throw RunStopped(block, state.presentationIndex);
-        const int p = state.presentationIndex;
-        std::span<const double> shown;
-        if (state.targetSlots.showsTarget(p))
-            shown = state.patterns.pattern(onePattern ? 0 : state.targetSlots.patternAt(p));
-        PresentInput(state.network, model, shown, random);
+        const int shown = ShownPattern(state, state.presentationIndex);
+        PresentInput(state.network, model,
+                     shown < 0 ? std::span<const double>() : state.patterns.pattern(shown),
+                     random);
         correct_weights(state.network, model);
     }
     state.presentationIndex = presentations;

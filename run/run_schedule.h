@@ -49,6 +49,10 @@ void SizeRunState(RunState& state, const RunParameters& params);
 int PrepareRun(RunState& state, const RunParameters& params, UniformSource& random,
                std::uint32_t seed, RunEvents& events);
 
+// The pattern (its index among the run's patterns) that presentation p of the
+// current block shows, or -1 when it shows a random input.
+int ShownPattern(const RunState& state, int presentation);
+
 // One block's presentations, learning, drawings and score; TrialBlock must hold
 // the block's number. Throws RunStopped before a presentation when the listener's
 // KeepGoing() says so.

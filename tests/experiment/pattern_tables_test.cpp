@@ -199,6 +199,45 @@ TEST(PatternTables, BadInputIsOnePlacedLine) {
         EXPECT_EQ(ParseMessage(c.text), c.message) << c.what;
 }
 
+// The phases stand in for these keys: a value given any other way than in the
+// file would be accepted and never used, so every way of setting them refuses
+// them with the file's message.
+TEST(PatternTables, KeysThePhasesStandInForAreRefusedHoweverTheyAreSet) {
+    const struct {
+        const char* key;
+        const char* value;
+        ParameterValue typed;
+        const char* message;
+    } cases[] = {
+        {"schedule.target_blocks", "1-2", std::string("1-2"),
+         "schedule.target_blocks cannot be given with [[phase]]: the phases' show lists say "
+         "which blocks show which patterns"},
+        {"schedule.target_presentations", "4", std::int64_t{4},
+         "schedule.target_presentations cannot be given with [[phase]]: use each phase's "
+         "times"},
+    };
+    for (const auto& c : cases) {
+        Experiment e = Parse(kTwoLists);
+        const Experiment before = e;
+        try {
+            SetParameter(e, c.key, c.value);
+            ADD_FAILURE() << "--set " << c.key << " was accepted";
+        } catch (const ExperimentError& error) {
+            EXPECT_EQ(error.what(), "--set: " + std::string(c.message));
+        }
+        try {
+            SetParameterValue(e, c.key, c.typed);
+            ADD_FAILURE() << c.key << " was accepted as a typed value";
+        } catch (const ExperimentError& error) {
+            EXPECT_EQ(error.what(), std::string(c.message));
+        }
+        EXPECT_EQ(ExperimentToToml(e), ExperimentToToml(before)) << c.key;
+        // Without phases the same keys are still set as before.
+        Experiment plain;
+        EXPECT_NO_THROW(SetParameter(plain, c.key, c.value)) << c.key;
+    }
+}
+
 TEST(PatternTables, SettingTheUnitsBelowThePatternsIsRefused) {
     Experiment e = Parse(kTwoLists);
     SetParameter(e, "network.units", "30");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -51,10 +52,10 @@ TEST(PresentationReplay, SaysWhetherTheTargetWasShown) {
     int shown = 0;
     for (int p = 1; p <= 20; ++p) {
         const PresentationReplay replay = ReplayPresentation(kDefaultRun, 1, 27, p);
-        shown += replay.showedTarget ? 1 : 0;
+        shown += replay.showedPattern() ? 1 : 0;
     }
     EXPECT_EQ(shown, 10);
-    EXPECT_FALSE(ReplayPresentation(kDefaultRun, 1, 3, 5).showedTarget);
+    EXPECT_FALSE(ReplayPresentation(kDefaultRun, 1, 3, 5).showedPattern());
 }
 
 
@@ -108,6 +109,103 @@ private:
     const RunState& state_;
 };
 
+// A network of `units` units, with the settings the model needs at that size
+// to learn without overflowing.
+RunParameters SizedRun(int units, double deviateSd, double learningRate, int blankedUnits) {
+    RunParameters params = kDefaultRun;
+    params.model.units = units;
+    params.model.deviateSd = deviateSd;
+    params.model.learningRate = learningRate;
+    params.model.blankedUnits = blankedUnits;
+    return params;
+}
+
+// What a run did in one block: after each presentation its activations, and
+// which pattern it showed (-1: a random input).
+class EveryPresentation final : public RunEvents {
+public:
+    EveryPresentation(int block, const RunState& state) : block_(block), state_(state) {}
+    bool KeepGoing() override {
+        if (state_.trialBlock == block_) {
+            const int p = state_.presentationIndex;
+            if (p > 1)
+                after.push_back(state_.network.Activation);
+            shown.push_back(ShownPattern(state_, p));
+        }
+        return true;
+    }
+    void BlockLearned(int block, const NetworkState& net) override {
+        if (block == block_)
+            after.push_back(net.Activation);
+    }
+    std::vector<UnitValues> after;
+    std::vector<int> shown;
+
+private:
+    int block_;
+    const RunState& state_;
+};
+
+struct SizedReplayCase {
+    std::string name;
+    RunParameters params;
+    std::uint32_t seed;
+    int block;
+};
+
+void PrintTo(const SizedReplayCase& c, std::ostream* out) { *out << c.name; }
+
+class SizedReplayTest : public ::testing::TestWithParam<SizedReplayCase> {};
+
+// The replay draws a random input at the network's size, and shows the pattern
+// the run showed: the first presentation of each kind in the block (a random
+// input, and each pattern shown) ends on the activations the run itself
+// settled to, whatever the number of units, and the replay names that pattern.
+TEST_P(SizedReplayTest, EndsOnTheRunsOwnActivationsAtAnySize) {
+    const SizedReplayCase& c = GetParam();
+    RunState state;
+    RandomSource random;
+    EveryPresentation run(c.block, state);
+    const RunEnding ending = RunToEnd(state, c.params, random, c.seed, run);
+    ASSERT_EQ(ending.how, RunEnd::completed);
+    ASSERT_EQ(run.after.size(), run.shown.size());
+
+    const auto units = static_cast<std::size_t>(c.params.model.units);
+    std::vector<int> kindsSeen;
+    for (std::size_t i = 0; i < run.shown.size(); ++i) {
+        const int kind = run.shown[i];
+        if (std::find(kindsSeen.begin(), kindsSeen.end(), kind) != kindsSeen.end())
+            continue;
+        kindsSeen.push_back(kind);
+        const int presentation = static_cast<int>(i) + 1;
+        const PresentationReplay replay =
+            ReplayPresentation(c.params, c.seed, c.block, presentation);
+        EXPECT_EQ(replay.shownPattern, kind) << "presentation " << presentation;
+        ASSERT_EQ(replay.input.size(), units);
+        ASSERT_EQ(replay.cycles.size(),
+                  static_cast<std::size_t>(c.params.model.settlingCycles) + 1);
+        for (const UnitValues& row : replay.cycles)
+            ASSERT_EQ(row.size(), units);
+        EXPECT_TRUE(SameBits(replay.cycles.back(), run.after[i])) << "presentation " << presentation;
+    }
+    // Each case's block holds random inputs and shown patterns.
+    EXPECT_GE(kindsSeen.size(), 2U);
+}
+
+RunParameters EarlyTargetBlocks(RunParameters params) {
+    params.schedule.targetBlocks = {{2, 3}};
+    return params;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SizedReplayTest,
+    ::testing::Values(
+        SizedReplayCase{"FourUnits", EarlyTargetBlocks(SizedRun(4, 0.5, 0.045, 3)), 3, 2},
+        SizedReplayCase{"FortyUnits", kDefaultRun, 3, 27},
+        SizedReplayCase{"TwoHundredUnits", EarlyTargetBlocks(SizedRun(200, 0.1, 0.009, 5)), 3, 3},
+        SizedReplayCase{"SeveralPatterns", ThreePatternRun(), 4, 3}),
+    [](const ::testing::TestParamInfo<SizedReplayCase>& info) { return info.param.name; });
+
 struct StartedReplayCase {
     std::string name;
     RunParameters params;
@@ -144,7 +242,7 @@ TEST_P(StartedRunReplayTest, EndsOnTheRunsOwnActivationsToTheBit) {
 
     const PresentationReplay replay =
         ReplayPresentation(c.params, c.seed, *keep.start, c.block, c.presentation);
-    EXPECT_EQ(replay.showedTarget, c.showsTarget);
+    EXPECT_EQ(replay.showedPattern(), c.showsTarget);
     ASSERT_EQ(replay.cycles.size(), static_cast<std::size_t>(c.params.model.settlingCycles) + 1);
     EXPECT_TRUE(SameBits(replay.cycles.back(), *after.taken));
     // Replayed as a run that prepared its own network, it would settle elsewhere.

@@ -84,11 +84,22 @@ void InspectorWindow::showRun(std::shared_ptr<const RunCourse> course,
 
 void InspectorWindow::showBlock(int block) {
     const int blocks = course_->outcome.blocksDone();
-    BlockLabel->setText(tr("Block %1 of %2 (seed %3), score %4")
-                            .arg(block)
-                            .arg(blocks)
-                            .arg(course_->outcome.seed)
-                            .arg(course_->outcome.blockScores(block).front(), 0, 'f', 4));
+    const double score = course_->outcome.blockScores(block).front();
+    // With several patterns the score shown is the first pattern's, so it is named.
+    // One substitution of every argument at once: a name may hold a '%'.
+    if (course_->parameters.model.patterns.size() > 1)
+        BlockLabel->setText(
+            tr("Block %1 of %2 (seed %3), score of %4 %5")
+                .arg(QString::number(block), QString::number(blocks),
+                     QString::number(course_->outcome.seed),
+                     QString::fromStdString(course_->parameters.model.patterns.front().name),
+                     QString::number(score, 'f', 4)));
+    else
+        BlockLabel->setText(tr("Block %1 of %2 (seed %3), score %4")
+                                .arg(block)
+                                .arg(blocks)
+                                .arg(course_->outcome.seed)
+                                .arg(score, 0, 'f', 4));
     Network->showBlock(course_, block);
     Settling->showBlock(course_, block, start_);
     Accessibility->showBlock(*course_, block);

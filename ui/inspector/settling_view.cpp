@@ -15,6 +15,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "results/pattern_names.h"
 #include "ui/inspector/inspector_tables.h"
 #include "ui/inspector/nice_axis.h"
 #include "ui/inspector/save_buttons.h"
@@ -169,7 +170,14 @@ void SettlingView::replayPresentation() {
     Save->setEnabled(true);
     const SettlingTrace& cycles = replay_->cycles;
     const int cycleCount = static_cast<int>(cycles.size()) - 1;
-    const bool target = replay_->showedTarget;
+    const bool shown = replay_->showedPattern();
+    // The units take the signs of the pattern the presentation showed, which
+    // with several patterns need not be the first.
+    const QString shownName =
+        shown ? QString::fromStdString(
+                    PatternNames(course_->parameters.model)[static_cast<std::size_t>(
+                        replay_->shownPattern)])
+              : QString();
 
     double low = 0.0;
     double high = 0.0;
@@ -185,9 +193,9 @@ void SettlingView::replayPresentation() {
             high = std::max(high, a);
         }
         QLineSeries* series = unitSeries_[static_cast<std::size_t>(k)];
-        QPen pen(target ? (course_->outcome.target[k] > 0.0 ? kPositiveTarget : kNegativeTarget)
-                        : kUnshown);
-        pen.setWidthF(target ? 1.6 : 1.0);
+        QPen pen(shown ? (replay_->input[k] > 0.0 ? kPositiveTarget : kNegativeTarget)
+                       : kUnshown);
+        pen.setWidthF(shown ? 1.6 : 1.0);
         SmoothJoints(pen);
         series->setPen(pen);
         series->replace(points);
@@ -197,12 +205,19 @@ void SettlingView::replayPresentation() {
                cycleCount);
     ApplyNiceScale(*qobject_cast<QValueAxis*>(activations->axes(Qt::Vertical).constFirst()),
                    NiceScaleFor(low, high, 5, 0.03));
-    activations->setTitle(
-        target ? tr("Block %1, presentation %2: the target; units whose target value is positive "
-                    "in blue, negative in red")
-                     .arg(block_)
-                     .arg(presentation)
-               : tr("Block %1, presentation %2: a random pattern").arg(block_).arg(presentation));
+    QString title;
+    if (!shown)
+        title = tr("Block %1, presentation %2: a random pattern").arg(block_).arg(presentation);
+    else if (course_->parameters.model.patterns.size() <= 1)
+        title = tr("Block %1, presentation %2: the target; units whose target value is positive "
+                   "in blue, negative in red")
+                    .arg(block_)
+                    .arg(presentation);
+    else
+        title = tr("Block %1, presentation %2: pattern %3; units whose value in %3 is positive "
+                   "in blue, negative in red")
+                    .arg(QString::number(block_), QString::number(presentation), shownName);
+    activations->setTitle(title);
 
     // A change of exactly zero has no place on a log scale and is left out.
     const std::vector<double> largest = LargestChanges(cycles);

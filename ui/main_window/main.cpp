@@ -7,10 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "experiment/experiment_error.h"
 #include "experiment/experiment_file.h"
+#include "experiment/parameter_values.h"
 #include "network_file/network_file.h"
 #include "ui/main_window/app_state.h"
 #include "ui/main_window/display_check.h"
@@ -61,6 +64,13 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
                        "--experiment, the experiment it was run under."),
         QStringLiteral("FILE"));
     parser.addOption(network);
+    const QCommandLineOption set(
+        QStringLiteral("set"),
+        QStringLiteral("Set one experiment key, after the file (or the network's experiment); "
+                       "repeatable (e.g. --set learning.rate=0.03). The keys are those of "
+                       "kelvane-batch --help."),
+        QStringLiteral("KEY=VALUE"));
+    parser.addOption(set);
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "kelvane: %s\n", qPrintable(parser.errorText()));
         std::exit(2);
@@ -83,37 +93,41 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
         std::exit(2);
     }
     CommandLine line;
-    if (parser.isSet(experiment)) {
-        try {
-            line.experiment =
-                kelvane::LoadExperiment(parser.value(experiment).toStdString());
-        } catch (const kelvane::ExperimentError& error) {
-            std::fprintf(stderr, "kelvane: %s\n", error.what());
-            std::exit(2);
+    // As kelvane-batch: the experiment file (or the network's own experiment),
+    // then every --set in order, then the checks across keys, and only then the
+    // network against the experiment that will run.
+    try {
+        if (parser.isSet(experiment)) {
+            line.experiment = kelvane::LoadExperiment(parser.value(experiment).toStdString());
+            line.experimentGiven = true;
         }
-        line.experimentGiven = true;
-    }
-    if (parser.isSet(network)) {
-        line.networkFile = parser.value(network);
-        try {
+        if (parser.isSet(network)) {
+            line.networkFile = parser.value(network);
             line.network = kelvane::LoadNetworkFile(line.networkFile.toStdString());
-            if (line.experimentGiven) {
-                const std::string mismatch =
-                    kelvane::MismatchWith(*line.network, line.experiment.parameters);
-                if (!mismatch.empty()) {
-                    std::fprintf(stderr, "kelvane: %s: %s\n", qPrintable(line.networkFile),
-                                 mismatch.c_str());
-                    std::exit(2);
-                }
-            } else {
+            if (!line.experimentGiven)
                 line.experiment = kelvane::ParseExperiment(line.network->experimentToml,
                                                            line.networkFile.toStdString(), {});
-            }
-        } catch (const kelvane::NetworkFileError& error) {
-            std::fprintf(stderr, "kelvane: %s\n", error.what());
-            std::exit(2);
-        } catch (const kelvane::ExperimentError& error) {
-            std::fprintf(stderr, "kelvane: %s\n", error.what());
+        }
+        std::vector<std::string> settings;
+        for (const QString& setting : parser.values(set))
+            settings.push_back(setting.toStdString());
+        if (!settings.empty()) {
+            kelvane::ApplySettings(line.experiment, settings);
+            kelvane::ValidateExperiment(line.experiment, "--set");
+        }
+    } catch (const kelvane::NetworkFileError& error) {
+        std::fprintf(stderr, "kelvane: %s\n", error.what());
+        std::exit(2);
+    } catch (const kelvane::ExperimentError& error) {
+        std::fprintf(stderr, "kelvane: %s\n", error.what());
+        std::exit(2);
+    }
+    if (line.network) {
+        const std::string mismatch =
+            kelvane::MismatchWith(*line.network, line.experiment.parameters);
+        if (!mismatch.empty()) {
+            std::fprintf(stderr, "kelvane: %s: %s\n", qPrintable(line.networkFile),
+                         mismatch.c_str());
             std::exit(2);
         }
     }
