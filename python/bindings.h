@@ -16,4 +16,7 @@ void BindFit(pybind11::module_& m);
 // kelvane.Network, load_network and the runs from a network (network files).
 void BindNetworks(pybind11::module_& m);
 
+// _replay, which kelvane.replay wraps.
+void BindReplay(pybind11::module_& m);
+
 }  // namespace kelvane::python

@@ -32,6 +32,7 @@ PYBIND11_MODULE(_kelvane, m) {
     kelvane::python::BindFit(m);
 #endif
     kelvane::python::BindNetworks(m);
+    kelvane::python::BindReplay(m);
     m.attr("__name__") = ownName;
     // The project's version, given by the build: the same as kelvane-batch --version.
     m.attr("__version__") = KELVANE_VERSION;

@@ -1,9 +1,13 @@
 #include "run/presentation_replay.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
+#include "model/floating_point_fault.h"
 #include "model/random_source.h"
 #include "model/stimulus_exposure.h"
+#include "run/preparation_failed.h"
 #include "run/run_schedule.h"
 #include "run/run_stopped.h"
 
@@ -24,10 +28,23 @@ private:
     int asked_ = 0;
 };
 
+// Past its block's presentations a replay would run the whole block and settle
+// a presentation the run never made, so such a place is refused before anything runs.
+void CheckPlace(const ScheduleParameters& schedule, int block, int presentation) {
+    if (block < 1 || block > schedule.blocks)
+        throw std::out_of_range("block must be from 1 to " + std::to_string(schedule.blocks) +
+                                "; found " + std::to_string(block));
+    const int presentations = schedule.presentationsIn(block);
+    if (presentation < 1 || presentation > presentations)
+        throw std::out_of_range("block " + std::to_string(block) + " has presentations 1 to " +
+                                std::to_string(presentations) + "; found " +
+                                std::to_string(presentation));
+}
+
 // Replays blocks 1 .. block - 1 of a run whose state and stream stand where its
 // first block begins, then records the chosen presentation of `block`.
-PresentationReplay ReplayFromBlockOne(RunState& state, const RunParameters& params,
-                                      RandomSource& random, int block, int presentation) {
+PresentationReplay ReplayBlocks(RunState& state, const RunParameters& params,
+                                RandomSource& random, int block, int presentation) {
     RunEvents unseen;
     for (state.trialBlock = 1; state.trialBlock < block; ++state.trialBlock)
         RunTrialBlock(state, params, random, unseen);
@@ -54,23 +71,45 @@ PresentationReplay ReplayFromBlockOne(RunState& state, const RunParameters& para
     return replay;
 }
 
+// ReplayBlocks, a fault thrown as the ReplayFault of the block it struck in.
+PresentationReplay ReplayFromBlockOne(RunState& state, const RunParameters& params,
+                                      RandomSource& random, int block, int presentation) {
+    try {
+        return ReplayBlocks(state, params, random, block, presentation);
+    } catch (const FloatingPointFault& fault) {
+        throw ReplayFault(fault, FaultName(fault.kind()), state.trialBlock);
+    }
+}
+
 }  // namespace
 
 PresentationReplay ReplayPresentation(const RunParameters& params, std::uint32_t seed, int block,
                                       int presentation) {
+    CheckPlace(params.schedule, block, presentation);
     RunState state;
     RandomSource random;
     RunEvents unseen;
-    PrepareRun(state, params, random, seed, unseen);
+    try {
+        PrepareRun(state, params, random, seed, unseen);
+    } catch (const PreparationFailed& failed) {
+        throw ReplayFault(failed, kPreparationFailedName, 0);
+    } catch (const FloatingPointFault& fault) {
+        throw ReplayFault(fault, FaultName(fault.kind()), 0);
+    }
     return ReplayFromBlockOne(state, params, random, block, presentation);
 }
 
 PresentationReplay ReplayPresentation(const RunParameters& params, std::uint32_t seed,
                                       const StartPoint& start, int block, int presentation) {
+    CheckPlace(params.schedule, block, presentation);
     RunState state;
     RandomSource random;
     state.network = start.network;
-    SetUpStartFrom(state, params, random, seed, start.scores, start.patternValues);
+    try {
+        SetUpStartFrom(state, params, random, seed, start.scores, start.patternValues);
+    } catch (const FloatingPointFault& fault) {
+        throw ReplayFault(fault, FaultName(fault.kind()), 0);
+    }
     return ReplayFromBlockOne(state, params, random, block, presentation);
 }
 

@@ -4,6 +4,8 @@
 // run needs to keep its cycles.
 
 #include <cstdint>
+#include <stdexcept>
+#include <string_view>
 
 #include "model/network_state.h"
 #include "model/settling_trace.h"
@@ -24,10 +26,28 @@ struct PresentationReplay {
     SettlingTrace cycles;
 };
 
+// What kept a replay from reaching its presentation, as it kept the run: a
+// floating-point fault in block `block()` (the presentation's own block when it
+// struck while that presentation settled), or a failed preparation (block 0).
+// Its message is the fault's own.
+class ReplayFault : public std::runtime_error {
+public:
+    ReplayFault(const std::runtime_error& cause, std::string_view kind, int block)
+        : std::runtime_error(cause), kind_(kind), block_(block) {}
+    // As the runs file names it: "overflow", ..., "preparation failed".
+    std::string_view kind() const { return kind_; }
+    int block() const { return block_; }
+
+private:
+    std::string_view kind_;
+    int block_;
+};
+
 // Replays the run with these parameters whose preparation reseeded with `seed`
 // up to presentation `presentation` (1..presentations) of block `block`
-// (1..blocks) and records that presentation's settling. A fault or a failed
-// preparation propagates as it did in the run.
+// (1..blocks) and records that presentation's settling; std::out_of_range for a
+// place the run never reached. A fault or a failed
+// preparation is thrown as a ReplayFault.
 PresentationReplay ReplayPresentation(const RunParameters& params, std::uint32_t seed, int block,
                                       int presentation);
 

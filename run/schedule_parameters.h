@@ -84,6 +84,13 @@ struct ScheduleParameters {
         return phase.presentations > 0 ? phase.presentations : presentations;
     }
 
+    // The presentations of block `block` (1..totalBlocks()): its phase's, or
+    // every block's without phases.
+    int presentationsIn(int block) const {
+        const SchedulePhase* phase = phaseOf(block);
+        return phase != nullptr ? presentationsOf(*phase) : presentations;
+    }
+
     // The most presentations any block has.
     int mostPresentations() const {
         int most = phases.empty() ? presentations : 0;

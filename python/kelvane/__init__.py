@@ -18,7 +18,7 @@ from typing import NamedTuple, Tuple
 
 from ._kelvane import Experiment, ExperimentSection, Network, __version__, default_threads, student_t_975
 from ._kelvane import _parameter_table, load_network
-from ._runs import BatchResult, Fault, RunResult, batch, resume, run
+from ._runs import BatchResult, Fault, Replay, RunResult, batch, replay, resume, run
 from ._fit import FitResult, FitTrace, fit
 
 __all__ = [
@@ -37,6 +37,8 @@ __all__ = [
     "Network",
     "load_network",
     "resume",
+    "replay",
+    "Replay",
     "default_threads",
     "student_t_975",
 ]

@@ -144,6 +144,9 @@ def load_network(path: str) -> Network:
 def _run_from_network(
     seed: int, network: Network, experiment: Experiment, resume: bool
 ) -> Tuple[np.ndarray, int, Optional[Tuple[str, int]], np.ndarray, np.ndarray, List[str], Optional[Network]]: ...
+def _replay(
+    seed: int, block: int, presentation: int, experiment: Experiment, start: Optional[Network]
+) -> Tuple[Optional[Tuple[str, int]], Optional[str], Optional[np.ndarray], Optional[np.ndarray]]: ...
 def _run_keeping_network(
     seed: int, experiment: Experiment
 ) -> Tuple[np.ndarray, int, Optional[Tuple[str, int]], np.ndarray, np.ndarray, List[str], Optional[Network]]: ...

@@ -173,13 +173,18 @@ def run(
     start, a kelvane.Network, starts the run from that network instead of
     preparing one (as `kelvane-batch --start-from`): the seed reseeds the
     stream for the blocks, attempts is 0 and scores[0] is the network's latest
-    score. keep_network=True keeps the network as the run ended (result.network).
+    score. Without experiment, such a run takes the experiment the network was
+    run under (start.experiment). keep_network=True keeps the network as the run ended (result.network).
 
     A floating-point fault or a failed preparation is not an exception: the
     result's fault says what stopped the run and where. The GIL is released
     while the run computes.
     """
     seed = _whole_number("seed", seed, 0, _MAX_SEED)
+    # From a network without an experiment, the experiment it was run under, as
+    # `kelvane-batch --start-from` and the window's --network take it.
+    if start is not None and experiment is None and isinstance(start, Network):
+        experiment = start.experiment
     experiment = _experiment(experiment)
     wanted = _recorded(record)
     if start is not None:
@@ -268,6 +273,51 @@ def _from_network(
         patterns,
         network=end if keep_network else None,
     )
+
+
+class Replay(NamedTuple):
+    """One presentation of a run, settled again cycle by cycle.
+
+    input holds the external input the presentation settled under (one value
+    per unit); activations ((cycles + 1) x units) the activations, row 0
+    before the first cycle and the last row after the last. pattern is the
+    name of the pattern shown, or None for a random input. When the run did
+    not reach the presentation, fault says why, as RunResult.fault does, and
+    input, activations and pattern are None.
+    """
+
+    input: Optional[np.ndarray]
+    activations: Optional[np.ndarray]
+    pattern: Optional[str]
+    fault: Optional[Fault]
+
+
+def replay(
+    seed: int,
+    block: int,
+    presentation: int,
+    experiment: Optional[Experiment] = None,
+    start: Optional[Network] = None,
+) -> Replay:
+    """Replays presentation `presentation` of block `block` of the run that
+    kelvane.run(seed, experiment, start=start) makes, and returns its Replay.
+
+    Runs are exact, so the replay settles the very values the run settled: the
+    last row of a block's last presentation equals the activations kelvane.run
+    records after that block. Without experiment: the default experiment, or
+    with start the experiment the network was run under. A block or
+    presentation the experiment does not have is a ValueError.
+    """
+    seed = _whole_number("seed", seed, 0, _MAX_SEED)
+    block = _whole_number("block", block, 1, 2**31 - 1)
+    presentation = _whole_number("presentation", presentation, 1, 2**31 - 1)
+    if start is not None and not isinstance(start, Network):
+        raise TypeError(f"start must be a kelvane.Network; found {type(start).__name__}")
+    if start is not None and experiment is None:
+        experiment = start.experiment
+    experiment = _experiment(experiment)
+    fault, shown, values, activations = _kelvane._replay(seed, block, presentation, experiment, start)
+    return Replay(values, activations, shown, None if fault is None else Fault(*fault))
 
 
 def batch(

@@ -130,7 +130,9 @@ void SettlingView::showBlock(std::shared_ptr<const RunCourse> course, int block,
     start_ = std::move(start);
     block_ = block;
     const QSignalBlocker quiet(Presentation);
-    Presentation->setRange(1, course_->parameters.schedule.presentations);
+    // A phase may have presentations of its own.
+    Presentation->setRange(1, block > 0 ? course_->parameters.schedule.presentationsIn(block)
+                                        : course_->parameters.schedule.presentations);
     Presentation->setEnabled(block > 0);
     replayPresentation();
 }

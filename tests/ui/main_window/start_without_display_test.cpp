@@ -63,5 +63,45 @@ TEST(CommandLine, HelpWorksWithoutADisplayAndABadSeedIsRefused) {
     }
 }
 
+// --set works as in kelvane-batch: the experiment's keys, after the file, with
+// the batch tool's messages. An accepted setting goes on to open the window,
+// which fails here for want of a display (status 1, not 2).
+TEST(CommandLine, SetTakesTheBatchToolsKeysAndMessages) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    const struct {
+        QStringList arguments;
+        int status;
+        const char* message;  // the whole of standard error, or its start for status 1
+    } cases[] = {
+        {{"--set", "learning.rate=0.03", "--set", "schedule.blocks=12"}, 1,
+         "kelvane: cannot open the window: "},
+        {{"--set", "phase.2.blocks=3"}, 2,
+         "kelvane: --set: phase.2.blocks: the experiment has 0 phases; positions count from "
+         "1\n"},
+        {{"--set", "learning.rate=-1"}, 2,
+         "kelvane: --set: learning.rate must be a finite number >= 0; found -1\n"},
+        {{"--set", "learning.rate"}, 2,
+         "kelvane: --set: 'learning.rate' is not KEY=VALUE, as in --set learning.rate=0.03\n"},
+        {{"--set", "display.chart_from=70"}, 2,
+         "kelvane: --set: display.chart_from must be an integer from 1 to schedule.blocks "
+         "(57); found 70\n"},
+    };
+    for (const auto& c : cases) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(KELVANE_PROGRAM), c.arguments);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        EXPECT_EQ(p.exitCode(), c.status) << c.arguments.join(' ').toStdString();
+        if (c.status == 1)
+            EXPECT_TRUE(err.startsWith(QString::fromUtf8(c.message))) << err.toStdString();
+        else
+            EXPECT_EQ(err, QString::fromUtf8(c.message)) << c.arguments.join(' ').toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace kelvane

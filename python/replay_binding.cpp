@@ -1,0 +1,66 @@
+// The engine's call behind kelvane.replay: one presentation of a past run,
+// settled again cycle by cycle from the run's seed (and the network it started
+// from), by the code the run itself ran.
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <stdexcept>
+
+#include <pybind11/numpy.h>
+
+#include "experiment/experiment.h"
+#include "network_file/saved_network.h"
+#include "python/bindings.h"
+#include "results/pattern_names.h"
+#include "run/presentation_replay.h"
+
+namespace py = pybind11;
+
+namespace kelvane::python {
+
+namespace {
+
+// (fault, shown pattern, input, activations): fault None or (kind, block) as
+// kelvane.run gives it, with the rest None; the shown pattern's name, or None
+// for a random input.
+py::tuple Replay(std::uint32_t seed, int block, int presentation, const Experiment& experiment,
+                 const std::optional<SavedNetwork>& start) {
+    const RunParameters& params = experiment.parameters;
+    if (start)
+        if (std::string mismatch = MismatchWith(*start, params); !mismatch.empty())
+            throw py::value_error("the network does not fit the experiment: " + mismatch);
+    PresentationReplay replay;
+    try {
+        py::gil_scoped_release computing;
+        replay = start ? ReplayPresentation(params, seed, StartPointOf(*start), block, presentation)
+                       : ReplayPresentation(params, seed, block, presentation);
+    } catch (const ReplayFault& fault) {
+        return py::make_tuple(py::make_tuple(std::string(fault.kind()), fault.block()),
+                              py::none(), py::none(), py::none());
+    } catch (const std::out_of_range& wrongPlace) {
+        throw py::value_error(wrongPlace.what());
+    }
+    const auto units = static_cast<py::ssize_t>(replay.input.size());
+    const auto rows = static_cast<py::ssize_t>(replay.cycles.size());
+    py::array_t<double> input(units);
+    std::copy(replay.input.begin(), replay.input.end(), input.mutable_data());
+    py::array_t<double> activations({rows, units});
+    double* out = activations.mutable_data();
+    for (const UnitValues& row : replay.cycles)
+        out = std::copy(row.begin(), row.end(), out);
+    py::object shown = py::none();
+    if (replay.showedPattern())
+        shown = py::str(PatternNames(params.model)[static_cast<std::size_t>(replay.shownPattern)]);
+    return py::make_tuple(py::none(), std::move(shown), std::move(input), std::move(activations));
+}
+
+}  // namespace
+
+void BindReplay(py::module_& m) {
+    m.def("_replay", &Replay, py::arg("seed"), py::arg("block"), py::arg("presentation"),
+          py::arg("experiment"), py::arg("start"),
+          "One presentation replayed: (fault, shown pattern's name or None, input, activations).");
+}
+
+}  // namespace kelvane::python
