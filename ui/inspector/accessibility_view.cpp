@@ -99,7 +99,7 @@ AccessibilityView::AccessibilityView(QWidget* parent)
     PatternRow->hide();
     connect(PatternChooser, &QComboBox::currentIndexChanged, this, [this] {
         if (course_ != nullptr)
-            showBlock(*course_, block_);
+            showBlock(*course_, block_, startedFromNetwork_);
     });
     auto* column = new QVBoxLayout(this);
     column->addWidget(PatternRow);
@@ -130,9 +130,11 @@ bool AccessibilityView::testPattern(const RunCourse& course, const NetworkState&
     return true;
 }
 
-void AccessibilityView::showBlock(const RunCourse& course, int block) {
+void AccessibilityView::showBlock(const RunCourse& course, int block,
+                                  bool startedFromNetwork) {
     course_ = &course;
     block_ = block;
+    startedFromNetwork_ = startedFromNetwork;
     const int patternCount = course.parameters.model.patternCount();
     const bool several =
         patterns_ != nullptr && patternCount > 1 && patterns_->count() == patternCount;
@@ -189,18 +191,22 @@ void AccessibilityView::showBlock(const RunCourse& course, int block) {
     zeroLine_->replace({QPointF(-0.5, 0.0), QPointF(blankedUnits_ - 0.5, 0.0)});
     auto* values = qobject_cast<QValueAxis*>(Chart->chart()->axes(Qt::Vertical).constFirst());
     ApplyNiceScale(*values, NiceScaleFor(low, high, 5, 0.05));
-    const QString when = block == 0 ? tr("the preparation") : tr("block %1").arg(block);
+    const QString when = block > 0             ? tr("after block %1").arg(block)
+                         : startedFromNetwork_ ? tr("of the network the run started from")
+                                               : tr("after the preparation");
     if (several) {
         // The name goes in last, so that no marker in it is taken for one.
-        Result->setText(tr(" after %1: r = %2, z = %3 (the block's score)")
+        Result->setText(tr(" %1: r = %2, z = %3 (the block's score)")
                             .arg(when)
                             .arg(completion_->r, 0, 'f', 4)
                             .arg(completion_->score, 0, 'f', 4)
                             .prepend(PatternChooser->currentText()));
         return;
     }
-    Result->setText(tr("After %1: r = %2, z = %3 (the block's score)")
-                        .arg(when)
+    QString whenFirst = when;
+    whenFirst[0] = whenFirst[0].toUpper();
+    Result->setText(tr("%1: r = %2, z = %3 (the block's score)")
+                        .arg(whenFirst)
                         .arg(completion_->r, 0, 'f', 4)
                         .arg(completion_->score, 0, 'f', 4));
 }

@@ -32,7 +32,9 @@ public:
 
     // `course` must stay alive until another is shown: the chooser shows its
     // block again.
-    void showBlock(const RunCourse& course, int block);
+    // Block 0 is the network the preparation accepted, or the one the run
+    // started from (`startedFromNetwork`).
+    void showBlock(const RunCourse& course, int block, bool startedFromNetwork = false);
     // The network's patterns of a run of several (the chooser lists them);
     // null for a run of one, whose course holds its target.
     void setPatterns(std::shared_ptr<const PatternStore> patterns);
@@ -57,6 +59,7 @@ private:
     std::shared_ptr<const PatternStore> patterns_;
     const RunCourse* course_ = nullptr;
     int block_ = 0;
+    bool startedFromNetwork_ = false;
     QBarSet* target_;
     QBarSet* completed_;
     QLineSeries* zeroLine_;

@@ -43,9 +43,11 @@ BlockView::BlockView(QWidget* parent)
     });
 }
 
-void BlockView::showBlock(std::shared_ptr<const RunCourse> course, int block) {
+void BlockView::showBlock(std::shared_ptr<const RunCourse> course, int block,
+                          bool startedFromNetwork) {
     course_ = std::move(course);
     block_ = block;
+    startedFromNetwork_ = startedFromNetwork;
     drawPictures();
 }
 
@@ -64,12 +66,19 @@ double BlockView::runChangeScale() {
 void BlockView::drawPictures() {
     const int block = block_;
     const NetworkSnapshot& now = course_->outcome.networks.at(static_cast<std::size_t>(block));
-    const QString after = block == 0 ? tr("the preparation") : tr("block %1").arg(block);
-    pictures_[0] = ActivationPicture(now.activation, tr("Activations after %1").arg(after));
+    const QString after = block > 0             ? tr("after block %1").arg(block)
+                          : startedFromNetwork_ ? tr("of the network the run started from")
+                                                : tr("after the preparation");
+    const QString activationTitle = tr("Activations %1").arg(after);
+    pictures_[0] = ActivationPicture(now.activation, activationTitle);
     const QString notKept =
         tr("Weights are not kept for networks of more than %1 units").arg(kMaxUnitsWithWeights);
-    pictures_[1] = WeightPicture(
-        now.weights, course_->outcome.weightsKept ? tr("Weights after %1").arg(after) : notKept);
+    const QString weightTitle =
+        course_->outcome.weightsKept ? tr("Weights %1").arg(after) : notKept;
+    pictures_[1] = WeightPicture(now.weights, weightTitle);
+    // A screen reader reads the pictures' titles.
+    Activation->setAccessibleName(activationTitle);
+    Weights->setAccessibleName(weightTitle);
     const NetworkSnapshot& before =
         course_->outcome.networks.at(static_cast<std::size_t>(block == 0 ? 0 : block - 1));
     const double scale = SameChangeScale->isChecked()

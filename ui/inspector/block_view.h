@@ -22,8 +22,10 @@ class BlockView : public QWidget {
 public:
     explicit BlockView(QWidget* parent = nullptr);
 
-    // Block 0 is the network the preparation accepted; it has no change.
-    void showBlock(std::shared_ptr<const RunCourse> course, int block);
+    // Block 0 is the network the preparation accepted, or the one the run
+    // started from (`startedFromNetwork`); it has no change.
+    void showBlock(std::shared_ptr<const RunCourse> course, int block,
+                   bool startedFromNetwork = false);
     // The three pictures side by side.
     QImage picture() const;
 
@@ -49,6 +51,7 @@ private:
     std::shared_ptr<const RunCourse> scaleCourse_;
     double runScale_ = 0.0;
     int block_ = 0;
+    bool startedFromNetwork_ = false;
     QImage pictures_[3];
 };
 

@@ -100,9 +100,9 @@ void InspectorWindow::showBlock(int block) {
                                 .arg(blocks)
                                 .arg(course_->outcome.seed)
                                 .arg(score, 0, 'f', 4));
-    Network->showBlock(course_, block);
+    Network->showBlock(course_, block, start_ != nullptr);
     Settling->showBlock(course_, block, start_);
-    Accessibility->showBlock(*course_, block);
+    Accessibility->showBlock(*course_, block, start_ != nullptr);
 }
 
 }  // namespace kelvane

@@ -17,11 +17,13 @@
 #include <QPen>
 #include <QPixmap>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTest>
 #include <QValueAxis>
 
 #include <cmath>
 #include <memory>
+#include <span>
 
 #include "model/random_source.h"
 #include "run/run_course.h"
@@ -216,6 +218,44 @@ PatternsRun ThreePatternsRun() {
                          KeptNetworks::activationsAndWeights);
     RunToEnd(state, params, random, 4, recorder);
     return {c, std::make_shared<const PatternStore>(state.patterns)};
+}
+
+// With several patterns a presentation may show any of them: the Settling view
+// names the one shown and colours the units by its signs, not the first's, and
+// the header says whose score it shows.
+TEST(Inspector, TheSettlingViewNamesAndColoursByThePatternShown) {
+    const PatternsRun run = ThreePatternsRun();
+    ASSERT_TRUE(run.course->outcome.completed());
+    InspectorWindow inspector;
+    inspector.showRun(run.course, run.patterns);
+    EXPECT_TRUE(inspector.BlockLabel->text().contains(QStringLiteral("score of first ")))
+        << inspector.BlockLabel->text().toStdString();
+    // Blocks 7 to 10 show only the third pattern.
+    inspector.BlockSlider->setValue(8);
+    SettlingView& view = *inspector.Settling;
+    bool found = false;
+    for (int p = 1; p <= view.Presentation->maximum() && !found; ++p) {
+        view.Presentation->setValue(p);
+        ASSERT_TRUE(view.replay());
+        if (view.replay()->shownPattern != 2)
+            continue;
+        found = true;
+        EXPECT_TRUE(view.Activations->chart()->title().contains(QStringLiteral("pattern third")))
+            << view.Activations->chart()->title().toStdString();
+        const std::span<const double> third = run.patterns->pattern(2);
+        const std::span<const double> first = run.patterns->pattern(0);
+        int differFromFirst = 0;
+        const QList<QAbstractSeries*> series = view.Activations->chart()->series();
+        ASSERT_EQ(series.size(), static_cast<qsizetype>(third.size()));
+        for (std::size_t k = 0; k < third.size(); ++k) {
+            const QColor colour = qobject_cast<QLineSeries*>(series[static_cast<qsizetype>(k)])->pen().color();
+            EXPECT_EQ(colour, third[k] > 0.0 ? QColor(0, 0, 255) : QColor(255, 0, 0)) << k;
+            differFromFirst += (third[k] > 0.0) != (first[k] > 0.0) ? 1 : 0;
+        }
+        // The case shows the mend: the first pattern's signs would colour otherwise.
+        EXPECT_GT(differFromFirst, 0);
+    }
+    EXPECT_TRUE(found);
 }
 
 TEST(Inspector, ThePatternChooserShowsTheChosenPatternsTest) {

@@ -225,6 +225,12 @@ TEST_F(WindowNetworkTest, TheInspectorSettlesARunFromAnOpenedNetworkFromThatNetw
     EXPECT_TRUE(settling.Status->text().startsWith(
         QStringLiteral("Block 0 is the network the run started from")))
         << settling.Status->text().toStdString();
+    // So do the other tabs.
+    EXPECT_EQ(inspector->Network->Activation->accessibleName(),
+              QStringLiteral("Activations of the network the run started from"));
+    EXPECT_TRUE(inspector->Accessibility->Result->text().startsWith(
+        QStringLiteral("Of the network the run started from: r = ")))
+        << inspector->Accessibility->Result->text().toStdString();
 
     inspector->BlockSlider->setValue(1);
     settling.Presentation->setValue(1);
