@@ -6,6 +6,7 @@
 
 #include "experiment/block_ranges.h"
 #include "experiment/model_choices.h"
+#include "experiment/positional_keys.h"
 #include "experiment/value_text.h"
 #include "model/unit_storage.h"
 
@@ -318,6 +319,10 @@ std::string NearestParameterKey(std::string_view unknown) {
 }
 
 std::string UnknownKeyMessage(std::string_view key) {
+    // "phase.0.blocks" is near no key of the table, but is a phase's key
+    // miscounted: saying how positions count helps more than a guess.
+    if (std::string problem = PositionProblem(key); !problem.empty())
+        return problem;
     // A quoted TOML key or a --set may hold a line break; the message is one line.
     return "unknown key " + OneLineText(key) + "; did you mean " + NearestParameterKey(key) + "?";
 }
