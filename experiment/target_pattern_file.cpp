@@ -18,11 +18,15 @@ constexpr std::string_view kSeparators = ", \t\r\n";
 
 bool Allowed(double value) { return std::isfinite(value) && value >= -1.0 && value <= 1.0; }
 
+// "target.pattern numbers must be finite and in [-1, 1]; found 2"
+std::string Refusal(PatternWords words, std::string_view found) {
+    return std::string(words.numbers).append(kAllowed).append(found);
+}
+
 }  // namespace
 
 std::vector<double> ParseTargetPattern(std::string_view text, std::string_view fileName,
                                        PatternWords words) {
-    const std::string allowed = std::string(words.numbers) + std::string(kAllowed);
     std::vector<double> values;
     int line = 1;
     std::size_t at = 0;
@@ -38,9 +42,9 @@ std::vector<double> ParseTargetPattern(std::string_view text, std::string_view f
         const auto [stop, error] = std::from_chars(word.data(), word.data() + word.size(), value);
         const std::string where = " at " + std::string(fileName) + ":" + IntegerText(line);
         if (error != std::errc{} || stop != word.data() + word.size())
-            throw ExperimentError(allowed + TomlQuoted(word) + where);
+            throw ExperimentError(Refusal(words, TomlQuoted(word)) + where);
         if (!Allowed(value))
-            throw ExperimentError(allowed + ShortestText(value) + where);
+            throw ExperimentError(Refusal(words, ShortestText(value)) + where);
         values.push_back(value);
         at = end;
     }
@@ -60,9 +64,8 @@ std::vector<double> ReadTargetPatternFile(const std::filesystem::path& file, Pat
 void CheckTargetPattern(const std::vector<double>& values, PatternWords words) {
     for (std::size_t i = 0; i < values.size(); ++i)
         if (!Allowed(values[i]))
-            throw ExperimentError(std::string(words.numbers) + std::string(kAllowed) +
-                                  ShortestText(values[i]) + " (number " + std::to_string(i + 1) +
-                                  ")");
+            throw ExperimentError(Refusal(words, ShortestText(values[i])) + " (number " +
+                                  std::to_string(i + 1) + ")");
 }
 
 }  // namespace kelvane
