@@ -86,4 +86,9 @@ bool IsParameterSection(std::string_view name);
 // Every key with its default, what is allowed and its help, for a --help text.
 std::string ParameterHelp();
 
+// The [[segment]], [[pattern]] and [[phase]] tables with their keys,
+// preparation.patterns, and the positional keys that reach into the tables
+// ("phase.N.blocks"), in the layout of ParameterHelp.
+std::string TableHelp();
+
 }  // namespace kelvane
