@@ -80,11 +80,20 @@ std::string Description(const ScheduleParameters& schedule, bool experimentGiven
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
+// The commands beside a batch, each with its own --help (and manual section).
+constexpr const char* kCommands =
+    "Commands, each with a --help of its own:\n"
+    "  kelvane-batch fit     Fit real-valued keys of an experiment to observed values, every\n"
+    "                        candidate run on the same seeded networks (docs/fitting.md)\n"
+    "  kelvane-batch merge   Join the shards of a batch (--shard K/N) into the files of the\n"
+    "                        whole batch, byte for byte\n";
+
 // The column lists come from the files' own definitions, so that they name
 // every column there is.
 std::string Footer(const ScheduleParameters& schedule) {
     const std::string lastBlock = std::to_string(schedule.blocks);
-    return "Run k (k = 1 ... N) reseeds its preparation with (S + k - 1) mod 2^32, so run 1 of\n"
+    return std::string(kCommands) + "\n" +
+           "Run k (k = 1 ... N) reseeds its preparation with (S + k - 1) mod 2^32, so run 1 of\n"
            "--seed S repeats a run of the window whose preparation drew seed S. Results are the\n"
            "same, bit for bit and row for row, for every number of threads.\n"
            "\n"
@@ -146,7 +155,8 @@ std::string Footer(const ScheduleParameters& schedule) {
 
 BatchHelpText BatchHelpFor(const Experiment& experiment, bool experimentGiven) {
     const ScheduleParameters& schedule = experiment.parameters.schedule;
-    return {Description(schedule, experimentGiven), Footer(schedule) + "\n" + ParameterHelp()};
+    return {Description(schedule, experimentGiven),
+            Footer(schedule) + "\n" + ParameterHelp() + "\n" + TableHelp()};
 }
 
 }  // namespace kelvane

@@ -1,6 +1,7 @@
 #pragma once
 // The words of kelvane-batch's help around its list of options: above it what
-// the tool does, below it what each file holds and every key of an experiment.
+// the tool does, below it its commands, what each file holds, every key of an
+// experiment and the tables of an experiment file.
 // Both speak of the schedule of the experiment in force, so that
 // `kelvane-batch --experiment FILE --help` gives that experiment's blocks
 // rather than the default's.

@@ -114,56 +114,82 @@ std::optional<FitOptions> ParseFitOptions(int argc, char** argv, int& status) {
     FitOptions options;
     FitRequest& request = options.request;
     CLI::App app(
-        "Fits real-valued parameters of an experiment to observed values: every candidate is "
+        "Fits real-valued parameters of an experiment to observed values: every candidate is\n"
         "run on the same seeded networks, so a fit repeats to the byte.",
         "kelvane-batch fit");
-    app.get_formatter()->column_width(30);
+    app.footer("The data file, the method and every output are told in docs/fitting.md.");
+    // As kelvane-batch's own help: each option with what it takes, ranges and
+    // defaults in its words (option_text in place of CLI11's type annotations).
+    app.get_formatter()->column_width(24);
     app.add_option("--data", request.dataFile,
-                   "CSV of observed values: block, mean, optionally sem and pattern, and "
+                   "Observed values (CSV): block, mean, optionally sem and pattern, and "
                    "condition columns named by experiment keys")
-        ->type_name("FILE");
+        ->option_text("FILE.csv");
     app.add_option("--free", request.free,
-                   "a real-valued key to fit, its range and optionally its start (repeatable)")
-        ->type_name("KEY=LOW:HIGH[:START]");
-    app.add_option("--experiment", request.experimentFile, "the experiment file to start from")
-        ->type_name("FILE");
-    app.add_option("--set", request.settings, "set a key of the experiment (repeatable)")
-        ->type_name("KEY=VALUE");
-    app.add_option("--runs", request.runs, "networks run for every candidate, per condition")
+                   "A real-valued key to fit, its range and optionally its start; repeatable "
+                   "(e.g. --free learning.rate=0.01:0.2)")
+        ->option_text("KEY=LOW:HIGH[:START] ...");
+    app.add_option("--experiment", request.experimentFile,
+                   "Experiment file (TOML) to start from; without it the default experiment")
+        ->option_text("FILE.toml");
+    app.add_option("--set", request.settings,
+                   "Set one experiment key, after the file; repeatable (e.g. --set "
+                   "settling.cycles=40)")
+        ->option_text("KEY=VALUE ...");
+    app.add_option("--runs", request.runs,
+                   "Networks run for every candidate, per condition, 1 to " +
+                       std::to_string(kMaxRuns) + " (default 100)")
+        ->option_text("N")
         ->check(CLI::Range(std::uint64_t{1}, kMaxRuns))
         ->default_val(100);
-    app.add_option("--seed", options.seed, "the first network's seed (default: from the clock)");
-    app.add_option("--threads", options.threads, "worker threads (default: one per core)")
+    app.add_option("--seed", options.seed,
+                   "Seed of the first network, 0 to 4294967295 (default: from the clock)")
+        ->option_text("S");
+    app.add_option(
+           "--threads", options.threads,
+           "Worker threads, 1 to " + std::to_string(kMaxThreads) + " (default: one per core)")
+        ->option_text("T")
         ->check(CLI::Range(1U, kMaxThreads));
-    app.add_option("--link", request.link, "none, or linear: observed = a*score + b")
+    app.add_option("--link", request.link,
+                   "How scores meet observed values: none, or linear (observed = a*score + b) "
+                   "(default none)")
+        ->option_text("LINK")
         ->check(CLI::IsMember({"none", "linear"}))
         ->default_val("none");
     app.add_option("--method", request.method,
-                   "GLOBAL+LOCAL: crs2, direct-l or none, then bobyqa, subplex or none")
+                   "The search, GLOBAL+LOCAL: crs2, direct-l or none, then bobyqa, subplex or "
+                   "none (default crs2+bobyqa)")
+        ->option_text("METHOD")
         ->default_val("crs2+bobyqa");
-    app.add_option("--max-evaluations", request.maxEvaluations, "evaluations in all")
+    app.add_option("--max-evaluations", request.maxEvaluations,
+                   "Evaluations in all, 1 to 1000000 (default 200)")
+        ->option_text("N")
         ->check(CLI::Range(1, 1'000'000))
         ->default_val(200);
     app.add_option("--bootstrap", request.bootstrap,
-                   "residual-bootstrap refits giving each value's 95% interval (0: none)")
+                   "Residual-bootstrap refits giving each value's 95% interval, 0 to 100000 "
+                   "(default 0: none)")
+        ->option_text("B")
         ->check(CLI::Range(0, 100'000))
         ->default_val(0);
-    app.add_option("--out", options.names.out, "the fitted experiment (TOML)")->type_name("FILE");
-    app.add_option("--trace", options.names.trace, "CSV: one row per evaluation")
-        ->type_name("FILE");
+    app.add_option("--out", options.names.out, "The fitted experiment (TOML)")
+        ->option_text("FILE.toml");
+    app.add_option("--trace", options.names.trace, "One row per evaluation (CSV)")
+        ->option_text("FILE.csv");
     app.add_option("--summary", options.names.summary,
-                   "CSV: the best fit's model values beside the observed ones")
-        ->type_name("FILE");
+                   "The best fit's model values beside the observed ones (CSV)")
+        ->option_text("FILE.csv");
     app.add_option("--chart", options.names.chart,
-                   "PNG or SVG: the observed points over the best fit's curve and its band")
-        ->type_name("FILE");
+                   "The observed points over the best fit's curve and its band (.png or .svg)")
+        ->option_text("FILE");
     app.add_option("--manifest", options.names.manifest,
-                   "the manifest (default: beside the first output)")
-        ->type_name("FILE");
+                   "How the files were made and their SHA-256 (TOML); default: beside the first "
+                   "output")
+        ->option_text("FILE.toml");
     app.add_option("--repeat", options.repeatFile,
-                   "fit again as a manifest records and compare every byte")
-        ->type_name("MANIFEST");
-    app.add_flag("--quiet", options.quiet, "no progress line");
+                   "Fit again as a manifest records and say whether every byte is the same")
+        ->option_text("MANIFEST");
+    app.add_flag("--quiet", options.quiet, "No progress line");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

@@ -219,7 +219,7 @@ std::string ExtraArgumentLine(const std::string& argument) {
         std::string line = argument.substr(0, argument.find('=')) + ": unknown option; the options are ";
         for (const OptionRow& row : BatchOptionList())
             line += row.name + ", ";
-        return line + "--help and --version, and the command merge";
+        return line + "--help and --version, and the commands fit and merge";
     }
     return "'" + argument + "': unexpected argument; each value follows its option, as in --runs 100";
 }

@@ -6,6 +6,7 @@
 
 #include "experiment/block_ranges.h"
 #include "experiment/model_choices.h"
+#include "experiment/positional_keys.h"
 #include "experiment/value_text.h"
 #include "model/unit_storage.h"
 
@@ -318,6 +319,10 @@ std::string NearestParameterKey(std::string_view unknown) {
 }
 
 std::string UnknownKeyMessage(std::string_view key) {
+    // "phase.0.blocks" is near no key of the table, but is a phase's key
+    // miscounted: saying how positions count helps more than a guess.
+    if (std::string problem = PositionProblem(key); !problem.empty())
+        return problem;
     // A quoted TOML key or a --set may hold a line break; the message is one line.
     return "unknown key " + OneLineText(key) + "; did you mean " + NearestParameterKey(key) + "?";
 }
@@ -351,6 +356,56 @@ std::string ParameterHelp() {
         AppendWrapped(help, info.help);
         AppendWrapped(help, "Allowed: " + std::string(info.allowed) + ".");
     }
+    return help;
+}
+
+std::string TableHelp() {
+    // What each table holds, in the words of the keys' help above; the whole
+    // of it, with examples, is in docs/patterns.md.
+    struct Entry {
+        const char* heading;
+        const char* help;
+    };
+    static constexpr Entry kEntries[] = {
+        {"[[segment]]: name, units",
+         "A named random piece, units long, drawn once per network, that patterns are built "
+         "from. Both keys are needed."},
+        {"[[pattern]]: name, parts, values, file, blanked",
+         "Something the network is shown and tested on, named: parts (segment names, laid end "
+         "to end, adding up to network.units), values (network.units numbers in [-1, 1]) or "
+         "file (a file of them, relative to the experiment file), or none of the three to draw "
+         "it at random for every network; blanked, the units its test blanks, like \"21-40\" "
+         "(default: 1 to test.blanked_units). The first pattern takes the target's place; "
+         "[target] cannot go with [[pattern]]."},
+        {"[[phase]]: name, blocks, presentations, show, times",
+         "A stretch of the schedule: blocks (needed), of presentations each (default: "
+         "schedule.presentations); show, the patterns shown in every block, in order, times "
+         "(default: 1) presentations of each; the other presentations are random inputs; name "
+         "is optional. schedule.blocks is the phases' sum, and the phases' show lists take the "
+         "place of schedule.target_blocks and schedule.target_presentations."},
+        {"preparation.patterns (default: the first pattern)",
+         "The patterns whose scores must all be below preparation.threshold for a network to "
+         "be accepted; in the file only."},
+    };
+    std::string help =
+        "Tables of an experiment file, each an array of tables in the order used (at most 4096\n"
+        "segments and 4096 patterns); without them the experiment has one pattern, the target.\n"
+        "docs/patterns.md tells them in full:\n";
+    for (const Entry& entry : kEntries) {
+        help += "  ";
+        help += entry.heading;
+        help += "\n";
+        AppendWrapped(help, entry.help);
+    }
+    // The positional keys, named from their own list so that none is left out.
+    std::string keys;
+    for (const PositionalTable& table : PositionalTables())
+        for (const std::string_view key : table.keys)
+            keys += (keys.empty() ? "" : ", ") + std::string(table.name) + ".N." + std::string(key);
+    help += "Keys inside the tables, by position counting from 1, for --set and --sweep:\n";
+    AppendWrapped(help, keys +
+                            " (e.g. --sweep phase.2.blocks=5,25,45). Setting a phase's "
+                            "blocks keeps schedule.blocks the phases' sum.");
     return help;
 }
 

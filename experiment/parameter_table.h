@@ -69,7 +69,9 @@ const ParameterInfo* FindParameter(std::string_view dottedKey);
 // order on a tie), for "did you mean ...?".
 std::string NearestParameterKey(std::string_view unknown);
 
-// "unknown key KEY; did you mean NEAREST?"
+// "unknown key KEY; did you mean NEAREST?", or for a key of a [[phase]],
+// [[pattern]] or [[segment]] table without a position of it, how positions are
+// written (PositionProblem).
 std::string UnknownKeyMessage(std::string_view key);
 
 // The sections of the file ("network", "settling", ...), in table order.
@@ -83,5 +85,10 @@ bool IsParameterSection(std::string_view name);
 
 // Every key with its default, what is allowed and its help, for a --help text.
 std::string ParameterHelp();
+
+// The [[segment]], [[pattern]] and [[phase]] tables with their keys,
+// preparation.patterns, and the positional keys that reach into the tables
+// ("phase.N.blocks"), in the layout of ParameterHelp.
+std::string TableHelp();
 
 }  // namespace kelvane

@@ -195,27 +195,33 @@ private:
                 pattern.values.push_back(*number);
             }
         }
+        // The messages about the numbers name the table they stand in, not the
+        // target.pattern key whose checks they share.
+        const std::string owner = "[[pattern]] " + TomlQuoted(pattern.name) + ": ";
         if (file != nullptr) {
             const auto* path = file->as_string();
             if (path == nullptr)
                 Fail(*file, "pattern.file must be the path of a file of numbers");
             try {
-                pattern.values = ReadTargetPatternFile(context_.baseDir / path->get());
+                pattern.values =
+                    ReadTargetPatternFile(context_.baseDir / path->get(), {"numbers", "file"});
             } catch (const ExperimentError& problem) {
-                Fail(*file, problem.what());
+                Fail(*file, owner + problem.what());
             }
         }
         if (values != nullptr || file != nullptr) {
             const toml::node& at = values != nullptr ? *values : *file;
             try {
-                CheckTargetPattern(pattern.values);
+                CheckTargetPattern(pattern.values, {"values", "file"});
             } catch (const ExperimentError& problem) {
-                Fail(at, "pattern " + TomlQuoted(pattern.name) + ": " + problem.what());
+                Fail(at, owner + problem.what());
             }
             if (static_cast<int>(pattern.values.size()) != units_)
-                Fail(at, "pattern " + TomlQuoted(pattern.name) + " has " +
-                             std::to_string(pattern.values.size()) +
-                             " values; it must have network.units (" + std::to_string(units_) + ")");
+                Fail(at, owner +
+                             (values != nullptr ? std::string("values")
+                                                : "file " + file->as_string()->get()) +
+                             " must have one number per unit (" + std::to_string(units_) +
+                             "); found " + std::to_string(pattern.values.size()));
         }
         if (const toml::node* blanked = table.get("blanked"))
             pattern.blanked = UnitSet(*blanked);

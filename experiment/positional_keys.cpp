@@ -1,5 +1,6 @@
 #include "experiment/positional_keys.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <set>
@@ -21,6 +22,33 @@ struct PositionalKey {
     std::string_view name;
 };
 
+// The tables whose keys are addressed by position, with their keys' names.
+constexpr std::string_view kPhaseKeys[] = {"blocks", "presentations", "times", "name"};
+constexpr std::string_view kPatternKeys[] = {"blanked"};
+constexpr std::string_view kSegmentKeys[] = {"units"};
+constexpr PositionalTable kTables[] = {
+    {"phase", kPhaseKeys},
+    {"pattern", kPatternKeys},
+    {"segment", kSegmentKeys},
+};
+
+const PositionalTable* FindTable(std::string_view name) {
+    for (const PositionalTable& table : kTables)
+        if (table.name == name)
+            return &table;
+    return nullptr;
+}
+
+// "blocks, presentations, times and name"
+std::string NamesText(const PositionalTable& table) {
+    std::string text;
+    for (std::size_t i = 0; i < table.keys.size(); ++i) {
+        text += i == 0 ? "" : i + 1 == table.keys.size() ? " and " : ", ";
+        text += table.keys[i];
+    }
+    return text;
+}
+
 bool ParseWhole(std::string_view text, std::int64_t& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return !text.empty() && error == std::errc{} && end == text.data() + text.size();
@@ -34,7 +62,7 @@ std::optional<PositionalKey> Split(std::string_view key) {
     if (second == std::string_view::npos)
         return std::nullopt;
     PositionalKey parts{key.substr(0, first), 0, key.substr(second + 1)};
-    if (parts.table != "phase" && parts.table != "pattern" && parts.table != "segment")
+    if (FindTable(parts.table) == nullptr)
         return std::nullopt;
     std::int64_t position = 0;
     if (!ParseWhole(key.substr(first + 1, second - first - 1), position) || position < 1)
@@ -61,10 +89,9 @@ auto& At(Table& table, const PositionalKey& key, std::string_view whole) {
     return table[key.position - 1];
 }
 
-[[noreturn]] void Unknown(std::string_view whole, std::string_view names) {
-    throw ExperimentError("unknown key " + std::string(whole) + "; a " +
-                          std::string(whole.substr(0, whole.find('.'))) + " takes " +
-                          std::string(names));
+[[noreturn]] void Unknown(std::string_view whole, const PositionalKey& key) {
+    throw ExperimentError("unknown key " + std::string(whole) + "; a " + std::string(key.table) +
+                          " takes " + NamesText(*FindTable(key.table)));
 }
 
 }  // namespace
@@ -102,8 +129,9 @@ std::vector<int> ParseUnitSet(std::string_view key, std::string_view text, int u
             set.insert(static_cast<int>(u - 1));
     }
     if (set.size() < 3 || static_cast<int>(set.size()) > units - 1)
-        throw ExperimentError(std::string(key) + " must hold from 3 to " + std::to_string(units - 1) +
-                              " units (network.units - 1); found " + std::to_string(set.size()));
+        throw ExperimentError(std::string(key) + " must hold from 3 to " +
+                              std::to_string(units - 1) + " units (network.units - 1); found " +
+                              std::to_string(set.size()));
     return {set.begin(), set.end()};
 }
 
@@ -135,23 +163,54 @@ std::string PositionalKeyText(const Experiment& experiment, std::string_view key
             return std::to_string(phase.times);
         if (parts.name == "name")
             return phase.name;
-        Unknown(key, "blocks, presentations, times and name");
+        Unknown(key, parts);
     }
     if (parts.table == "pattern") {
         const PatternDefinition& pattern = At(model.patterns, parts, key);
         if (parts.name != "blanked")
-            Unknown(key, "blanked");
+            Unknown(key, parts);
         if (pattern.blanked.empty())
             return "1-" + std::to_string(model.blankedUnits);
         return FormatUnitSet(pattern.blanked);
     }
     const SegmentDefinition& segment = At(model.segments, parts, key);
     if (parts.name != "units")
-        Unknown(key, "units");
+        Unknown(key, parts);
     return std::to_string(segment.units);
 }
 
 bool IsPositionalKey(std::string_view key) { return Split(key).has_value(); }
+
+std::span<const PositionalTable> PositionalTables() { return kTables; }
+
+std::string PositionProblem(std::string_view key) {
+    const std::size_t first = key.find('.');
+    const PositionalTable* table =
+        first == std::string_view::npos ? nullptr : FindTable(key.substr(0, first));
+    if (table == nullptr || IsPositionalKey(key))
+        return {};
+    const std::string tableName(table->name);
+    const std::size_t second = key.find('.', first + 1);
+    const std::string_view position = key.substr(
+        first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1);
+    // The key's own name where it gave one the table has, for the example.
+    std::string_view name = table->keys.front();
+    const std::string_view given =
+        second == std::string_view::npos ? position : key.substr(second + 1);
+    if (std::find(table->keys.begin(), table->keys.end(), given) != table->keys.end())
+        name = given;
+    std::int64_t number = 0;
+    if (ParseWhole(position, number) && number >= 1)
+        // "phase.2": a position without a key.
+        return OneLineText(key) + " names no key; a " + tableName + " takes " + NamesText(*table) +
+               ", as in " + tableName + "." + std::string(position) + "." + std::string(name);
+    if (ParseWhole(position, number) && number == 0)
+        return OneLineText(key) + ": positions count from 1; the first " + tableName + " is " +
+               tableName + ".1";
+    return OneLineText(key) + ": a " + tableName +
+           "'s key names its position, counting from 1, as in " + tableName + ".1." +
+           std::string(name);
+}
 
 void SetPositionalKey(Experiment& experiment, std::string_view key, std::string_view text) {
     const PositionalKey parts = *Split(key);
@@ -170,17 +229,17 @@ void SetPositionalKey(Experiment& experiment, std::string_view key, std::string_
         } else if (parts.name == "name") {
             phase.name = std::string(text);
         } else {
-            Unknown(key, "blocks, presentations, times and name");
+            Unknown(key, parts);
         }
     } else if (parts.table == "pattern") {
         PatternDefinition& pattern = At(model.patterns, parts, key);
         if (parts.name != "blanked")
-            Unknown(key, "blanked");
+            Unknown(key, parts);
         pattern.blanked = ParseUnitSet(key, text, model.units);
     } else {
         SegmentDefinition& segment = At(model.segments, parts, key);
         if (parts.name != "units")
-            Unknown(key, "units");
+            Unknown(key, parts);
         segment.units = Integer(key, text, 1, model.units);
     }
 }

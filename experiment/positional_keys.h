@@ -3,6 +3,7 @@
 // "phase.3.blocks", "pattern.2.blanked", "segment.1.units". --set and --sweep
 // take them as they take the keys of the parameter table.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,9 +12,23 @@
 
 namespace kelvane {
 
+// A table whose keys are addressed by position, and the names of its keys.
+struct PositionalTable {
+    std::string_view name;  // "phase", as in phase.3.blocks
+    std::span<const std::string_view> keys;
+};
+
+// phase, pattern and segment, in that order.
+std::span<const PositionalTable> PositionalTables();
+
 // Whether `key` has the form TABLE.N.NAME with TABLE one of phase, pattern and
 // segment (N and NAME are checked when it is set).
 bool IsPositionalKey(std::string_view key);
+
+// For a key that names one of the tables but no position within it, the line
+// that says how positions are written: "phase.0.blocks: positions count from 1;
+// the first phase is phase.1". "" for any other key.
+std::string PositionProblem(std::string_view key);
 
 // Sets a positional key from text: phase.N.blocks, .presentations, .times and
 // .name; pattern.N.blanked ("1-3, 20"); segment.N.units. A phase's blocks keep

@@ -13,15 +13,20 @@ namespace kelvane {
 
 namespace {
 
-constexpr std::string_view kAllowed =
-    "target.pattern numbers must be finite and in [-1, 1]; found ";
+constexpr std::string_view kAllowed = " must be finite and in [-1, 1]; found ";
 constexpr std::string_view kSeparators = ", \t\r\n";
 
 bool Allowed(double value) { return std::isfinite(value) && value >= -1.0 && value <= 1.0; }
 
+// "target.pattern numbers must be finite and in [-1, 1]; found 2"
+std::string Refusal(PatternWords words, std::string_view found) {
+    return std::string(words.numbers).append(kAllowed).append(found);
+}
+
 }  // namespace
 
-std::vector<double> ParseTargetPattern(std::string_view text, std::string_view fileName) {
+std::vector<double> ParseTargetPattern(std::string_view text, std::string_view fileName,
+                                       PatternWords words) {
     std::vector<double> values;
     int line = 1;
     std::size_t at = 0;
@@ -37,29 +42,29 @@ std::vector<double> ParseTargetPattern(std::string_view text, std::string_view f
         const auto [stop, error] = std::from_chars(word.data(), word.data() + word.size(), value);
         const std::string where = " at " + std::string(fileName) + ":" + IntegerText(line);
         if (error != std::errc{} || stop != word.data() + word.size())
-            throw ExperimentError(std::string(kAllowed) + TomlQuoted(word) + where);
+            throw ExperimentError(Refusal(words, TomlQuoted(word)) + where);
         if (!Allowed(value))
-            throw ExperimentError(std::string(kAllowed) + ShortestText(value) + where);
+            throw ExperimentError(Refusal(words, ShortestText(value)) + where);
         values.push_back(value);
         at = end;
     }
     return values;
 }
 
-std::vector<double> ReadTargetPatternFile(const std::filesystem::path& file) {
+std::vector<double> ReadTargetPatternFile(const std::filesystem::path& file, PatternWords words) {
     std::string text;
     try {
         text = ReadTextFile(file);
     } catch (const ExperimentError& problem) {
-        throw PlacedError("target.pattern file " + file.string(), problem);
+        throw PlacedError(std::string(words.file) + " " + file.string(), problem);
     }
-    return ParseTargetPattern(text, file.string());
+    return ParseTargetPattern(text, file.string(), words);
 }
 
-void CheckTargetPattern(const std::vector<double>& values) {
+void CheckTargetPattern(const std::vector<double>& values, PatternWords words) {
     for (std::size_t i = 0; i < values.size(); ++i)
         if (!Allowed(values[i]))
-            throw ExperimentError(std::string(kAllowed) + ShortestText(values[i]) + " (number " +
+            throw ExperimentError(Refusal(words, ShortestText(values[i])) + " (number " +
                                   std::to_string(i + 1) + ")");
 }
 

@@ -10,14 +10,23 @@
 
 namespace kelvane {
 
+// How the messages name the numbers and their file: the target's key, or, for
+// a [[pattern]] table, its own keys (the table's name goes before them).
+struct PatternWords {
+    std::string_view numbers = "target.pattern numbers";
+    std::string_view file = "target.pattern file";
+};
+
 // The numbers of a pattern file's text, read locale-free. `fileName` appears in
 // messages with the line of the offending number. Throws ExperimentError.
-std::vector<double> ParseTargetPattern(std::string_view text, std::string_view fileName);
+std::vector<double> ParseTargetPattern(std::string_view text, std::string_view fileName,
+                                       PatternWords words = {});
 
 // Reads and parses a pattern file. Throws ExperimentError naming the file.
-std::vector<double> ReadTargetPatternFile(const std::filesystem::path& file);
+std::vector<double> ReadTargetPatternFile(const std::filesystem::path& file,
+                                          PatternWords words = {});
 
 // Checks numbers given inline; messages give the offending number's position (from 1).
-void CheckTargetPattern(const std::vector<double>& values);
+void CheckTargetPattern(const std::vector<double>& values, PatternWords words = {});
 
 }  // namespace kelvane

@@ -18,8 +18,10 @@ export SOURCE_DATE_EPOCH
 
 # A command's help as a section: its description, then its usage line, then each
 # option (two spaces in, then two or more before its description) as a tagged
-# paragraph. roff reads a line that starts with . or ' as a request, \ as an
-# escape and - as a hyphen, so each is escaped.
+# paragraph; a long option's description, on the lines below it indented
+# further, joins that paragraph, and text after a blank line starts a new one.
+# roff reads a line that starts with . or ' as a request, \ as an escape and -
+# as a hyphen, so each is escaped.
 command_section() {
 	echo "[THE ${1^^} COMMAND]"
 	"$program" "$1" --help | awk '
@@ -28,9 +30,11 @@ command_section() {
 			if (s ~ /^[.'"'"']/) s = "\\&" s
 			return s
 		}
-		/^Usage: / { sub(/^Usage: /, ""); print ".PP"; print "\\fB" roff($0) "\\fR"; next }
-		/^[A-Za-z]+:$/ { print ".PP"; print $0; next }
+		/^Usage: / { sub(/^Usage: /, ""); print ".PP"; print "\\fB" roff($0) "\\fR"; blank = 0; next }
+		/^[A-Za-z]+:$/ { print ".PP"; print $0; blank = 0; next }
+		/^   +[^ ]/ { sub(/^ +/, ""); print roff($0); next }
 		/^  [^ ]/ {
+			blank = 0
 			line = substr($0, 3)
 			tag = line; text = ""
 			if (match(line, /  +/)) {
@@ -40,8 +44,8 @@ command_section() {
 			if (text != "") print roff(text)
 			next
 		}
-		/^$/ { next }
-		{ print roff($0) }
+		/^$/ { blank = 1; next }
+		{ if (blank) print ".PP"; blank = 0; print roff($0) }
 	'
 }
 

@@ -5,7 +5,6 @@
 // value of the wrong type raises TypeError, a value out of range ValueError,
 // both with the messages of the experiment file and --set.
 
-#include <cerrno>
 #include <filesystem>
 
 #include <pybind11/stl.h>
@@ -16,6 +15,7 @@
 #include "experiment/parameter_values.h"
 #include "experiment/positional_keys.h"
 #include "python/bindings.h"
+#include "python/file_paths.h"
 #include "python/parameter_conversion.h"
 #include "results/pattern_names.h"
 
@@ -90,6 +90,15 @@ void SetFromPython(Experiment& experiment, std::string_view name, const py::hand
 Experiment WithValues(const Experiment& base, const py::object& values, const py::kwargs& keywords) {
     Experiment experiment = base;
     if (!values.is_none()) {
+        // Experiment("abac.toml") is a natural first guess at reading a file.
+        if (py::isinstance<py::str>(values) || py::hasattr(values, "__fspath__")) {
+            const std::string path =
+                py::repr(py::module_::import("os").attr("fspath")(values)).cast<std::string>();
+            throw py::type_error(
+                "an experiment's values are a mapping of keys to values, or "
+                "keyword arguments; to read the experiment file " +
+                path + ", use kelvane.Experiment.load(" + path + ")");
+        }
         if (!py::isinstance<py::dict>(values) && !py::hasattr(values, "keys"))
             throw py::type_error("with_values takes a mapping of keys to values, as in "
                                  "{\"learning.rate\": 0.03}, or keyword arguments");
@@ -107,17 +116,8 @@ Experiment WithValues(const Experiment& base, const py::object& values, const py
 }
 
 Experiment Load(const std::filesystem::path& file) {
-    try {
-        return LoadExperiment(file);
-    } catch (const ExperimentError&) {
-        std::error_code status;
-        if (std::filesystem::exists(file, status) || status)
-            throw;
-        // As open() says it: FileNotFoundError with the file's name.
-        errno = ENOENT;
-        PyErr_SetFromErrnoWithFilenameObject(PyExc_OSError, py::cast(file.string()).ptr());
-        throw py::error_already_set();
-    }
+    RequireReadableFile(file);
+    return LoadExperiment(file);
 }
 
 py::object Attribute(const Experiment& experiment, const std::string& name) {
@@ -144,6 +144,62 @@ py::object Attribute(const Experiment& experiment, const std::string& name) {
                               ") returns a changed copy");
 }
 
+std::string Quoted(const std::string& text) { return py::repr(py::str(text)).cast<std::string>(); }
+
+// "20 ('A1', 'A2', 'A3', 'A4', 'A5', ..., 'list AC')": the count, and the
+// items, the middle ones left out of a long list so that the repr stays a line.
+std::string ItemList(const std::vector<std::string>& items) {
+    constexpr std::size_t kShown = 6;
+    std::string text = std::to_string(items.size()) + " (";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items.size() > kShown + 1 && i == kShown - 1) {
+            text += "..., ";
+            i = items.size() - 1;
+        }
+        text += items[i] + (i + 1 < items.size() ? ", " : "");
+    }
+    return text + ")";
+}
+
+// The tables, which no keyword sets: segments, patterns and phases by count
+// and name (a phase with its blocks), and the patterns the preparation tests
+// where they are given.
+std::string TablesRepr(const Experiment& experiment) {
+    const ModelParameters& model = experiment.parameters.model;
+    const ScheduleParameters& schedule = experiment.parameters.schedule;
+    std::vector<std::string> parts;
+    std::vector<std::string> items;
+    for (const SegmentDefinition& segment : model.segments)
+        items.push_back(Quoted(segment.name));
+    if (!items.empty())
+        parts.push_back("segments=" + ItemList(items));
+    items.clear();
+    for (const PatternDefinition& pattern : model.patterns)
+        items.push_back(Quoted(pattern.name));
+    if (!items.empty())
+        parts.push_back("patterns=" + ItemList(items));
+    items.clear();
+    for (const SchedulePhase& phase : schedule.phases) {
+        const std::string blocks =
+            std::to_string(phase.blocks) + (phase.blocks == 1 ? " block" : " blocks");
+        items.push_back(phase.name.empty() ? blocks : Quoted(phase.name) + ": " + blocks);
+    }
+    if (!items.empty())
+        parts.push_back("phases=" + ItemList(items));
+    items.clear();
+    const std::vector<std::string> names = PatternNames(model);
+    for (const int pattern : schedule.preparationPatterns)
+        items.push_back(Quoted(names[static_cast<std::size_t>(pattern)]));
+    if (!items.empty())
+        parts.push_back("preparation_patterns=" + ItemList(items));
+    std::string text;
+    for (const std::string& part : parts)
+        text += (text.empty() ? "" : ", ") + part;
+    return text;
+}
+
+// The keys written, in the keyword spelling, so that an experiment without
+// tables reads back from its repr; then the tables, which only a file holds.
 std::string Repr(const Experiment& experiment) {
     const Experiment defaults;
     std::string text = "kelvane.Experiment(";
@@ -158,6 +214,8 @@ std::string Repr(const Experiment& experiment) {
         text += KeywordName(info.key) + "=" + py::repr(ToPython(value)).cast<std::string>();
         first = false;
     }
+    if (const std::string tables = TablesRepr(experiment); !tables.empty())
+        text += (first ? "" : ", ") + tables;
     return text + ")";
 }
 
@@ -231,7 +289,11 @@ keyword spelling (e.learning_rate), and by its dotted name
 their values, kelvane.PARAMETERS tells each key's default, range and meaning.
 
 A value of the wrong type raises TypeError, a value out of range ValueError,
-both with the message kelvane-batch gives for them.)";
+both with the message kelvane-batch gives for them.
+
+repr() gives the keys written and the tables an experiment file declares
+(segments, patterns and phases, counted and named); str(), and so print(),
+gives the whole experiment as TOML.)";
 
 }  // namespace
 
@@ -400,6 +462,7 @@ for one out of range, with kelvane-batch's message.)")
         .def("__hash__",
              [](const Experiment& e) { return py::hash(py::str(ExperimentToToml(e))); })
         .def("__repr__", &Repr)
+        .def("__str__", &ExperimentToToml)
         .def(py::pickle(
             [](const Experiment& e) { return py::make_tuple(ExperimentToToml(e)); },
             [](const py::tuple& state) {

@@ -3,6 +3,7 @@
 // files, and the runs that start from one or continue it.
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string>
@@ -10,11 +11,13 @@
 
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
+#include <pybind11/stl/filesystem.h>
 
 #include "experiment/experiment.h"
 #include "experiment/experiment_file.h"
 #include "network_file/network_file.h"
 #include "python/bindings.h"
+#include "python/file_paths.h"
 #include "python/run_arrays.h"
 #include "run/run_recorder.h"
 #include "run/run_resume.h"
@@ -171,12 +174,16 @@ void BindNetworks(py::module_& m) {
             [](const SavedNetwork& n) { return ParseExperiment(n.experimentToml, "network", {}); })
         .def(
             "save",
-            [](const SavedNetwork& n, const std::string& path) {
+            [](const SavedNetwork& n, const std::filesystem::path& path) {
+                RequireWritablePlace(path);
+                // Past the checks of the place: a disk that is full or fails.
                 if (std::string problem = SaveNetworkFile(path, n); !problem.empty())
-                    throw py::value_error(path + ": " + problem);
+                    RaiseWriteFailure(path, problem);
             },
             py::arg("path"),
-            "Writes the network file (HDF5); a failure leaves any file of that name as it was.")
+            "Writes the network file (HDF5) at path (a str or os.PathLike); a failure leaves "
+            "any file of that name as it was. Raises OSError as open(path, \"w\") does: "
+            "FileNotFoundError when its folder does not exist.")
         .def("__eq__", [](const SavedNetwork& a, const SavedNetwork& b) { return a == b; })
         .def("__repr__", [](const SavedNetwork& n) {
             return "Network(units=" + std::to_string(n.Units()) +
@@ -184,7 +191,8 @@ void BindNetworks(py::module_& m) {
         });
     m.def(
         "load_network",
-        [](const std::string& path) {
+        [](const std::filesystem::path& path) {
+            RequireReadableFile(path);
             try {
                 return LoadNetworkFile(path);
             } catch (const NetworkFileError& error) {
@@ -192,7 +200,9 @@ void BindNetworks(py::module_& m) {
             }
         },
         py::arg("path"),
-        "Reads a network file; a file that is not a whole, consistent one is a ValueError.");
+        "Reads a network file at path (a str or os.PathLike). Raises FileNotFoundError when "
+        "there is no such file, as open() does, and ValueError for a file that is not a whole, "
+        "consistent network file.");
     m.def("_run_from_network", &RunFromNetwork, py::arg("seed"), py::arg("network"),
           py::arg("experiment"), py::arg("resume"));
     m.def("_run_keeping_network", &RunKeepingNetwork, py::arg("seed"), py::arg("experiment"));

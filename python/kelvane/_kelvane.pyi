@@ -24,7 +24,8 @@ class Experiment:
     """An experiment: the model's and the schedule's parameters.
 
     Experiment() is the default experiment; Experiment(values, **keywords) is
-    the default with some keys changed, as with_values takes them. Every key
+    the default with some keys changed, as with_values takes them;
+    Experiment.load(path) reads an experiment file. Every key
     reads as an attribute (e.learning.rate, e.learning_rate) and by its dotted
     name (e["learning.rate"]). An Experiment never changes: setting an
     attribute raises AttributeError; with_values returns a changed copy. A
@@ -71,6 +72,10 @@ class Experiment:
     def __len__(self) -> int: ...
     def __eq__(self, other: object) -> bool: ...
     def __hash__(self) -> int: ...
+    def __repr__(self) -> str:
+        """The keys written, in the keyword spelling, and the tables counted and named."""
+    def __str__(self) -> str:
+        """The whole experiment as TOML, as to_toml() gives it."""
 
 def default_threads() -> int:
     """The threads a batch uses when none are asked for: one per core this
@@ -134,12 +139,15 @@ class Network:
     def program_version(self) -> str: ...
     @property
     def experiment(self) -> Experiment: ...
-    def save(self, path: str) -> None:
-        """Writes the network file (HDF5); a failure leaves any file of that name as it was."""
+    def save(self, path: Union[str, "os.PathLike[str]"]) -> None:
+        """Writes the network file (HDF5); a failure leaves any file of that name
+        as it was. Raises OSError as open(path, "w") does: FileNotFoundError
+        when its folder does not exist."""
     def __eq__(self, other: object) -> bool: ...
 
-def load_network(path: str) -> Network:
-    """Reads a network file; one that is not a whole, consistent file is a ValueError."""
+def load_network(path: Union[str, "os.PathLike[str]"]) -> Network:
+    """Reads a network file. FileNotFoundError when there is no such file, as
+    open() raises it; ValueError for one that is not a whole, consistent file."""
 
 def _run_from_network(
     seed: int, network: Network, experiment: Experiment, resume: bool

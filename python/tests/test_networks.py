@@ -74,8 +74,7 @@ def test_bad_network_files_are_value_errors(tmp_path):
     text.write_text("units = 40\n")
     with pytest.raises(ValueError, match="not an HDF5 file"):
         kelvane.load_network(str(text))
-    with pytest.raises(ValueError, match="no such file"):
-        kelvane.load_network(str(tmp_path / "none.h5"))
+    # A missing file is open()'s FileNotFoundError (test_file_paths.py).
 
 
 def test_recorded_networks_are_the_ones_the_batch_tool_saves(tmp_path, run_batch_tool):

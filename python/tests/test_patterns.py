@@ -61,6 +61,30 @@ def test_the_tables_read_as_declared():
     assert kelvane.Experiment().phases == []
 
 
+def test_repr_names_the_tables_and_str_is_the_toml():
+    experiment = kelvane.Experiment.load(EXPERIMENT)
+    # Long lists keep their first names and their last.
+    assert repr(experiment) == (
+        "kelvane.Experiment(name='AB-AC interference, focused', schedule_blocks=20, "
+        "schedule_presentations=24, segments=20 ('A1', 'A2', 'A3', 'A4', 'A5', ..., 'list AC'), "
+        "patterns=12 ('AB1', 'AB2', 'AB3', 'AB4', 'AB5', ..., 'AC6'), "
+        "phases=2 ('Study AB': 10 blocks, 'Study AC': 10 blocks))"
+    )
+    assert str(experiment) == experiment.to_toml()
+    assert kelvane.Experiment.from_toml(str(experiment)) == experiment
+    # Names shown as Python writes them; an unnamed phase by its blocks; the
+    # preparation's patterns where given.
+    small = kelvane.Experiment.from_toml(
+        '[preparation]\npatterns = ["q", "it\'s"]\n'
+        '[[pattern]]\nname = "it\'s"\n[[pattern]]\nname = "q"\n'
+        '[[phase]]\nblocks = 1\n[[phase]]\nname = "test"\nblocks = 3\n'
+    )
+    assert repr(small) == (
+        "kelvane.Experiment(schedule_blocks=4, patterns=2 (\"it's\", 'q'), "
+        "phases=2 (1 block, 'test': 3 blocks), preparation_patterns=2 ('q', \"it's\"))"
+    )
+
+
 def test_positional_keys_read_and_change_as_the_batch_tool_sets_them(run_batch_tool, tmp_path):
     experiment = kelvane.Experiment.load(str(EXPERIMENT))
     assert experiment["phase.2.blocks"] == 10

@@ -207,12 +207,66 @@ TEST(BatchCliInfo, HelpAndVersionEndWell) {
     EXPECT_THAT(version.out, ::testing::MatchesRegex("kelvane-batch [0-9]+\\.[0-9]+\\.[0-9]+\n"));
 }
 
-// In the tool's help and in the merge command's, each option stands clear of
-// its description: two spaces apart on one line, or the description on the
-// lines below, indented further. The manual page is generated from this help
-// and reads an option line the same way.
+// The help's words with one space between each two, so that a phrase is found
+// wherever the lines break and however far a column is indented.
+std::string Joined(const std::string& help) {
+    std::string text;
+    std::istringstream words(help);
+    for (std::string word; words >> word;)
+        text += (text.empty() ? "" : " ") + word;
+    return text;
+}
+
+// What a newcomer looks for in the help: the commands, the tables of an
+// experiment file with their keys, and the keys inside the tables.
+TEST(BatchCliInfo, HelpNamesTheCommandsTheTablesAndTheirKeys) {
+    const struct {
+        QStringList arguments;
+        std::vector<std::string> phrases;
+    } cases[] = {
+        {{"--help"},
+         {"Commands, each with a --help of its own:", "kelvane-batch fit Fit real-valued keys",
+          "kelvane-batch merge Join the shards of a batch", "[[segment]]: name, units",
+          "[[pattern]]: name, parts, values, file, blanked",
+          "[[phase]]: name, blocks, presentations, show, times",
+          "preparation.patterns (default: the first pattern)",
+          "Keys inside the tables, by position counting from 1, for --set and --sweep: "
+          "phase.N.blocks, phase.N.presentations, phase.N.times, phase.N.name, "
+          "pattern.N.blanked, segment.N.units",
+          "docs/patterns.md tells them in full"}},
+        {{"fit", "--help"},
+         {"--runs N Networks run for every candidate, per condition, 1 to 1000000 (default 100)",
+          "--free KEY=LOW:HIGH[:START] ... A real-valued key", "--threads T Worker threads",
+          "--max-evaluations N Evaluations in all, 1 to 1000000 (default 200)", "--bootstrap B",
+          "--link LINK", "--method METHOD", "docs/fitting.md"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const BatchResult help = RunBatch(c.arguments);
+        ASSERT_TRUE(help.endedNormallyWith(0)) << help.err;
+        const std::string text = Joined(help.out);
+        for (const std::string& phrase : c.phrases)
+            EXPECT_THAT(text, HasSubstr(phrase));
+    }
+}
+
+// The fit command's help speaks as the tool's own does: what an option takes,
+// not the option parser's types, checks and defaults ("UINT:UINT in [1 -
+// 1000000]=100").
+TEST(BatchCliInfo, FitHelpHasNoParserAnnotations) {
+    const BatchResult help = RunBatch({"fit", "--help"});
+    ASSERT_TRUE(help.endedNormallyWith(0)) << help.err;
+    for (const char* annotation : {"UINT", "INT", "TEXT", "FLOAT", " in [", ":{", "=100", "=none"})
+        EXPECT_THAT(help.out, ::testing::Not(HasSubstr(annotation))) << annotation;
+}
+
+// In the tool's help and in its commands', each option stands clear of its
+// description: two spaces apart on one line, or the description on the lines
+// below, indented further. The manual page is generated from this help and
+// reads an option line the same way.
 TEST(BatchCliInfo, EveryOptionStandsClearOfItsDescription) {
-    for (const QStringList& arguments : {QStringList{"--help"}, QStringList{"merge", "--help"}}) {
+    for (const QStringList& arguments :
+         {QStringList{"--help"}, QStringList{"merge", "--help"}, QStringList{"fit", "--help"}}) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
         const BatchResult help = RunBatch(arguments);
         ASSERT_TRUE(help.endedNormallyWith(0));

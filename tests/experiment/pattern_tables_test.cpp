@@ -170,9 +170,16 @@ TEST(PatternTables, BadInputIsOnePlacedLine) {
          "e.toml:5:11: pattern.blanked must hold from 3 to 9 units (network.units - 1); found 2"},
         {"blanked all units", Units(10) + "[[pattern]]\nname = \"p\"\nblanked = \"1-10\"\n",
          "e.toml:5:11: pattern.blanked must hold from 3 to 9 units (network.units - 1); found 10"},
+        // The messages about a pattern's numbers name its table, not target.pattern.
         {"a value outside [-1, 1]", Units(4) + "[[pattern]]\nname = \"p\"\nvalues = [1, 0, 2, 0.5]\n",
-         "e.toml:5:10: pattern \"p\": target.pattern numbers must be finite and in [-1, 1]; found "
-         "2 (number 3)"},
+         "e.toml:5:10: [[pattern]] \"p\": values must be finite and in [-1, 1]; found 2 (number 3)"},
+        {"too few values", "[[pattern]]\nname = \"AB1\"\nvalues = [0.5, -0.5]\n",
+         "e.toml:3:10: [[pattern]] \"AB1\": values must have one number per unit (40); found 2"},
+        {"too many values", Units(4) + "[[pattern]]\nname = \"p\"\nvalues = [1, 0, 1, 0, 1]\n",
+         "e.toml:5:10: [[pattern]] \"p\": values must have one number per unit (4); found 5"},
+        {"a missing file", Units(4) + "[[pattern]]\nname = \"p\"\nfile = \"absent-pattern.csv\"\n",
+         "e.toml:5:8: [[pattern]] \"p\": file ./absent-pattern.csv: cannot be read: No such file "
+         "or directory"},
         {"unknown name in preparation.patterns", "[preparation]\npatterns = [\"x\"]\n[[pattern]]\nname = \"p\"\n",
          "e.toml:2:13: preparation.patterns names an unknown pattern \"x\""},
         {"[target] with [[pattern]]", "[target]\npattern = []\n[[pattern]]\nname = \"p\"\n",
@@ -238,6 +245,27 @@ TEST(PatternTables, KeysThePhasesStandInForAreRefusedHoweverTheyAreSet) {
     }
 }
 
+// A pattern's file holding a bad number or the wrong count is named as the
+// pattern's, with the file's line where the number is.
+TEST(PatternTables, AFileOfTheWrongNumbersNamesItsPattern) {
+    TempFolder folder;
+    folder.Write("short.csv", RepeatedText(3, "0.5\n"));
+    folder.Write("wide.csv", "0.5\n0.5\n1.5\n0.5\n");
+    const auto message = [&](const std::string& file) {
+        try {
+            LoadExperiment(folder.Write("e.toml", Units(4) + "[[pattern]]\nname = \"AB1\"\nfile = \"" +
+                                                      file + "\"\n"));
+        } catch (const ExperimentError& error) {
+            return std::string(error.what());
+        }
+        return std::string();
+    };
+    const std::string place = (folder.path() / "e.toml").string() + ":5:8: [[pattern]] \"AB1\": ";
+    EXPECT_EQ(message("short.csv"), place + "file short.csv must have one number per unit (4); found 3");
+    EXPECT_EQ(message("wide.csv"), place + "numbers must be finite and in [-1, 1]; found 1.5 at " +
+                                       (folder.path() / "wide.csv").string() + ":3");
+}
+
 TEST(PatternTables, SettingTheUnitsBelowThePatternsIsRefused) {
     Experiment e = Parse(kTwoLists);
     SetParameter(e, "network.units", "30");
@@ -289,6 +317,14 @@ TEST(PositionalKeys, RefusedByName) {
         {"phase.1.colour", "red", "--set: unknown key phase.1.colour; a phase takes blocks, presentations, times and name"},
         {"phase.1.blocks", "0", "--set: phase.1.blocks must be an integer from 1 to 100000; found \"0\""},
         {"pattern.1.blanked", "1-2", "--set: pattern.1.blanked must hold from 3 to 19 units (network.units - 1); found 2"},
+        // A key of a table without a position of it says how positions count,
+        // rather than guessing at a key of another section.
+        {"phase.0.blocks", "3", "--set: phase.0.blocks: positions count from 1; the first phase is phase.1"},
+        {"pattern.0.blanked", "1-3", "--set: pattern.0.blanked: positions count from 1; the first pattern is pattern.1"},
+        {"phase.blocks", "3", "--set: phase.blocks: a phase's key names its position, counting from 1, as in phase.1.blocks"},
+        {"phase.-1.times", "2", "--set: phase.-1.times: a phase's key names its position, counting from 1, as in phase.1.times"},
+        {"segment.A1.units", "5", "--set: segment.A1.units: a segment's key names its position, counting from 1, as in segment.1.units"},
+        {"phase.2", "3", "--set: phase.2 names no key; a phase takes blocks, presentations, times and name, as in phase.2.blocks"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SetMessage(e, c.key, c.value), c.message) << c.key;
