@@ -69,7 +69,10 @@ std::string ChartFileBytes(ChartFormat format, const std::vector<std::string>& k
         std::vector<batch::ChartSeries> series;
         for (std::size_t c = 0; c < summaries.size(); ++c)
             series.push_back({values[c], summaries[c].patternRows(0)});
-        chart = batch::EncodeSweepChart(format, series, keys, caption);
+        // Each condition's first pattern, named where there are others it might be.
+        const std::string patternName =
+            summary.patterns() > 1 ? summary.patternNames().front() : std::string();
+        chart = batch::EncodeSweepChart(format, series, keys, caption, patternName);
     }
     return chart.toStdString();
 }

@@ -70,11 +70,10 @@ QString ChartTitle(const ChartCaption& caption) {
 
 void DrawPanelAndTitle(QPainter& painter, double width, double height,
                        const ChartCaption& caption) {
-    // The window's panel: white, with a black line along its top and left edges.
+    // White to every edge. The window's panel has a black line along its top
+    // and left edges, where it meets the window's frame; a picture on its own
+    // meets no frame, and its four edges are alike.
     painter.fillRect(QRectF(0, 0, width, height), Qt::white);
-    painter.setPen(QPen(Qt::black, 1.0));
-    painter.drawLine(QPointF(0.5, 0.5), QPointF(width, 0.5));
-    painter.drawLine(QPointF(0.5, 0.5), QPointF(0.5, height));
 
     painter.setFont(ChartFont(20, true));
     painter.setPen(kNavy);
@@ -115,13 +114,23 @@ void DrawScale(QPainter& painter, const ChartGeometry& geometry, bool scoreLabel
     painter.drawLine(QPointF(left, axisY), QPointF(right, axisY));
 }
 
-void DrawAxisNames(QPainter& painter, double trialY, double width) {
+void DrawAxisNames(QPainter& painter, double trialY, double width, const std::string& patternName) {
     // The window's axis labels keep the title's bold serif, in black.
     painter.setFont(ChartFont(16, true));
     painter.setPen(Qt::black);
     // "accessibility" stands above the top of the vertical axis, as in the window.
-    painter.drawText(QRectF(14, 26, 200, 22), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("accessibility"));
+    QString scoreName = QStringLiteral("accessibility");
+    // A pattern's name is the user's and may be long: it gives way before it
+    // reaches the key at the right of the same row.
+    constexpr double kScoreNameWidth = 250.0;
+    if (!patternName.empty()) {
+        scoreName += QStringLiteral(" of ");
+        const QFontMetricsF metrics(painter.font());
+        scoreName += metrics.elidedText(QString::fromStdString(patternName), Qt::ElideRight,
+                                        kScoreNameWidth - metrics.horizontalAdvance(scoreName));
+    }
+    painter.drawText(QRectF(14, 26, kScoreNameWidth, 22), Qt::AlignLeft | Qt::AlignVCenter,
+                     scoreName);
     painter.drawText(QRectF(0, trialY, width, 22), Qt::AlignHCenter | Qt::AlignTop,
                      QStringLiteral("trial"));
 }

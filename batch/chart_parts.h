@@ -3,6 +3,7 @@
 // condition and the chart of a sweep, so that both keep the window's look.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <QByteArray>
@@ -36,7 +37,7 @@ QFont ChartFont(int pixelSize, bool bold);
 // "Accessibility Level", with the experiment's name when it has one.
 QString ChartTitle(const ChartCaption& caption);
 
-// The white panel of `width` x `height` with the window's edge lines, and the title.
+// The white panel of `width` x `height`, white to its edges, and the title.
 void DrawPanelAndTitle(QPainter& painter, double width, double height, const ChartCaption& caption);
 
 // The guides, the ticks and the axes of a plot, with the numbers of the
@@ -45,8 +46,11 @@ void DrawPanelAndTitle(QPainter& painter, double width, double height, const Cha
 void DrawScale(QPainter& painter, const ChartGeometry& geometry, bool scoreLabels,
                bool blockLabels);
 
-// "accessibility" at the top left and "trial" centred across `width` at `trialY`.
-void DrawAxisNames(QPainter& painter, double trialY, double width);
+// "accessibility" at the top left and "trial" centred across `width` at `trialY`;
+// "accessibility of NAME" where the chart draws one pattern, `patternName`, of
+// several (the name shortened to fit).
+void DrawAxisNames(QPainter& painter, double trialY, double width,
+                   const std::string& patternName = {});
 
 // Bars from `top` to `bottom` under the target blocks of `rows`.
 void DrawTargetBars(QPainter& painter, const ChartGeometry& geometry,

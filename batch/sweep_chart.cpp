@@ -161,7 +161,8 @@ void DrawTopKey(QPainter& painter, double right, const ChartCaption& caption) {
 }
 
 void DrawLegend(QPainter& painter, const SweepChartLayout& layout,
-                const std::vector<ChartSeries>& series, const std::vector<std::string>& keys) {
+                const std::vector<ChartSeries>& series, const std::vector<std::string>& keys,
+                const std::string& patternName) {
     const double left = layout.legendLeft();
     const double width = layout.size().width() - left - 8.0;
     painter.setFont(ChartFont(14, true));
@@ -189,20 +190,34 @@ void DrawLegend(QPainter& painter, const SweepChartLayout& layout,
     for (std::size_t i = 0; i < (layout.targetsAgree() ? 1 : series.size()); ++i)
         painter.fillRect(QRectF(left + 5, y - 5 + share * static_cast<double>(i), 12, share),
                          layout.targetsAgree() ? kTargetBlue : layout.lineColour(i));
-    painter.drawText(QRectF(left + 30, y - kLegendStep / 2, width - 30, kLegendStep),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     layout.targetsAgree() ? QStringLiteral("target blocks")
-                                           : QStringLiteral("target blocks: a thin bar each"));
+    const QRectF entry(left + 30, y - kLegendStep / 2, width - 30, kLegendStep);
+    if (patternName.empty()) {
+        painter.drawText(entry, Qt::AlignLeft | Qt::AlignVCenter,
+                         layout.targetsAgree() ? QStringLiteral("target blocks")
+                                               : QStringLiteral("target blocks: a thin bar each"));
+        return;
+    }
+    // Of several patterns the bars are the blocks that showed the charted one,
+    // in the words of the chart of several patterns; where the conditions
+    // differ in them, the line below says how they are told apart.
+    const QString shown = QStringLiteral("blocks that showed ");
+    painter.drawText(entry, Qt::AlignLeft | Qt::AlignVCenter,
+                     shown + plain.elidedText(QString::fromStdString(patternName), Qt::ElideRight,
+                                              entry.width() - plain.horizontalAdvance(shown)));
+    if (!layout.targetsAgree())
+        painter.drawText(entry.translated(0, kLegendStep), Qt::AlignLeft | Qt::AlignVCenter,
+                         QStringLiteral("a thin bar each"));
 }
 
 void PaintOneChart(QPainter& painter, const SweepChartLayout& layout,
                    const std::vector<ChartSeries>& series, const std::vector<std::string>& keys,
-                   const ChartCaption& caption) {
+                   const ChartCaption& caption, const std::string& patternName) {
     const ChartGeometry& geometry = layout.geometry(0);
     DrawScale(painter, geometry, true, true);
-    DrawAxisNames(painter, geometry.axisY() + 26, geometry.plotRight() + geometry.plotLeft());
+    DrawAxisNames(painter, geometry.axisY() + 26, geometry.plotRight() + geometry.plotLeft(),
+                  patternName);
     DrawTopKey(painter, geometry.plotRight(), caption);
-    DrawLegend(painter, layout, series, keys);
+    DrawLegend(painter, layout, series, keys, patternName);
     painter.save();
     painter.setClipRect(QRectF(geometry.plotLeft() + 1, 0,
                                geometry.plotRight() + 24 - geometry.plotLeft(), geometry.axisY()));
@@ -221,7 +236,8 @@ void PaintOneChart(QPainter& painter, const SweepChartLayout& layout,
 
 void PaintSmallMultiples(QPainter& painter, const SweepChartLayout& layout,
                          const std::vector<ChartSeries>& series,
-                         const std::vector<std::string>& keys, const ChartCaption& caption) {
+                         const std::vector<std::string>& keys, const ChartCaption& caption,
+                         const std::string& patternName) {
     const std::size_t columns = layout.columns();
     const std::size_t rows = (series.size() + columns - 1) / columns;
     DrawTopKey(painter, layout.size().width() - 10.0, caption);
@@ -260,21 +276,22 @@ void PaintSmallMultiples(QPainter& painter, const SweepChartLayout& layout,
         DrawMeanLine(painter, geometry, series[i].rows, layout.lineColour(i), 2.0);
         painter.restore();
     }
-    DrawAxisNames(painter, layout.size().height() - 26.0, layout.size().width());
+    DrawAxisNames(painter, layout.size().height() - 26.0, layout.size().width(), patternName);
 }
 
 }  // namespace
 
 void PaintSweepChart(QPainter& painter, const std::vector<ChartSeries>& series,
-                     const std::vector<std::string>& keys, const ChartCaption& caption) {
+                     const std::vector<std::string>& keys, const ChartCaption& caption,
+                     const std::string& patternName) {
     const SweepChartLayout layout(series);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     DrawPanelAndTitle(painter, layout.size().width(), layout.size().height(), caption);
     if (layout.smallMultiples())
-        PaintSmallMultiples(painter, layout, series, keys, caption);
+        PaintSmallMultiples(painter, layout, series, keys, caption, patternName);
     else
-        PaintOneChart(painter, layout, series, keys, caption);
+        PaintOneChart(painter, layout, series, keys, caption, patternName);
 }
 
 namespace {
@@ -286,21 +303,28 @@ QSize PictureSize(const std::vector<ChartSeries>& series) {
 }  // namespace
 
 QImage RenderSweepChart(const std::vector<ChartSeries>& series,
-                        const std::vector<std::string>& keys, const ChartCaption& caption) {
-    return RenderChart(PictureSize(series),
-                       [&](QPainter& painter) { PaintSweepChart(painter, series, keys, caption); });
+                        const std::vector<std::string>& keys, const ChartCaption& caption,
+                        const std::string& patternName) {
+    return RenderChart(PictureSize(series), [&](QPainter& painter) {
+        PaintSweepChart(painter, series, keys, caption, patternName);
+    });
 }
 
 QByteArray EncodeSweepChart(ChartFormat format, const std::vector<ChartSeries>& series,
-                            const std::vector<std::string>& keys, const ChartCaption& caption) {
+                            const std::vector<std::string>& keys, const ChartCaption& caption,
+                            const std::string& patternName) {
+    const QString score = patternName.empty() ? QStringLiteral("Mean accessibility score")
+                                              : QStringLiteral("Mean accessibility score of ") +
+                                                    QString::fromStdString(patternName);
     return EncodeChart(
         format, PictureSize(series), ChartTitle(caption),
-        QStringLiteral("Mean accessibility score per trial block of %1 runs for each of %2 "
-                       "conditions of %3, with its 95% interval")
-            .arg(caption.runs)
-            .arg(series.size())
-            .arg(KeysText(keys)),
-        [&](QPainter& painter) { PaintSweepChart(painter, series, keys, caption); });
+        // The pattern's name is joined on, not put in by arg(): a name may hold "%1".
+        score + QStringLiteral(" per trial block of %1 runs for each of %2 conditions of %3, "
+                               "with its 95% interval")
+                    .arg(caption.runs)
+                    .arg(series.size())
+                    .arg(KeysText(keys)),
+        [&](QPainter& painter) { PaintSweepChart(painter, series, keys, caption, patternName); });
 }
 
 }  // namespace kelvane::batch

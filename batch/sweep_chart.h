@@ -3,7 +3,10 @@
 // colours a legend names, over one scale; up to kMaxSeriesInOneChart conditions
 // in one plot, more as a grid of small plots that share their axes. The bars
 // under the target blocks are the window's blue where the conditions agree on
-// them, else thin bars of each condition's colour.
+// them, else thin bars of each condition's colour. Of an experiment of several
+// patterns the chart draws each condition's first pattern and names it, on the
+// score axis and in the bars' legend entry: the bars are then the blocks that
+// showed it.
 //
 // A grid's common scale takes in every mean but only the bands of blocks with
 // enough runs (kRunsForGridScale, or the most runs any block has, if fewer): a
@@ -72,15 +75,20 @@ private:
 // blocks that no run reached are left out. Empty when no block has a run.
 std::string RunsText(const std::vector<BlockStatistics>& rows);
 
-// Draws the chart on a painter of the layout's logical size.
+// Draws the chart on a painter of the layout's logical size. `patternName` is
+// the pattern the rows are of, where the experiment has several ("" for one
+// pattern, which needs no naming).
 void PaintSweepChart(QPainter& painter, const std::vector<ChartSeries>& series,
-                     const std::vector<std::string>& keys, const ChartCaption& caption);
+                     const std::vector<std::string>& keys, const ChartCaption& caption,
+                     const std::string& patternName = {});
 
 QImage RenderSweepChart(const std::vector<ChartSeries>& series,
-                        const std::vector<std::string>& keys, const ChartCaption& caption);
+                        const std::vector<std::string>& keys, const ChartCaption& caption,
+                        const std::string& patternName = {});
 
 // The chart as the bytes of a PNG or SVG file.
 QByteArray EncodeSweepChart(ChartFormat format, const std::vector<ChartSeries>& series,
-                            const std::vector<std::string>& keys, const ChartCaption& caption);
+                            const std::vector<std::string>& keys, const ChartCaption& caption,
+                            const std::string& patternName = {});
 
 }  // namespace kelvane::batch

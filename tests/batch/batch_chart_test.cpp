@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include <QFont>
 #include <QGuiApplication>
@@ -13,6 +15,9 @@
 #include <QSvgRenderer>
 
 #include "batch/batch_chart.h"
+#include "batch/chart_parts.h"
+#include "batch/pattern_chart.h"
+#include "batch/sweep_chart.h"
 #include "tests/batch/chart_test_support.h"
 
 namespace kelvane::batch {
@@ -128,6 +133,72 @@ TEST_F(BatchChart, SvgDrawsTheSameChart) {
 TEST_F(BatchChart, PngFileHasTwoPixelsPerPoint) {
     const QImage image = QImage::fromData(EncodeBatchChart(ChartFormat::Png, Rows(), ChartCaption{10, ""}), "PNG");
     EXPECT_EQ(image.size(), QSize(2 * kChartWidth, 2 * kChartHeight));
+}
+
+// A chart is a picture on its own: no line along any of its edges, in any of
+// the tool's charts, PNG or SVG.
+TEST_F(BatchChart, EveryEdgeIsTheBackground) {
+    std::vector<ChartSeries> conditions;
+    for (int c = 0; c < 9; ++c)
+        conditions.push_back({{std::to_string(c)}, Rows()});
+    const std::vector<ChartSeries> two(conditions.begin(), conditions.begin() + 2);
+    const std::vector<PatternSeries> patterns{{"one", Rows()}, {"two", Rows(10, 20)}};
+    const std::vector<ChartPhase> phases{{"Study", 1, 30}, {"Test", 31, 57}};
+    const std::vector<std::string> keys{"learning.rate"};
+    const ChartCaption caption{10, "Edges"};
+    struct Case {
+        const char* name;
+        QSize size;
+        std::function<void(QPainter&)> paint;
+    };
+    const Case cases[] = {
+        {"one condition", QSize(kChartWidth, kChartHeight),
+         [&](QPainter& p) {
+             PaintBatchChart(p, Rows(), caption);
+         }},
+        {"sweep", SweepChartLayout(two).size().toSize(),
+         [&](QPainter& p) {
+             PaintSweepChart(p, two, keys, caption);
+         }},
+        {"grid of a sweep", SweepChartLayout(conditions).size().toSize(),
+         [&](QPainter& p) {
+             PaintSweepChart(p, conditions, keys, caption);
+         }},
+        {"several patterns", PatternChartLayout(patterns, true).size().toSize(),
+         [&](QPainter& p) {
+             PaintPatternChart(p, patterns, phases, caption);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const ChartFormat format : {ChartFormat::Png, ChartFormat::Svg}) {
+            SCOPED_TRACE(format == ChartFormat::Png ? "PNG" : "SVG");
+            const QByteArray bytes = EncodeChart(format, c.size, "title", "description", c.paint);
+            QImage image;
+            if (format == ChartFormat::Png) {
+                image = QImage::fromData(bytes, "PNG");
+            } else {
+                QSvgRenderer renderer(bytes);
+                ASSERT_TRUE(renderer.isValid());
+                image = QImage(c.size, QImage::Format_RGB32);
+                image.fill(Qt::gray);
+                QPainter painter(&image);
+                renderer.render(&painter);
+            }
+            ASSERT_FALSE(image.isNull());
+            image = image.convertToFormat(QImage::Format_RGB32);
+            // The outermost logical pixel: two image pixels of a PNG, one of the SVG here.
+            const int band = format == ChartFormat::Png ? static_cast<int>(kPngPixelRatio) : 1;
+            int notWhite = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const bool edge = x < band || y < band || x >= image.width() - band ||
+                                      y >= image.height() - band;
+                    notWhite += edge && image.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+                }
+            EXPECT_EQ(notWhite, 0);
+        }
+    }
 }
 
 TEST(ChartFormatOf, ChoosesByExtensionInAnyCase) {

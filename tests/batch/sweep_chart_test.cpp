@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include "batch/chart_file.h"
 #include "batch/sweep_chart.h"
 #include "tests/batch/chart_test_support.h"
 
@@ -174,6 +175,77 @@ TEST_F(SweepChart, SvgNamesTheConditionsAndDrawsTheSameLines) {
     painter.end();
     const ChartGeometry& g = layout.geometry(0);
     EXPECT_EQ(At(image, g.x(3), g.y(0.5)), layout.lineColour(1));
+}
+
+// A sweep of an experiment of several patterns draws each condition's first
+// pattern: the chart says which, and its bars are the blocks that showed it.
+// Of one pattern the chart is the one it always was.
+TEST_F(SweepChart, OfSeveralPatternsTheChartNamesThePatternItDraws) {
+    struct Case {
+        const char* name;
+        std::string patternName;
+        bool sameTargets;
+        std::vector<std::string> texts;
+        std::vector<std::string> absent;
+    };
+    const std::string longName(60, 'x');
+    const Case cases[] = {
+        {"one pattern",
+         "",
+         true,
+         {">accessibility</text>", ">target blocks</text>",
+          "<desc>Mean accessibility score per trial block"},
+         {"showed", "accessibility of"}},
+        {"one pattern, targets that differ",
+         "",
+         false,
+         {">target blocks: a thin bar each</text>"},
+         {"showed"}},
+        {"several patterns",
+         "AB1",
+         true,
+         {">accessibility of AB1</text>", ">blocks that showed AB1</text>",
+          "<desc>Mean accessibility score of AB1 per trial block"},
+         {"target blocks", "a thin bar each"}},
+        {"several patterns, targets that differ",
+         "AB1",
+         false,
+         {">blocks that showed AB1</text>", ">a thin bar each</text>"},
+         {"target blocks"}},
+        // A name too long for its place is shortened, not run into the key.
+        {"a long name",
+         longName,
+         true,
+         {">accessibility of xxx", "x\u2026</text>"},
+         {"accessibility of " + longName + "</text>"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString svg = QString::fromUtf8(EncodeSweepChart(
+            ChartFormat::Svg, Series(3, c.sameTargets), kKeys, {5, "Two lists"}, c.patternName));
+        for (const std::string& text : c.texts)
+            EXPECT_TRUE(svg.contains(QString::fromStdString(text))) << text;
+        for (const std::string& text : c.absent)
+            EXPECT_FALSE(svg.contains(QString::fromStdString(text))) << text;
+    }
+}
+
+// The chart file of a sweep takes the name from the summaries: the first
+// pattern's, where there are several.
+TEST_F(SweepChart, TheChartFileNamesTheFirstOfSeveralPatterns) {
+    const ScheduleParameters schedule;
+    const std::vector<std::vector<std::string>> values{{"0.03"}, {"0.045"}};
+    for (const bool several : {false, true}) {
+        SCOPED_TRACE(several ? "several patterns" : "one pattern");
+        const std::vector<std::string> names =
+            several ? std::vector<std::string>{"AB1", "AC1"} : std::vector<std::string>{};
+        const std::vector<BlockSummary> summaries(2, BlockSummary(schedule, names));
+        const std::string svg = ChartFileBytes(ChartFormat::Svg, {"learning.rate"}, values,
+                                               summaries, schedule, "Two lists");
+        EXPECT_EQ(svg.find(">accessibility of AB1</text>") != std::string::npos, several);
+        EXPECT_EQ(svg.find(">blocks that showed AB1</text>") != std::string::npos, several);
+        EXPECT_EQ(svg.find(">target blocks</text>") != std::string::npos, !several);
+    }
 }
 
 }  // namespace

@@ -60,7 +60,8 @@ void WindowRunView::NetworkResumed(std::uint32_t seed, int attempts, int block, 
         chart_.shift(row.front());
         if (severalPatterns()) {
             patternsChart_.shift(row);
-            kelvane::DrawPatternsProcess(panels_.chart, schedule_, b, patternsChart_);
+            kelvane::DrawPatternsProcess(panels_.chart, schedule_, b, patternsChart_,
+                                         phaseNameBoxes_);
         } else {
             kelvane::DrawProcess(panels_.chart, schedule_, b, chart_);
         }
@@ -79,7 +80,8 @@ void WindowRunView::BlockScored(int block, std::span<const double> scores) {
     chart_.shift(scores.front());
     if (severalPatterns()) {
         patternsChart_.shift(scores);
-        kelvane::DrawPatternsProcess(panels_.chart, schedule_, block, patternsChart_);
+        kelvane::DrawPatternsProcess(panels_.chart, schedule_, block, patternsChart_,
+                                     phaseNameBoxes_);
         panels_.accessibilityBox.showNow();
         return;
     }
@@ -108,7 +110,7 @@ void WindowRunView::AccessibilityFrame() {
         for (const PatternDefinition& pattern : model_.patterns)
             patternNames_.push_back(pattern.name);
         PatternsLegend(panels_.chart, patternNames_);
-        PhaseMarks(panels_.chart, schedule_);
+        PhaseMarks(panels_.chart, schedule_, phaseNameBoxes_);
     }
     panels_.accessibilityBox.showNow();
 }

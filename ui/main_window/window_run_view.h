@@ -115,6 +115,8 @@ private:
     ChartHistory chart_;
     PatternsChartHistory patternsChart_;
     std::vector<std::string> patternNames_;
+    // Where the phases' names stand on the chart, which the lines pass behind.
+    std::vector<CanvasBox> phaseNameBoxes_;
 };
 
 }  // namespace kelvane

@@ -154,6 +154,34 @@ constexpr int kLegendGap = 8;
 constexpr int kBarTop = 230;
 constexpr int kBarRows = 17;
 
+// A segment of a pattern's line within the plot but behind the phases' names,
+// which stand in one row along the plot's top, left to right. The plot is cut
+// into boxes that leave the names out (the plot below their row, and the
+// stretches of their row before, between and after them) and the segment is
+// drawn once for each; the boxes do not overlap, and a pixel is set by the same
+// rule whatever box it is drawn in, so without names this is the one plot box.
+void SegmentBehindNames(PanelCanvas& canvas, QPoint from, QPoint to,
+                        std::span<const CanvasBox> nameBoxes) {
+    const CanvasBox plot{kAxisLeft + 1, kAxisTop, kAxisRight, kAxisRow};
+    const auto draw = [&](const CanvasBox& box) {
+        canvas.setLineClip(box);
+        canvas.moveTo(from.x(), from.y());
+        canvas.lineTo(to.x(), to.y());
+    };
+    if (nameBoxes.empty()) {
+        draw(plot);
+        return;
+    }
+    const int rowBottom = nameBoxes.front().y2;
+    draw({plot.x1, rowBottom, plot.x2, plot.y2});
+    int x = plot.x1;
+    for (const CanvasBox& name : nameBoxes) {
+        draw({x, plot.y1, name.x1, rowBottom});
+        x = name.x2;
+    }
+    draw({x, plot.y1, plot.x2, rowBottom});
+}
+
 }  // namespace
 
 QColor PatternColor(int pattern) {
@@ -190,7 +218,10 @@ void PatternsLegend(PanelCanvas& canvas, std::span<const std::string> names) {
     }
 }
 
-void PhaseMarks(PanelCanvas& canvas, const ScheduleParameters& schedule) {
+void PhaseMarks(PanelCanvas& canvas, const ScheduleParameters& schedule,
+                std::vector<CanvasBox>& nameBoxes) {
+    // Filled anew in place: a run's start allocates nothing once a run has.
+    nameBoxes.clear();
     const QColor faint(190, 190, 190);
     const QColor nameColor(110, 110, 110);
     canvas.setFont(kTitleFontName, kLegendPointSize, false, nameColor);
@@ -212,30 +243,35 @@ void PhaseMarks(PanelCanvas& canvas, const ScheduleParameters& schedule) {
             canvas.lineTo(left - 1, kAxisRow);
         }
         const QString name = QString::fromStdString(phase.name);
-        if (!name.isEmpty() && left + 3 + metrics.horizontalAdvance(name) < right) {
+        const int advance = name.isEmpty() ? 0 : metrics.horizontalAdvance(name);
+        if (!name.isEmpty() && left + 3 + advance < right) {
             canvas.setFontColor(nameColor);
             canvas.textOut(left + 3, kAxisTop + 1, name);
+            // The name's cells, filled white by the brush, and a pixel round
+            // them up to the plot's top, so that no line touches a letter.
+            nameBoxes.push_back(
+                {left + 2, kAxisTop, left + 4 + advance, kAxisTop + 2 + metrics.height()});
         }
         first = last + 1;
     }
 }
 
 void DrawPatternsProcess(PanelCanvas& canvas, const ScheduleParameters& schedule, int trialBlock,
-                         const PatternsChartHistory& history) {
+                         const PatternsChartHistory& history,
+                         std::span<const CanvasBox> nameBoxes) {
     if (trialBlock < schedule.chartFrom)
         return;
     const int blocks = schedule.blocks;
     const int patterns = static_cast<int>(history.CurrentScores.size());
     canvas.setPenWidth(kPatternLineWidth);
-    canvas.setLineClip({kAxisLeft + 1, kAxisTop, kAxisRight, kAxisRow});
     for (int k = patterns - 1; k >= 0; --k) {
         const double previous = history.PreviousScores[static_cast<std::size_t>(k)];
         const double current = history.CurrentScores[static_cast<std::size_t>(k)];
         if (std::isnan(previous) || std::isnan(current))
             continue;
         canvas.setPenColor(PatternColor(k));
-        canvas.moveTo(ChartX(trialBlock - 1, blocks), ChartY(previous));
-        canvas.lineTo(ChartX(trialBlock, blocks), ChartY(current));
+        SegmentBehindNames(canvas, QPoint(ChartX(trialBlock - 1, blocks), ChartY(previous)),
+                           QPoint(ChartX(trialBlock, blocks), ChartY(current)), nameBoxes);
     }
     canvas.clearLineClip();
     canvas.setPenWidth(1);

@@ -84,14 +84,19 @@ void PatternsLegend(PanelCanvas& canvas, std::span<const std::string> names);
 // The phases of a schedule that has them, for a chart of several patterns: a
 // faint vertical line between two phases and each phase's name, when it fits,
 // at the top of its stretch of the plot. Drawn before the lines, which cross
-// over it.
-void PhaseMarks(PanelCanvas& canvas, const ScheduleParameters& schedule);
+// over the phases' lines but pass behind their names: `nameBoxes` receives the
+// boxes the names stand in, in the order of the phases, all in one row along
+// the top of the plot, for DrawPatternsProcess to leave alone.
+void PhaseMarks(PanelCanvas& canvas, const ScheduleParameters& schedule,
+                std::vector<CanvasBox>& nameBoxes);
 
 // Block `trialBlock`'s segment of every pattern's line (the first pattern's
 // drawn last, on top), from the schedule's first charted block on, and under
 // the block a bar of stacked strips, one per pattern it showed, in the order it
-// showed them. Segments stay within the plot: the band above it holds the legend.
+// showed them. Segments stay within the plot, where the band above it holds the
+// legend, and out of the phases' `nameBoxes` (PhaseMarks), so that scores at
+// the top of the plot leave the names readable.
 void DrawPatternsProcess(PanelCanvas& canvas, const ScheduleParameters& schedule, int trialBlock,
-                         const PatternsChartHistory& history);
+                         const PatternsChartHistory& history, std::span<const CanvasBox> nameBoxes);
 
 }  // namespace kelvane

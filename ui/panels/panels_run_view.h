@@ -45,7 +45,7 @@ public:
         if (severalPatterns()) {
             patternsChart_.start(scores);
             PatternsLegend(panels_.chart, patternNames_);
-            PhaseMarks(panels_.chart, schedule_);
+            PhaseMarks(panels_.chart, schedule_, phaseNameBoxes_);
         }
     }
     void BlockLearned(int block, const NetworkState& net) override {
@@ -57,7 +57,7 @@ public:
         chart_.shift(scores.front());
         if (severalPatterns()) {
             patternsChart_.shift(scores);
-            DrawPatternsProcess(panels_.chart, schedule_, block, patternsChart_);
+            DrawPatternsProcess(panels_.chart, schedule_, block, patternsChart_, phaseNameBoxes_);
             return;
         }
         DrawProcess(panels_.chart, schedule_, block, chart_);
@@ -72,6 +72,8 @@ private:
     std::vector<std::string> patternNames_;
     ChartHistory chart_;
     PatternsChartHistory patternsChart_;
+    // Where the phases' names stand, which the lines pass behind.
+    std::vector<CanvasBox> phaseNameBoxes_;
 };
 
 }  // namespace kelvane

@@ -85,12 +85,13 @@ QImage ChartFromScores(const ScheduleParameters& schedule, const RunOutcome& out
     PanelCanvas canvas(kChartWidth, kChartHeight);
     AccessibilityFrame(canvas);
     PatternsLegend(canvas, names);
-    PhaseMarks(canvas, schedule);
+    std::vector<CanvasBox> nameBoxes;
+    PhaseMarks(canvas, schedule, nameBoxes);
     PatternsChartHistory history;
     history.start(outcome.blockScores(0));
     for (int block = 1; block < outcome.scoredBlocks; ++block) {
         history.shift(outcome.blockScores(block));
-        DrawPatternsProcess(canvas, schedule, block, history);
+        DrawPatternsProcess(canvas, schedule, block, history, nameBoxes);
     }
     return canvas.image();
 }

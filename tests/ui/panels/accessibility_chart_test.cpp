@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -325,6 +326,71 @@ TEST(ChartLine, StaysRightOfTheAxisAboveTheTrialAxisAndOffTheLabel) {
                                   QRect(0, 0, 11, 270)})
             EXPECT_EQ(chart.image().copy(kept), empty.image().copy(kept));
     }
+}
+
+// A long run of several patterns in named phases whose scores stay at the top
+// of the plot, partly above it: the lines pass behind the phases' names, which
+// keep every pixel, and reach the top of the plot everywhere else.
+TEST(ChartPhaseNames, StayReadableUnderLinesAtTheTop) {
+    ScheduleParameters schedule;
+    schedule.phases = {{.name = "Study AB", .blocks = 150, .show = {0, 1}, .times = 2},
+                       {.name = "Study AC with AB", .blocks = 150, .show = {2, 0, 1}, .times = 1}};
+    schedule.blocks = schedule.totalBlocks();
+    schedule.chartFrom = 1;
+    const std::vector<std::string> names{"AB1", "AB2", "AC1"};
+
+    PanelCanvas unmarked(kChartWidth, kChartHeight);
+    AccessibilityFrame(unmarked);
+    PatternsLegend(unmarked, names);
+    PanelCanvas empty(kChartWidth, kChartHeight);
+    AccessibilityFrame(empty);
+    PatternsLegend(empty, names);
+    std::vector<CanvasBox> nameBoxes;
+    PhaseMarks(empty, schedule, nameBoxes);
+    ASSERT_EQ(nameBoxes.size(), 2u);
+    std::vector<QRect> nameRects;
+    for (const CanvasBox& box : nameBoxes)
+        nameRects.emplace_back(box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1);
+    // The boxes hold the names whole: the marks' only pixels outside them are
+    // the faint line between the phases.
+    const QRgb faint = qRgb(190, 190, 190);
+    for (int y = 0; y < kChartHeight; ++y)
+        for (int x = 0; x < kChartWidth; ++x) {
+            const QRgb marked = Pixel(empty.image(), x, y);
+            if (marked == Pixel(unmarked.image(), x, y) || marked == faint)
+                continue;
+            EXPECT_TRUE(nameRects[0].contains(x, y) || nameRects[1].contains(x, y))
+                << x << ',' << y << ' ' << testing::Describe(marked);
+        }
+
+    PanelCanvas chart(kChartWidth, kChartHeight);
+    AccessibilityFrame(chart);
+    PatternsLegend(chart, names);
+    PhaseMarks(chart, schedule, nameBoxes);
+    PatternsChartHistory history;
+    history.start(std::vector<double>{1.3, 1.3, 1.3});
+    // Rows 28 and 49 in turn (row 30 is the plot's top): the segments cross
+    // every row of the names' boxes in every column.
+    for (int block = 1; block <= schedule.blocks; ++block) {
+        const double score = block % 2 == 0 ? 1.6 : 1.3;
+        history.shift(std::vector<double>{score, score - 0.01, score + 0.01});
+        DrawPatternsProcess(chart, schedule, block, history, nameBoxes);
+    }
+
+    const QRgb first = testing::AsRgb(PatternColor(0));
+    for (const QRect& name : nameRects) {
+        SCOPED_TRACE(name.x());
+        EXPECT_FALSE(testing::PixelsNotOf(empty.image(), kWhitePixel, name).empty());
+        EXPECT_EQ(chart.image().copy(name), empty.image().copy(name));
+        // The lines do reach the name's rows beside it, and the rows below it.
+        EXPECT_FALSE(
+            PixelsOf(chart.image(), first, QRect(name.right() + 2, 30, 4, name.height())).empty());
+        EXPECT_FALSE(
+            PixelsOf(chart.image(), first, QRect(name.x(), name.bottom() + 1, name.width(), 4))
+                .empty());
+    }
+    // Nothing above the plot: the band there holds the legend.
+    EXPECT_EQ(chart.image().copy(0, 0, kChartWidth, 30), empty.image().copy(0, 0, kChartWidth, 30));
 }
 
 }  // namespace
