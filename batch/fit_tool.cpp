@@ -255,6 +255,14 @@ std::string FitChart(const FitProblem& problem, const FitResult& result, const s
             condition.curve = LinkedRows(best.summaries[c][p], best.a, best.b);
             if (problem.data.hasPattern)
                 condition.label = observed.patternNames[p];
+            // Several patterns are told apart by colour and a legend, whose
+            // entries name the condition too where there are several.
+            if (observed.patternNames.size() > 1) {
+                condition.pattern = p;
+                for (std::size_t k = 0; k < observed.values.size(); ++k)
+                    condition.label += (k == 0 ? ", " : "; ") + problem.data.conditionKeys[k] +
+                                       " = " + observed.values[k];
+            }
             conditions.push_back(std::move(condition));
         }
     }

@@ -397,5 +397,29 @@ TEST_F(FitCli, TheChartShowsTheObservedPointsOverTheCurve) {
     EXPECT_THAT(repeated.err, HasSubstr("chart.png"));
 }
 
+// With several patterns each curve is drawn in its pattern's colour, the
+// batch chart's, with a legend beside the plot: a picture a legend wider.
+TEST_F(FitCli, TheChartOfTwoPatternsDrawsEachInItsColour) {
+    WriteFile(path("two.toml"), kTwoPatterns);
+    const std::string data = "block,pattern,mean\n1,A,0.5\n1,B,0.1\n5,A,1.0\n8,B,0.3\n";
+    const BatchResult result = fit(
+        {"--free", "learning.rate=0.01:0.2", "--experiment", "two.toml", "--chart", "chart.png"},
+        data);
+    ASSERT_TRUE(result.endedNormallyWith(0)) << result.err;
+    const QImage chart(path("chart.png"));
+    ASSERT_EQ(chart.size(), QSize(1680, 768));
+    int red = 0;
+    int blue = 0;
+    for (int y = 120; y < chart.height() - 120; ++y) {
+        for (int x = 130; x < 1250; ++x) {
+            const QColor colour = chart.pixelColor(x, y);
+            red += colour == QColor(255, 0, 0) ? 1 : 0;
+            blue += colour == QColor(0, 114, 178) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(red, 1000);
+    EXPECT_GT(blue, 1000);
+}
+
 }  // namespace
 }  // namespace kelvane
