@@ -83,6 +83,7 @@ std::vector<std::vector<BlockStatistics>> PointRows(const std::vector<FitChartCo
 ChartGeometry Geometry(const std::vector<FitChartCondition>& curves) {
     const std::vector<std::vector<BlockStatistics>> points = PointRows(curves);
     std::vector<const std::vector<BlockStatistics>*> series;
+    series.reserve(curves.size() + points.size());
     for (const FitChartCondition& curve : curves)
         series.push_back(&curve.curve);
     for (const std::vector<BlockStatistics>& rows : points)
@@ -116,6 +117,7 @@ FitPatternChartLayout::FitPatternChartLayout(const std::vector<FitChartCondition
     const std::size_t blocks = curves[first.front()].curve.size();
     std::erase_if(first, [&](std::size_t i) { return curves[i].curve.size() != blocks; });
     std::vector<PatternSeries> series;
+    series.reserve(first.size());
     for (const std::size_t i : first)
         series.push_back({curves[i].label, curves[i].curve});
     const PatternChartLayout shares(series, false);

@@ -69,11 +69,11 @@ FitResult RunFit(const FitSettings& settings, const EvaluationObserver& observer
 using CandidateObjective = std::function<FitEvaluation(std::span<const double> values)>;
 
 // The search of RunFit with any objective, which it calls once for each
-// distinct point: the optimisers ask for some points again (the local stage
-// starts at the global stage's best point; a one-dimensional simplex, after a
-// failed contraction, shrinks onto the point it has just tried; CRS2 pins its
-// trials to the faces of the box), and, since the objective is a function of
-// the values alone, the earlier evaluation answers them. Such a row keeps its
+// distinct point: the optimisers ask for some points again (CRS2 pins its
+// trials to the faces of the box; Subplex starts at the global stage's best
+// point and, in one dimension, shrinks after a failed contraction onto the
+// point it has just tried), and, since the objective is a function of the
+// values alone, the earlier evaluation answers them. Such a row keeps its
 // place in the trace, as the optimisers count it in their budget, and names
 // the evaluation it repeats.
 FitResult RunSearch(const FitSettings& settings, const CandidateObjective& objective,

@@ -121,14 +121,21 @@ Columns ReadHeader(const std::vector<std::string>& header, const std::string& wh
         } else if (SummaryOnlyColumn(name)) {
             // A summary is fitted as it is: its mean and sem are the observed
             // values, the rest tells of them.
-            if (!columns.summary)
-                Refuse({where, ": the column ", name,
-                        " is a column of kelvane-batch's summary, which is read as data only "
-                        "with the summary's whole header (",
-                        SummaryFileColumnList(false), ", or with several patterns ",
-                        SummaryFileColumnList(true),
-                        "); other data have block, mean, optionally sem and pattern, and "
-                        "experiment keys"});
+            if (!columns.summary) {
+                std::string message = where;
+                message += ": the column ";
+                message += name;
+                message +=
+                    " is a column of kelvane-batch's summary, which is read as data only "
+                    "with the summary's whole header (";
+                message += SummaryFileColumnList(false);
+                message += ", or with several patterns ";
+                message += SummaryFileColumnList(true);
+                message +=
+                    "); other data have block, mean, optionally sem and pattern, and "
+                    "experiment keys";
+                throw FitInputError(message);
+            }
         } else if (FindParameter(name) == nullptr) {
             Refuse({where, ": the column ", name,
                     " is neither block, mean, sem nor pattern, and not an experiment key (",

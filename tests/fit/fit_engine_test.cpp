@@ -116,11 +116,12 @@ TEST(RunFit, TheStagesShareTheBudget) {
     }
 }
 
-// The optimisers ask for some points again: the local stage starts at the
-// global stage's best point, and a one-dimensional simplex shrinks onto the
-// point of its failed contraction. Each point is run once; a repeat keeps its
-// row, with the numbers of the evaluation it names. A smooth stand-in for the
-// objective makes the path quick and its calls countable.
+// The optimisers ask for some points again: CRS2 pins its trials to the box's
+// faces, Subplex starts at the global stage's best point and, in one
+// dimension, shrinks onto the point of its failed contraction. Each point is
+// run once; a repeat keeps its row, with the numbers of the evaluation it
+// names. A stand-in for the objective makes the path quick and its calls
+// countable.
 TEST(RunSearch, RunsEachPointOnceAndTheTraceNamesTheRepeats) {
     struct Case {
         const char* method;
@@ -138,10 +139,12 @@ TEST(RunSearch, RunsEachPointOnceAndTheTraceNamesTheRepeats) {
         std::map<std::vector<double>, int> calls;
         const FitResult result = RunSearch(settings, [&](std::span<const double> values) {
             ++calls[std::vector<double>(values.begin(), values.end())];
+            // A bowl with ripples, as the scores of finitely many networks make it.
             FitEvaluation evaluation;
-            for (std::size_t i = 0; i < values.size(); ++i)
-                evaluation.objective += (values[i] - 0.07 * (1.0 + static_cast<double>(i))) *
-                                        (values[i] - 0.07 * (1.0 + static_cast<double>(i)));
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                const double off = values[i] - 0.07 * (1.0 + static_cast<double>(i));
+                evaluation.objective += off * off + 1e-4 * std::sin(values[i] * 2e3);
+            }
             evaluation.a = 2.0 + evaluation.objective;
             return evaluation;
         });
@@ -160,11 +163,17 @@ TEST(RunSearch, RunsEachPointOnceAndTheTraceNamesTheRepeats) {
         }
         EXPECT_GT(repeats, 0U) << c.method;
         EXPECT_EQ(calls.size() + repeats, result.trace.size()) << c.method;
-        // The local stage's first point is the global stage's best.
+        if (c.free > 1)
+            continue;
+        // Subplex's first point is the global stage's best; its simplex of two
+        // points asks for the same midpoint twice in a row.
         const auto local = std::find_if(result.trace.begin(), result.trace.end(),
                                         [](const TraceRow& row) { return row.stage == "local"; });
         ASSERT_NE(local, result.trace.end()) << c.method;
         EXPECT_GT(local->repeatOf, 0) << c.method;
+        EXPECT_TRUE(std::any_of(local + 1, result.trace.end(), [](const TraceRow& row) {
+            return row.repeatOf == row.evaluation - 1;
+        })) << c.method;
     }
 }
 
