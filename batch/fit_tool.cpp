@@ -120,7 +120,8 @@ std::optional<FitOptions> ParseFitOptions(int argc, char** argv, int& status) {
     app.get_formatter()->column_width(30);
     app.add_option("--data", request.dataFile,
                    "CSV of observed values: block, mean, optionally sem and pattern, and "
-                   "condition columns named by experiment keys")
+                   "condition columns named by experiment keys; or a summary of kelvane-batch "
+                   "--summary as it stands")
         ->type_name("FILE");
     app.add_option("--free", request.free,
                    "a real-valued key to fit, its range and optionally its start (repeatable)")
