@@ -1,9 +1,12 @@
 #pragma once
 // The chart of a fit: the observed points over the best fit's curve (the
 // model's mean per block, through the link) with its 95% interval. Drawn by Qt
-// where the tool draws charts (fit_chart_qt.cpp), else absent (fit_chart_absent.cpp).
+// where the tool draws charts (fit_chart_qt.cpp, and fit_pattern_chart.cpp for
+// an experiment of several patterns), else absent (fit_chart_absent.cpp).
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,8 +23,13 @@ struct FitChartCondition {
     std::vector<BlockStatistics> curve;
     // (block, observed value).
     std::vector<std::pair<int, double>> points;
-    // The pattern's name, written at the curve's end; empty: no label.
+    // With one pattern: the pattern's name, written at the curve's end (empty:
+    // no label). With several: the curve's entry in the legend.
     std::string label;
+    // In an experiment of several patterns, the curve's pattern (0-based in
+    // declaration order), which gives it its colour of the shared palette;
+    // the chart then has a legend instead of labels.
+    std::optional<std::size_t> pattern;
 };
 
 // The statistics of `rows` through the link a·score + b, the interval's ends

@@ -6,6 +6,7 @@
 #include "batch/batch_chart.h"
 #include "batch/chart_parts.h"
 #include "batch/fit_chart.h"
+#include "batch/fit_pattern_chart.h"
 
 namespace kelvane {
 
@@ -108,6 +109,12 @@ std::string FitChartBytes(ChartFormat format, const std::vector<FitChartConditio
     batch::ChartCaption caption;
     caption.runs = runs;
     caption.experimentName = experimentName;
+    // Curves of several patterns in their colours with a legend; one
+    // pattern's red curve as ever.
+    if (std::any_of(conditions.begin(), conditions.end(), [](const FitChartCondition& condition) {
+            return condition.pattern.has_value();
+        }))
+        return batch::EncodeFitPatternChart(format, conditions, caption).toStdString();
     return batch::EncodeChart(
                format, QSize(kChartWidth, kChartHeight), batch::ChartTitle(caption),
                QStringLiteral("Observed values over the fitted model's mean per block of %1 "

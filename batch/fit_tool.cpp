@@ -123,7 +123,8 @@ std::optional<FitOptions> ParseFitOptions(int argc, char** argv, int& status) {
     app.get_formatter()->column_width(24);
     app.add_option("--data", request.dataFile,
                    "Observed values (CSV): block, mean, optionally sem and pattern, and "
-                   "condition columns named by experiment keys")
+                   "condition columns named by experiment keys; or a summary of kelvane-batch "
+                   "--summary as it stands")
         ->option_text("FILE.csv");
     app.add_option("--free", request.free,
                    "A real-valued key to fit, its range and optionally its start; repeatable "
@@ -281,6 +282,14 @@ std::string FitChart(const FitProblem& problem, const FitResult& result, const s
             condition.curve = LinkedRows(best.summaries[c][p], best.a, best.b);
             if (problem.data.hasPattern)
                 condition.label = observed.patternNames[p];
+            // Several patterns are told apart by colour and a legend, whose
+            // entries name the condition too where there are several.
+            if (observed.patternNames.size() > 1) {
+                condition.pattern = p;
+                for (std::size_t k = 0; k < observed.values.size(); ++k)
+                    condition.label += (k == 0 ? ", " : "; ") + problem.data.conditionKeys[k] +
+                                       " = " + observed.values[k];
+            }
             conditions.push_back(std::move(condition));
         }
     }

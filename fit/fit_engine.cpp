@@ -3,6 +3,9 @@
 #include <nlopt.hpp>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <map>
 #include <optional>
 
 #include "fit/fit_input_error.h"
@@ -13,14 +16,25 @@ namespace {
 
 struct SearchState {
     const FitSettings* settings = nullptr;
+    const CandidateObjective* objective = nullptr;
     const EvaluationObserver* observer = nullptr;
-    const FitKeepGoing* keepGoing = nullptr;
     std::string_view stage;
     FitResult result;
     bool haveBest = false;
     // Whether the user stopped the fit inside an evaluation.
     bool stopped = false;
+    // The trace row of the first evaluation of each point, by the bits of its
+    // values: a point is the same only when every bit is.
+    std::map<std::vector<std::uint64_t>, std::size_t> evaluated;
 };
+
+std::vector<std::uint64_t> Bits(const std::vector<double>& values) {
+    std::vector<std::uint64_t> bits;
+    bits.reserve(values.size());
+    for (double value : values)
+        bits.push_back(std::bit_cast<std::uint64_t>(value));
+    return bits;
+}
 
 double Objective(unsigned n, const double* x, double* /*gradient*/, void* data) {
     auto& state = *static_cast<SearchState*>(data);
@@ -30,26 +44,39 @@ double Objective(unsigned n, const double* x, double* /*gradient*/, void* data) 
     for (std::size_t i = 0; i < n; ++i)
         values[i] = std::clamp(values[i], state.settings->problem.free[i].low,
                                state.settings->problem.free[i].high);
-    FitEvaluation evaluation;
-    try {
-        evaluation = EvaluateFit(state.settings->problem, values, *state.keepGoing);
-    } catch (const FitStopped&) {
-        state.stopped = true;
-        throw nlopt::forced_stop();
-    }
     TraceRow row;
     row.evaluation = static_cast<int>(state.result.trace.size()) + 1;
     row.stage = state.stage;
     row.values = values;
-    row.objective = evaluation.objective;
-    row.a = evaluation.a;
-    row.b = evaluation.b;
-    // The first of equal objectives stays the best, so the result follows the
-    // path alone.
-    if (!state.haveBest || evaluation.objective < state.result.bestEvaluation.objective) {
-        state.haveBest = true;
-        state.result.best = values;
-        state.result.bestEvaluation = std::move(evaluation);
+    const auto [earlier, fresh] =
+        state.evaluated.try_emplace(Bits(values), state.result.trace.size());
+    if (!fresh) {
+        // The same bits as before, without a run: a repeat can never be a new
+        // best, since the first of equal objectives stays the best.
+        const TraceRow& first = state.result.trace[earlier->second];
+        row.objective = first.objective;
+        row.a = first.a;
+        row.b = first.b;
+        row.repeatOf = first.evaluation;
+    } else {
+        FitEvaluation evaluation;
+        try {
+            evaluation = (*state.objective)(values);
+        } catch (const FitStopped&) {
+            state.evaluated.erase(earlier);
+            state.stopped = true;
+            throw nlopt::forced_stop();
+        }
+        row.objective = evaluation.objective;
+        row.a = evaluation.a;
+        row.b = evaluation.b;
+        // The first of equal objectives stays the best, so the result follows
+        // the path alone.
+        if (!state.haveBest || evaluation.objective < state.result.bestEvaluation.objective) {
+            state.haveBest = true;
+            state.result.best = values;
+            state.result.bestEvaluation = std::move(evaluation);
+        }
     }
     state.result.trace.push_back(row);
     if (*state.observer)
@@ -145,10 +172,20 @@ std::string FitMethodName(const FitMethod& method) {
 
 FitResult RunFit(const FitSettings& settings, const EvaluationObserver& observer,
                  const FitKeepGoing& keepGoing) {
+    return RunSearch(
+        settings,
+        [&](std::span<const double> values) {
+            return EvaluateFit(settings.problem, values, keepGoing);
+        },
+        observer);
+}
+
+FitResult RunSearch(const FitSettings& settings, const CandidateObjective& objective,
+                    const EvaluationObserver& observer) {
     SearchState state;
     state.settings = &settings;
+    state.objective = &objective;
     state.observer = &observer;
-    state.keepGoing = &keepGoing;
     std::vector<double> start;
     for (const FreeParameter& parameter : settings.problem.free)
         start.push_back(parameter.startValue());

@@ -6,6 +6,7 @@
 // ends at the same bits.
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,9 @@ struct TraceRow {
     double objective = 0.0;
     double a = 1.0;
     double b = 0.0;
+    // The earlier evaluation of the same values, whose numbers this one
+    // repeats without running a network; 0 where the values were run.
+    int repeatOf = 0;
 };
 
 struct FitResult {
@@ -59,5 +63,20 @@ using EvaluationObserver = std::function<void(const TraceRow&, double bestObject
 // returns false the fit ends by throwing FitStopped.
 FitResult RunFit(const FitSettings& settings, const EvaluationObserver& observer = {},
                  const FitKeepGoing& keepGoing = {});
+
+// The objective a search minimises: one candidate's values (clamped into the
+// box) to its evaluation. RunFit's runs the problem's networks (EvaluateFit).
+using CandidateObjective = std::function<FitEvaluation(std::span<const double> values)>;
+
+// The search of RunFit with any objective, which it calls once for each
+// distinct point: the optimisers ask for some points again (CRS2 pins its
+// trials to the faces of the box; Subplex starts at the global stage's best
+// point and, in one dimension, shrinks after a failed contraction onto the
+// point it has just tried), and, since the objective is a function of the
+// values alone, the earlier evaluation answers them. Such a row keeps its
+// place in the trace, as the optimisers count it in their budget, and names
+// the evaluation it repeats.
+FitResult RunSearch(const FitSettings& settings, const CandidateObjective& objective,
+                    const EvaluationObserver& observer = {});
 
 }  // namespace kelvane

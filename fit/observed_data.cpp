@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "experiment/experiment_error.h"
@@ -15,6 +16,7 @@
 #include "results/csv.h"
 #include "results/pattern_names.h"
 #include "results/sha256.h"
+#include "results/summary_file_format.h"
 
 namespace kelvane {
 
@@ -53,11 +55,46 @@ struct Columns {
     std::optional<std::size_t> pattern;
     // (column, key) of each condition column.
     std::vector<std::pair<std::size_t, std::string>> conditions;
+    // Whether the file is a summary of kelvane-batch.
+    bool summary = false;
 };
+
+// The columns a summary holds besides those observed values are read from
+// (block, pattern, mean, sem): the runs, the spread and the interval, and
+// whether the block showed the pattern.
+bool SummaryOnlyColumn(std::string_view name) {
+    if (name == "block" || name == "pattern" || name == "mean" || name == "sem")
+        return false;
+    for (const bool several : {false, true}) {
+        for (const SummaryFileColumn& column : SummaryFileColumns(several)) {
+            if (column.name == name)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Whether `header` is a summary's, as kelvane-batch --summary writes it: a
+// sweep's keys (if any), then the columns of a summary of one pattern or of
+// several, in the writer's order.
+bool IsSummaryHeader(const std::vector<std::string>& header) {
+    for (const bool several : {false, true}) {
+        const std::span<const SummaryFileColumn> columns = SummaryFileColumns(several);
+        if (header.size() >= columns.size() &&
+            std::equal(columns.begin(), columns.end(),
+                       header.end() - static_cast<long>(columns.size()),
+                       [](const SummaryFileColumn& column, const std::string& name) {
+                           return column.name == name;
+                       }))
+            return true;
+    }
+    return false;
+}
 
 Columns ReadHeader(const std::vector<std::string>& header, const std::string& where,
                    const std::vector<FreeParameter>& free) {
     Columns columns;
+    columns.summary = IsSummaryHeader(header);
     std::optional<std::size_t> block;
     std::optional<std::size_t> mean;
     // The two columns every file needs are asked for first: a file without
@@ -81,6 +118,24 @@ Columns ReadHeader(const std::vector<std::string>& header, const std::string& wh
             columns.sem = i;
         } else if (name == "pattern") {
             columns.pattern = i;
+        } else if (SummaryOnlyColumn(name)) {
+            // A summary is fitted as it is: its mean and sem are the observed
+            // values, the rest tells of them.
+            if (!columns.summary) {
+                std::string message = where;
+                message += ": the column ";
+                message += name;
+                message +=
+                    " is a column of kelvane-batch's summary, which is read as data only "
+                    "with the summary's whole header (";
+                message += SummaryFileColumnList(false);
+                message += ", or with several patterns ";
+                message += SummaryFileColumnList(true);
+                message +=
+                    "); other data have block, mean, optionally sem and pattern, and "
+                    "experiment keys";
+                throw FitInputError(message);
+            }
         } else if (FindParameter(name) == nullptr) {
             Refuse({where, ": the column ", name,
                     " is neither block, mean, sem nor pattern, and not an experiment key (",
@@ -159,6 +214,7 @@ ObservedData ParseObservedData(const std::string& text, const std::string& name,
     for (const auto& [column, key] : columns.conditions)
         data.conditionKeys.push_back(key);
 
+    std::size_t passedOver = 0;
     for (std::size_t l = 1; l < lines.size(); ++l) {
         if (lines[l].empty())
             continue;
@@ -169,6 +225,14 @@ ObservedData ParseObservedData(const std::string& text, const std::string& name,
         if (fields->size() != header->size())
             throw FitInputError(where + ": " + std::to_string(fields->size()) +
                                 " fields; the header has " + std::to_string(header->size()));
+        // A summary leaves the mean empty where no run reached the block, and
+        // the sem where one did: such a row has no value, or none whose
+        // precision is known, to fit.
+        if (columns.summary &&
+            ((*fields)[columns.mean].empty() || (*fields)[*columns.sem].empty())) {
+            ++passedOver;
+            continue;
+        }
         std::vector<std::string> values;
         for (const auto& [column, key] : columns.conditions)
             values.push_back((*fields)[column]);
@@ -222,6 +286,10 @@ ObservedData ParseObservedData(const std::string& text, const std::string& name,
         }
         condition->points.push_back(point);
     }
+    if (data.conditions.empty() && passedOver > 0)
+        throw FitInputError(name +
+                            ": no row of the summary has a mean and a sem (blocks that "
+                            "fewer than two runs reached have none); nothing to fit");
     if (data.conditions.empty())
         throw FitInputError(name + ": no observed values below the header");
     return data;

@@ -6,6 +6,11 @@
 // them ("schedule.target_blocks"). Each distinct combination of those columns'
 // values is one condition, run with those keys set.
 //
+// A summary written by kelvane-batch --summary (of a sweep too) is data as it
+// stands: its mean and sem are the observed values, its other columns (target
+// or shown, n, sd, the interval) are passed over, and so are the rows of
+// blocks that left it without a mean or a sem (fewer than two runs).
+//
 // An experiment of several patterns needs the pattern column: a mean score
 // without its pattern could belong to any of them, and guessing the first
 // would fit the wrong curve without a word.

@@ -5,6 +5,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include "fit/fit_bootstrap.h"
 #include "fit/fit_engine.h"
 #include "fit/fit_input_error.h"
 #include "fit/fit_outputs.h"
@@ -19,7 +20,7 @@ namespace {
 py::tuple Fit(const std::string& csv, const std::string& name,
               const std::vector<std::string>& freeTexts, const Experiment& experiment,
               std::uint64_t runs, std::uint32_t seed, unsigned threads, const std::string& link,
-              const std::string& method, int maxEvaluations) {
+              const std::string& method, int maxEvaluations, int bootstrap) {
     FitSettings settings;
     for (const std::string& text : freeTexts)
         settings.problem.free.push_back(ParseFreeParameter(text, experiment));
@@ -31,15 +32,20 @@ py::tuple Fit(const std::string& csv, const std::string& name,
     settings.method = ParseFitMethod(method);
     settings.maxEvaluations = maxEvaluations;
     FitResult result;
+    BootstrapResult refits;
     bool interrupted = false;
     {
         py::gil_scoped_release release;
+        const FitKeepGoing keepGoing = [&] {
+            py::gil_scoped_acquire acquire;
+            interrupted = PyErr_CheckSignals() != 0;
+            return !interrupted;
+        };
         try {
-            result = RunFit(settings, {}, [&] {
-                py::gil_scoped_acquire acquire;
-                interrupted = PyErr_CheckSignals() != 0;
-                return !interrupted;
-            });
+            result = RunFit(settings, {}, keepGoing);
+            // The tool's bootstrap, with the same settings: the same refits.
+            if (bootstrap > 0)
+                refits = BootstrapFit(settings, result, bootstrap, keepGoing);
         } catch (const FitStopped&) {
             interrupted = true;
         }
@@ -53,6 +59,7 @@ py::tuple Fit(const std::string& csv, const std::string& name,
     py::array_t<double> objective(rows);
     py::array_t<double> a(rows);
     py::array_t<double> b(rows);
+    py::array_t<std::int64_t> repeatOf(rows);
     py::list stage;
     for (py::ssize_t r = 0; r < rows; ++r) {
         const TraceRow& row = result.trace[static_cast<std::size_t>(r)];
@@ -62,11 +69,26 @@ py::tuple Fit(const std::string& csv, const std::string& name,
         objective.mutable_at(r) = row.objective;
         a.mutable_at(r) = row.a;
         b.mutable_at(r) = row.b;
+        repeatOf.mutable_at(r) = row.repeatOf;
         stage.append(std::string(row.stage));
+    }
+    // replicates x free keys, and free keys x (low, high).
+    const auto replicates = static_cast<py::ssize_t>(refits.replicates.size());
+    py::array_t<double> refitValues({replicates, columns});
+    for (py::ssize_t k = 0; k < replicates; ++k)
+        for (py::ssize_t c = 0; c < columns; ++c)
+            refitValues.mutable_at(k, c) =
+                refits.replicates[static_cast<std::size_t>(k)][static_cast<std::size_t>(c)];
+    const auto intervalRows = static_cast<py::ssize_t>(refits.intervals.size());
+    py::array_t<double> intervals({intervalRows, py::ssize_t{2}});
+    for (py::ssize_t c = 0; c < intervalRows; ++c) {
+        intervals.mutable_at(c, 0) = refits.intervals[static_cast<std::size_t>(c)].low;
+        intervals.mutable_at(c, 1) = refits.intervals[static_cast<std::size_t>(c)].high;
     }
     const FitEvaluation& best = result.bestEvaluation;
     return py::make_tuple(FittedExperiment(experiment, settings.problem, result), best.objective,
-                          best.a, best.b, evaluation, stage, values, objective, a, b);
+                          best.a, best.b, evaluation, stage, values, objective, a, b, repeatOf,
+                          refitValues, intervals);
 }
 
 }  // namespace
@@ -84,7 +106,7 @@ void BindFit(py::module_& m) {
     });
     m.def("_fit", &Fit, py::arg("csv"), py::arg("name"), py::arg("free"), py::arg("experiment"),
           py::arg("runs"), py::arg("seed"), py::arg("threads"), py::arg("link"), py::arg("method"),
-          py::arg("max_evaluations"));
+          py::arg("max_evaluations"), py::arg("bootstrap"));
 }
 
 }  // namespace kelvane::python

@@ -2,6 +2,8 @@
 
 import csv
 import io
+import math
+import numbers
 import os
 from typing import Dict, List, Mapping, NamedTuple, Optional, Sequence, Tuple, Union
 
@@ -22,6 +24,9 @@ class FitTrace(NamedTuple):
     a: np.ndarray  # the linear link's coefficients at each evaluation (1 and 0 without)
     b: np.ndarray
     keys: Tuple[str, ...]
+    # int64: the earlier evaluation of the same values, whose numbers a row
+    # repeats without running a network; 0 where the values were run.
+    repeat_of: Optional[np.ndarray] = None
 
     def frame(self):
         """The trace as a pandas DataFrame, with a column per free key."""
@@ -31,6 +36,8 @@ class FitTrace(NamedTuple):
         for i, key in enumerate(self.keys):
             columns[key] = self.values[:, i]
         columns.update(objective=self.objective, a=self.a, b=self.b)
+        if self.repeat_of is not None:
+            columns["repeat_of"] = self.repeat_of
         return pandas.DataFrame(columns)
 
 
@@ -42,6 +49,11 @@ class FitResult(NamedTuple):
     a: float  # observed = a * score + b with link="linear"; 1 and 0 otherwise
     b: float
     trace: FitTrace
+    # With bootstrap=B: each value's 95% interval, (low, high), the 2.5th and
+    # 97.5th percentiles of its B refits; None without.
+    intervals: Optional[Dict[str, Tuple[float, float]]] = None
+    # With bootstrap=B: each refit's values, B x free keys in the order of keys.
+    replicates: Optional[np.ndarray] = None
 
 
 DataLike = Union[str, "os.PathLike[str]", Mapping[str, Sequence[object]]]
@@ -59,14 +71,44 @@ def _data_text(data: DataLike) -> Tuple[str, str]:
     writer = csv.writer(out, lineterminator="\n")
     writer.writerow(columns)
     for row in rows:
-        writer.writerow([repr(float(v)) if isinstance(v, (float, np.floating)) else v for v in row])
+        writer.writerow([_field(v) for v in row])
     return out.getvalue(), "data"
 
 
-def _free_text(key: str, bounds: Sequence[float]) -> str:
-    if len(bounds) not in (2, 3):
-        raise ValueError(f"free[{key!r}] must be (low, high) or (low, high, start)")
-    return key + "=" + ":".join(repr(float(v)) for v in bounds)
+def _field(value: object) -> object:
+    """A column's value as the data file holds it: reals exactly, NaN (pandas'
+    and kelvane.batch's summary's missing value) as the empty field a summary
+    file leaves."""
+    if isinstance(value, (float, np.floating)):
+        return "" if math.isnan(value) else repr(float(value))
+    return value
+
+
+_FREE_FORM = "(low, high) or (low, high, start)"
+
+
+def _free_text(key: object, bounds: object) -> str:
+    """KEY=LOW:HIGH[:START] of one free key, or a TypeError or ValueError that
+    says what a free key's value must be."""
+    if not isinstance(key, str):
+        raise TypeError(f"free: each key is an experiment key as text, such as 'learning.rate'; found {key!r}")
+    if isinstance(bounds, (str, bytes)) or not hasattr(bounds, "__len__"):
+        hint = ""
+        if isinstance(bounds, numbers.Real) and not isinstance(bounds, bool):
+            hint = (
+                f"; a fit searches a range, and to hold {key} at {bounds!r} instead, set it in "
+                f"the experiment: kelvane.Experiment({key.replace('.', '_')}={bounds!r})"
+            )
+        raise TypeError(
+            f"free[{key!r}] must be the range the fit searches, {_FREE_FORM}; found {bounds!r}{hint}"
+        )
+    values = list(bounds)
+    if len(values) not in (2, 3):
+        raise ValueError(f"free[{key!r}] must be {_FREE_FORM}; found {len(values)} values")
+    for value in values:
+        if not isinstance(value, numbers.Real) or isinstance(value, bool):
+            raise TypeError(f"free[{key!r}] must be {_FREE_FORM} of numbers; found {value!r}")
+    return key + "=" + ":".join(repr(float(v)) for v in values)
 
 
 def fit(
@@ -79,14 +121,21 @@ def fit(
     method: str = "crs2+bobyqa",
     max_evaluations: int = 200,
     threads: Optional[int] = None,
+    bootstrap: int = 0,
 ) -> FitResult:
     """Fits the free keys of `experiment` to the observed values in `data`.
 
-    data is a CSV file (block, mean, optionally sem and condition columns
-    named by experiment keys) or a mapping of such columns (a DataFrame).
-    free maps each key to (low, high) or (low, high, start). Every candidate
-    runs the same `runs` networks from `seed`, so the result equals that of
-    `kelvane-batch fit` with the same options, bit for bit, for any threads.
+    data is a CSV file (block, mean, optionally sem, pattern and condition
+    columns named by experiment keys, or a summary written by kelvane-batch
+    --summary as it stands) or a mapping of such columns (a DataFrame, or a
+    kelvane.batch result's summary). free maps each key to the range the fit
+    searches: (low, high) or (low, high, start), such as
+    {"learning.rate": (0.01, 0.2)}. Every candidate runs the same `runs`
+    networks from `seed`, so the result equals that of `kelvane-batch fit`
+    with the same options, bit for bit, for any threads.
+
+    bootstrap=B adds each value's 95% interval from B residual-bootstrap
+    refits, as `kelvane-batch fit --bootstrap B` does, with the same numbers.
     """
     if not hasattr(_kelvane, "_fit"):
         raise RuntimeError("this kelvane was built without fitting (NLopt); build with -DKELVANE_FIT=ON")
@@ -95,18 +144,26 @@ def fit(
     runs = _whole_number("runs", runs, 1, _MAX_RUNS)
     seed = _whole_number("seed", seed, 0, _MAX_SEED)
     max_evaluations = _whole_number("max_evaluations", max_evaluations, 1, 1_000_000)
+    bootstrap = _whole_number("bootstrap", bootstrap, 0, 100_000)
     threads = (
         _kelvane.default_threads()
         if threads is None
         else _whole_number("threads", threads, 1, _MAX_THREADS)
     )
     experiment = _experiment(experiment)
-    text, name = _data_text(data)
+    if not isinstance(free, Mapping):
+        raise TypeError(
+            f"free must map each key to {_FREE_FORM}, such as {{'learning.rate': (0.01, 0.2)}}; "
+            f"found {free!r}"
+        )
     keys = tuple(free.keys())
     texts = [_free_text(key, free[key]) for key in keys]
-    fitted, objective, a, b, evaluation, stage, values, objectives, aa, bb = _kelvane._fit(
-        text, name, texts, experiment, runs, seed, threads, link, method, max_evaluations
+    text, name = _data_text(data)
+    outcome = _kelvane._fit(
+        text, name, texts, experiment, runs, seed, threads, link, method, max_evaluations, bootstrap
     )
+    fitted, objective, a, b, evaluation, stage, values, objectives, aa, bb = outcome[:10]
+    repeat_of, replicates, intervals = outcome[10:]
     best = {key: fitted[key] for key in keys}
     return FitResult(
         experiment=fitted,
@@ -115,5 +172,11 @@ def fit(
         link=link,
         a=a,
         b=b,
-        trace=FitTrace(evaluation, list(stage), values, objectives, aa, bb, keys),
+        trace=FitTrace(evaluation, list(stage), values, objectives, aa, bb, keys, repeat_of),
+        intervals=(
+            {key: (float(low), float(high)) for key, (low, high) in zip(keys, intervals)}
+            if bootstrap > 0
+            else None
+        ),
+        replicates=replicates if bootstrap > 0 else None,
     )

@@ -103,8 +103,21 @@ def _fit(
     link: str,
     method: str,
     max_evaluations: int,
+    bootstrap: int,
 ) -> Tuple[
-    Experiment, float, float, float, np.ndarray, List[str], np.ndarray, np.ndarray, np.ndarray, np.ndarray
+    Experiment,
+    float,
+    float,
+    float,
+    np.ndarray,
+    List[str],
+    np.ndarray,
+    np.ndarray,
+    np.ndarray,
+    np.ndarray,
+    np.ndarray,
+    np.ndarray,
+    np.ndarray,
 ]: ...
 
 class Network:

@@ -5,7 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QImage>
@@ -43,6 +46,18 @@ const std::string kData =
 // Two patterns drawn at random; the small schedule's target blocks show A.
 const std::string kTwoPatterns =
     "name = \"two patterns\"\n[[pattern]]\nname = \"A\"\n[[pattern]]\nname = \"B\"\n";
+
+// The fields of a CSV line that quotes none.
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields(1);
+    for (const char c : line) {
+        if (c == ',')
+            fields.emplace_back();
+        else
+            fields.back() += c;
+    }
+    return fields;
+}
 
 class FitCli : public ::testing::Test {
 protected:
@@ -232,6 +247,131 @@ TEST_F(FitCli, APatternColumnMatchesEachRowToItsPattern) {
     EXPECT_NE(summary[1].substr(6), summary[2].substr(6));
 }
 
+// A summary written by kelvane-batch --summary is data as it stands: of one
+// pattern, of several (with its pattern column), and with rows of blocks no
+// run reached, which are left out. Each row of the fit's summary is a row of
+// the data with its mean and sem.
+TEST_F(FitCli, TheBatchToolsOwnSummaryIsFittedAsItIs) {
+    WriteFile(path("two.toml"), kTwoPatterns);
+    const QStringList two{"--experiment", "two.toml"};
+    for (const auto& [name, experiment] :
+         {std::pair{"one.csv", QStringList{}}, std::pair{"two.csv", two}}) {
+        const BatchResult made =
+            RunBatch(QStringList{"--quiet", "--summary", name, "--runs", "6", "--seed", "40"} +
+                         kSmall + experiment,
+                     dir.path());
+        ASSERT_TRUE(made.endedNormallyWith(0)) << made.err;
+    }
+    // Blocks 10-12 as the tool writes a block no run reached.
+    std::string gaps;
+    for (const std::string& line : Lines(ReadFile(path("one.csv")))) {
+        const bool late =
+            line.starts_with("10,") || line.starts_with("11,") || line.starts_with("12,");
+        gaps += late ? line.substr(0, line.find(',')) + ",0,0,,,,,\n" : line + '\n';
+    }
+    struct Case {
+        const char* what;
+        std::string data;
+        QStringList experiment;
+        const char* header;
+        std::size_t rows;
+    };
+    const std::vector<Case> cases = {
+        {"one pattern",
+         ReadFile(path("one.csv")),
+         {},
+         "block,n,model_mean,model_sem,fitted,observed,observed_sem",
+         13},
+        {"two patterns", ReadFile(path("two.csv")), two,
+         "block,pattern,n,model_mean,model_sem,fitted,observed,observed_sem", 26},
+        {"blocks no run reached",
+         gaps,
+         {},
+         "block,n,model_mean,model_sem,fitted,observed,observed_sem",
+         10},
+    };
+    for (const Case& c : cases) {
+        const BatchResult result =
+            fit(QStringList{"--free", "learning.rate=0.01:0.2", "--summary", "fitted.csv"} +
+                    c.experiment,
+                c.data);
+        ASSERT_TRUE(result.endedNormallyWith(0)) << c.what << ": " << result.err;
+        const std::vector<std::string> fitted = Lines(ReadFile(path("fitted.csv")));
+        ASSERT_EQ(fitted.size(), c.rows + 1) << c.what;
+        EXPECT_EQ(fitted[0], c.header) << c.what;
+        // In the data's order, each row the summary has a mean and sem for:
+        // its block, and its mean and sem as observed and observed_sem.
+        const std::vector<std::string> data = Lines(c.data);
+        const std::vector<std::string> header = Fields(data[0]);
+        const auto column = [&](const char* name) {
+            return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) -
+                                            header.begin());
+        };
+        std::size_t row = 1;
+        for (std::size_t line = 1; line < data.size(); ++line) {
+            const std::vector<std::string> observed = Fields(data[line]);
+            if (observed[column("mean")].empty())
+                continue;
+            ASSERT_LT(row, fitted.size()) << c.what;
+            const std::vector<std::string> fields = Fields(fitted[row++]);
+            EXPECT_EQ(fields.front(), observed[0]) << c.what << ": " << data[line];
+            EXPECT_EQ(fields[fields.size() - 2], observed[column("mean")]) << c.what;
+            EXPECT_EQ(fields.back(), observed[column("sem")]) << c.what;
+        }
+        EXPECT_EQ(row, fitted.size()) << c.what;
+    }
+}
+
+// Data the tool made itself, from learning.rate 0.06 over 400 networks, give
+// the rate back when fitted on 100 others: the tolerance of the engine's own
+// recovery test (docs/fitting.md).
+TEST_F(FitCli, AFitOfTheToolsSummaryRecoversTheRateItWasMadeWith) {
+    const BatchResult made =
+        RunBatch(QStringList{"--quiet", "--summary", "truth.csv", "--runs", "400", "--seed",
+                             "10000", "--set", "learning.rate=0.06"} +
+                     kSmall,
+                 dir.path());
+    ASSERT_TRUE(made.endedNormallyWith(0)) << made.err;
+    const BatchResult result =
+        RunBatch(QStringList{"fit", "--quiet", "--data", "truth.csv", "--seed", "1", "--runs",
+                             "100", "--max-evaluations", "30", "--free", "learning.rate=0.01:0.2",
+                             "--out", "fit.toml"} +
+                     kSmall,
+                 dir.path());
+    ASSERT_TRUE(result.endedNormallyWith(0)) << result.err;
+    const Experiment fitted = LoadExperiment(path("fit.toml").toStdString());
+    EXPECT_NEAR(fitted.parameters.model.learningRate, 0.06, 0.015);
+}
+
+// The trace names each evaluation of values asked for before (the local
+// stage starts at the global stage's best point), which ran no network and
+// repeats the earlier evaluation's numbers.
+TEST_F(FitCli, TheTraceNamesTheEvaluationsThatRepeatAnEarlierOne) {
+    const BatchResult result = fit({"--free", "learning.rate=0.01:0.2", "--trace", "trace.csv"});
+    ASSERT_TRUE(result.endedNormallyWith(0)) << result.err;
+    const std::vector<std::string> trace = Lines(ReadFile(path("trace.csv")));
+    ASSERT_EQ(trace.size(), 13U);
+    EXPECT_EQ(trace[0], "evaluation,stage,learning.rate,objective,a,b,repeat_of");
+    std::map<std::string, std::string> first;
+    int repeats = 0;
+    for (std::size_t i = 1; i < trace.size(); ++i) {
+        const std::string& row = trace[i];
+        const std::string evaluation = row.substr(0, row.find(','));
+        const std::size_t valuesFrom = row.find(',', evaluation.size() + 1) + 1;
+        const std::string numbers = row.substr(valuesFrom, row.rfind(',') - valuesFrom);
+        const std::string repeatOf = row.substr(row.rfind(',') + 1);
+        const auto earlier = first.find(numbers);
+        if (earlier == first.end()) {
+            EXPECT_EQ(repeatOf, "") << row;
+            first.emplace(numbers, evaluation);
+        } else {
+            EXPECT_EQ(repeatOf, earlier->second) << row;
+            ++repeats;
+        }
+    }
+    EXPECT_GT(repeats, 0);
+}
+
 // The chart a person sees: the observed points in navy over the model's red
 // curve, on a picture of the batch chart's size; --repeat redraws the same bytes.
 TEST_F(FitCli, TheChartShowsTheObservedPointsOverTheCurve) {
@@ -255,6 +395,30 @@ TEST_F(FitCli, TheChartShowsTheObservedPointsOverTheCurve) {
     const BatchResult repeated = repeat("chart.manifest.toml");
     EXPECT_TRUE(repeated.endedNormallyWith(0)) << repeated.err;
     EXPECT_THAT(repeated.err, HasSubstr("chart.png"));
+}
+
+// With several patterns each curve is drawn in its pattern's colour, the
+// batch chart's, with a legend beside the plot: a picture a legend wider.
+TEST_F(FitCli, TheChartOfTwoPatternsDrawsEachInItsColour) {
+    WriteFile(path("two.toml"), kTwoPatterns);
+    const std::string data = "block,pattern,mean\n1,A,0.5\n1,B,0.1\n5,A,1.0\n8,B,0.3\n";
+    const BatchResult result = fit(
+        {"--free", "learning.rate=0.01:0.2", "--experiment", "two.toml", "--chart", "chart.png"},
+        data);
+    ASSERT_TRUE(result.endedNormallyWith(0)) << result.err;
+    const QImage chart(path("chart.png"));
+    ASSERT_EQ(chart.size(), QSize(1680, 768));
+    int red = 0;
+    int blue = 0;
+    for (int y = 120; y < chart.height() - 120; ++y) {
+        for (int x = 130; x < 1250; ++x) {
+            const QColor colour = chart.pixelColor(x, y);
+            red += colour == QColor(255, 0, 0) ? 1 : 0;
+            blue += colour == QColor(0, 114, 178) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(red, 1000);
+    EXPECT_GT(blue, 1000);
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <span>
+#include <vector>
 
 #include "fit/fit_engine.h"
 #include "fit/fit_input_error.h"
@@ -109,6 +113,67 @@ TEST(RunFit, TheStagesShareTheBudget) {
     for (const TraceRow& row : result.trace) {
         EXPECT_GE(row.values[0], 0.01);
         EXPECT_LE(row.values[0], 0.2);
+    }
+}
+
+// The optimisers ask for some points again: CRS2 pins its trials to the box's
+// faces, Subplex starts at the global stage's best point and, in one
+// dimension, shrinks onto the point of its failed contraction. Each point is
+// run once; a repeat keeps its row, with the numbers of the evaluation it
+// names. A stand-in for the objective makes the path quick and its calls
+// countable.
+TEST(RunSearch, RunsEachPointOnceAndTheTraceNamesTheRepeats) {
+    struct Case {
+        const char* method;
+        std::size_t free;
+    };
+    for (const Case& c :
+         {Case{"crs2+subplex", 1}, Case{"crs2+bobyqa", 2}, Case{"direct-l+subplex", 1}}) {
+        FitSettings settings;
+        settings.problem.free.push_back({"learning.rate", 0.01, 0.2, std::nullopt});
+        if (c.free == 2)
+            settings.problem.free.push_back({"settling.rate", 0.05, 0.6, std::nullopt});
+        settings.problem.seed = 5;
+        settings.method = ParseFitMethod(c.method);
+        settings.maxEvaluations = 80;
+        std::map<std::vector<double>, int> calls;
+        const FitResult result = RunSearch(settings, [&](std::span<const double> values) {
+            ++calls[std::vector<double>(values.begin(), values.end())];
+            // A bowl with ripples, as the scores of finitely many networks make it.
+            FitEvaluation evaluation;
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                const double off = values[i] - 0.07 * (1.0 + static_cast<double>(i));
+                evaluation.objective += off * off + 1e-4 * std::sin(values[i] * 2e3);
+            }
+            evaluation.a = 2.0 + evaluation.objective;
+            return evaluation;
+        });
+        std::size_t repeats = 0;
+        for (const TraceRow& row : result.trace) {
+            EXPECT_EQ(calls.at(row.values), 1) << c.method << ": evaluation " << row.evaluation;
+            if (row.repeatOf == 0)
+                continue;
+            ++repeats;
+            ASSERT_LT(row.repeatOf, row.evaluation) << c.method;
+            const TraceRow& first = result.trace[static_cast<std::size_t>(row.repeatOf - 1)];
+            EXPECT_EQ(first.repeatOf, 0) << c.method;
+            EXPECT_EQ(first.values, row.values) << c.method;
+            EXPECT_EQ(first.objective, row.objective) << c.method;
+            EXPECT_EQ(first.a, row.a) << c.method;
+        }
+        EXPECT_GT(repeats, 0U) << c.method;
+        EXPECT_EQ(calls.size() + repeats, result.trace.size()) << c.method;
+        if (c.free > 1)
+            continue;
+        // Subplex's first point is the global stage's best; its simplex of two
+        // points asks for the same midpoint twice in a row.
+        const auto local = std::find_if(result.trace.begin(), result.trace.end(),
+                                        [](const TraceRow& row) { return row.stage == "local"; });
+        ASSERT_NE(local, result.trace.end()) << c.method;
+        EXPECT_GT(local->repeatOf, 0) << c.method;
+        EXPECT_TRUE(std::any_of(local + 1, result.trace.end(), [](const TraceRow& row) {
+            return row.repeatOf == row.evaluation - 1;
+        })) << c.method;
     }
 }
 
