@@ -100,17 +100,14 @@ std::string FitTraceText(const FitProblem& problem, const FitResult& result) {
         text += ',';
         AppendCsvField(text, free.key);
     }
-    text += ",objective,a,b,repeat_of\n";
+    text += ",objective,a,b\n";
     for (const TraceRow& row : result.trace) {
         AppendInteger(text, static_cast<std::uint64_t>(row.evaluation));
         text += ',';
         text += row.stage;
         for (double value : row.values)
             text += ',' + Real(value);
-        text += ',' + Real(row.objective) + ',' + Real(row.a) + ',' + Real(row.b) + ',';
-        if (row.repeatOf > 0)
-            AppendInteger(text, static_cast<std::uint64_t>(row.repeatOf));
-        text += '\n';
+        text += ',' + Real(row.objective) + ',' + Real(row.a) + ',' + Real(row.b) + '\n';
     }
     return text;
 }

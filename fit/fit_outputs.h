@@ -23,9 +23,9 @@ std::string FitTomlText(const Experiment& fitted, const FitRequest& request,
                         const FitProblem& problem, const FitResult& result,
                         const BootstrapResult* bootstrap = nullptr);
 
-// One row per evaluation: evaluation, stage, each free key, objective, a, b,
-// and repeat_of: the earlier evaluation of the same values, which this row
-// repeats without a run (empty where the values were run).
+// One row per evaluation: evaluation, stage, each free key, objective, a, b. A
+// row of values evaluated before repeats that evaluation's numbers, taken
+// without a run; the trace keeps it, as the search counts it.
 std::string FitTraceText(const FitProblem& problem, const FitResult& result);
 
 // One row per observed point of the best fit: the condition keys, block, the

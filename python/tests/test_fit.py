@@ -1,7 +1,6 @@
 """kelvane.fit: the same fit as kelvane-batch fit, bit for bit, for any thread
 count; data from a file or from columns; bad input a ValueError."""
 
-import csv
 import subprocess
 
 import numpy as np
@@ -82,8 +81,13 @@ def test_the_same_fit_as_the_batch_tool_for_every_thread_count(data_file, tmp_pa
     assert np.array_equal(trace["objective"], one.trace.objective)
     assert np.array_equal(trace["learningrate"], one.trace.values[:, 0])
     assert list(trace["stage"]) == one.trace.stage
-    with open(tmp_path / "trace.csv", newline="") as file:
-        repeats = [int(row["repeat_of"] or 0) for row in csv.DictReader(file)]
+    # repeat_of names the first evaluation of the same values, which the
+    # trace file's rows show as the same numbers.
+    first = {}
+    repeats = []
+    for evaluation, value in zip(trace["evaluation"], trace["learningrate"]):
+        repeats.append(first.get(value, 0))
+        first.setdefault(value, int(evaluation))
     assert list(one.trace.repeat_of) == repeats
     assert any(repeats)
 

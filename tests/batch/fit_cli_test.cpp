@@ -343,29 +343,29 @@ TEST_F(FitCli, AFitOfTheToolsSummaryRecoversTheRateItWasMadeWith) {
     EXPECT_NEAR(fitted.parameters.model.learningRate, 0.06, 0.015);
 }
 
-// The trace names each evaluation of values asked for before (the local
-// stage starts at the global stage's best point), which ran no network and
-// repeats the earlier evaluation's numbers.
-TEST_F(FitCli, TheTraceNamesTheEvaluationsThatRepeatAnEarlierOne) {
+// The trace keeps each evaluation of values asked for before (the local stage
+// starts at the global stage's best point), with the earlier evaluation's
+// numbers, in the trace's columns of old.
+TEST_F(FitCli, TheTraceKeepsTheEvaluationsThatRepeatAnEarlierOne) {
     const BatchResult result = fit({"--free", "learning.rate=0.01:0.2", "--trace", "trace.csv"});
     ASSERT_TRUE(result.endedNormallyWith(0)) << result.err;
     const std::vector<std::string> trace = Lines(ReadFile(path("trace.csv")));
     ASSERT_EQ(trace.size(), 13U);
-    EXPECT_EQ(trace[0], "evaluation,stage,learning.rate,objective,a,b,repeat_of");
+    EXPECT_EQ(trace[0], "evaluation,stage,learning.rate,objective,a,b");
+    // The value of the free key, and the numbers it gave.
     std::map<std::string, std::string> first;
     int repeats = 0;
     for (std::size_t i = 1; i < trace.size(); ++i) {
         const std::string& row = trace[i];
-        const std::string evaluation = row.substr(0, row.find(','));
-        const std::size_t valuesFrom = row.find(',', evaluation.size() + 1) + 1;
-        const std::string numbers = row.substr(valuesFrom, row.rfind(',') - valuesFrom);
-        const std::string repeatOf = row.substr(row.rfind(',') + 1);
-        const auto earlier = first.find(numbers);
+        const std::size_t valueFrom = row.find(',', row.find(',') + 1) + 1;
+        const std::size_t valueTo = row.find(',', valueFrom);
+        const std::string value = row.substr(valueFrom, valueTo - valueFrom);
+        const std::string numbers = row.substr(valueTo);
+        const auto earlier = first.find(value);
         if (earlier == first.end()) {
-            EXPECT_EQ(repeatOf, "") << row;
-            first.emplace(numbers, evaluation);
+            first.emplace(value, numbers);
         } else {
-            EXPECT_EQ(repeatOf, earlier->second) << row;
+            EXPECT_EQ(numbers, earlier->second) << row;
             ++repeats;
         }
     }
