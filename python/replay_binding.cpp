@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include <pybind11/numpy.h>
+#include <pybind11/stl.h>
 
 #include "experiment/experiment.h"
 #include "network_file/saved_network.h"

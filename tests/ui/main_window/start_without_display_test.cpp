@@ -82,7 +82,7 @@ TEST(CommandLine, SetTakesTheBatchToolsKeysAndMessages) {
          "kelvane: --set: phase.2.blocks: the experiment has 0 phases; positions count from "
          "1\n"},
         {{"--set", "learning.rate=-1"}, 2,
-         "kelvane: --set: learning.rate must be a finite number >= 0; found -1\n"},
+         "kelvane: --set: learning.rate must be a finite number >= 0; found -1.0\n"},
         {{"--set", "learning.rate"}, 2,
          "kelvane: --set: 'learning.rate' is not KEY=VALUE, as in --set learning.rate=0.03\n"},
         {{"--set", "display.chart_from=70"}, 2,
