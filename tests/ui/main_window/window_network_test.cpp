@@ -23,6 +23,8 @@
 #include "run/run_schedule.h"
 #include "tests/support/message_box_text.h"
 #include "tests/support/same_bits.h"
+#include "ui/inspector/accessibility_view.h"
+#include "ui/inspector/block_view.h"
 #include "ui/inspector/inspector_window.h"
 #include "ui/inspector/settling_view.h"
 #include "ui/main_window/main_window.h"
