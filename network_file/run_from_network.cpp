@@ -7,8 +7,8 @@
 namespace kelvane {
 
 RunEnding RunFromSavedNetwork(const SavedNetwork& from, FromNetwork how, RunState& state,
-                              const RunParameters& params, RandomSource& random,
-                              std::uint32_t seed, RunEvents& events, NetworkKeeper* keeper) {
+                              const RunParameters& params, RandomSource& random, std::uint32_t seed,
+                              RunEvents& events, NetworkKeeper* keeper) {
     LoadNetworkInto(from, state);
     if (how == FromNetwork::resume) {
         random.restore(from.randomStream);

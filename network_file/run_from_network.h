@@ -31,8 +31,7 @@ enum class FromNetwork {
 // the listeners is a NetworkKeeper, is given the chart the run begins with.
 // The experiment must fit the network (MismatchWith).
 RunEnding RunFromSavedNetwork(const SavedNetwork& from, FromNetwork how, RunState& state,
-                              const RunParameters& params, RandomSource& random,
-                              std::uint32_t seed, RunEvents& events,
-                              NetworkKeeper* keeper = nullptr);
+                              const RunParameters& params, RandomSource& random, std::uint32_t seed,
+                              RunEvents& events, NetworkKeeper* keeper = nullptr);
 
 }  // namespace kelvane

@@ -5,8 +5,8 @@
 
 #include "experiment/experiment_file.h"
 #include "network_file/run_from_network.h"
-#include "run/run_recorder.h"
 #include "run/run_ending.h"
+#include "run/run_recorder.h"
 #include "run/run_schedule.h"
 
 namespace kelvane {

@@ -95,6 +95,12 @@ void ShowDefaultButton(QPushButton& start, QPushButton& end, const QWidget* focu
     end.setDefault(!startFocused);
 }
 
+// What the window says of a run that a floating-point fault ended.
+FaultReport FaultOf(const RunReport& report) {
+    return DescribeFault(report.ending.fault, report.ending.block, report.seed,
+                         report.defaultExperiment);
+}
+
 }  // namespace
 
 TForm1::TForm1(AppState& app, QWidget* parent)
@@ -253,7 +259,8 @@ void TForm1::PaintB1() {
     const int units = app_.experiment.parameters.model.units;
     WeightBox->setToolTip(
         WeightCellsPerSide(units) < units
-            ? QStringLiteral("%1 units: each pixel shows the mean of the block of weights it covers")
+            ? QStringLiteral(
+                  "%1 units: each pixel shows the mean of the block of weights it covers")
                   .arg(units)
             : QString());
     view_->AccessibilityFrame();
@@ -274,8 +281,8 @@ void TForm1::RunBeginning(bool longRun, bool resuming) {
     // painting and End can stop it; a quick run holds the loop as it always did.
     std::function<void(int)> progress;
     if (longRun) {
-        progress = [this, caption = caption(),
-                    blocks = app_.experiment.parameters.schedule.blocks, resuming](int block) {
+        progress = [this, caption = caption(), blocks = app_.experiment.parameters.schedule.blocks,
+                    resuming](int block) {
             setWindowTitle((resuming ? QStringLiteral("%1 \u2014 resuming, block %2 of %3")
                                      : QStringLiteral("%1 \u2014 block %2 of %3"))
                                .arg(caption)
@@ -290,10 +297,7 @@ void TForm1::RunBeginning(bool longRun, bool resuming) {
 
 void TForm1::RunEnded(const RunReport& report) {
     if (report.ending.how == RunEnd::fault)
-        Memo1->appendPlainText(QString::fromStdString(
-            DescribeFault(report.ending.fault, report.ending.block, report.seed,
-                          report.defaultExperiment)
-                .line));
+        Memo1->appendPlainText(QString::fromStdString(FaultOf(report).line));
     TraceRunEnd(runStartedAt_);
     view_->BeginRun(false, {});
     if (report.longRun) {
@@ -314,18 +318,18 @@ void TForm1::RunEnded(const RunReport& report) {
 }
 
 void TForm1::reportRun(const RunReport& report) {
-    QString problem = QString::fromStdString(report.problem);
-    if (report.made && report.ending.how == RunEnd::fault)
-        problem = QString::fromStdString(DescribeFault(report.ending.fault, report.ending.block,
-                                                       report.seed, report.defaultExperiment)
-                                             .boxText());
-    if (!problem.isEmpty())
-        QMessageBox::critical(this, windowTitle(), problem);
-    if (closeAfterRun_)
+    const std::string problem = report.made && report.ending.how == RunEnd::fault
+                                    ? FaultOf(report).boxText()
+                                    : report.problem;
+    if (!problem.empty())
+        QMessageBox::critical(this, windowTitle(), QString::fromStdString(problem));
+    if (report.made && closeAfterRun_)
         close();
 }
 
-void TForm1::OpenExperiment(Experiment experiment) { session_.OpenExperiment(std::move(experiment)); }
+void TForm1::OpenExperiment(Experiment experiment) {
+    session_.OpenExperiment(std::move(experiment));
+}
 
 std::string TForm1::OpenNetwork(SavedNetwork network, const QString& fileName) {
     return session_.OpenNetwork(std::move(network), fileName.toStdString());

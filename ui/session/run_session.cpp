@@ -155,9 +155,9 @@ RunReport RunSession::makeRun(bool resume) {
             keep = stoppedNetwork != nullptr;
             break;
         case RunEnd::preparationFailed:
-            report.problem = PreparationFailed(params.schedule.preparationThreshold,
-                                               report.ending.attempts)
-                                 .what();
+            report.problem =
+                PreparationFailed(params.schedule.preparationThreshold, report.ending.attempts)
+                    .what();
             break;
         }
     } catch (const std::exception& error) {
@@ -225,17 +225,17 @@ void RunSession::OpenExperiment(Experiment experiment) {
 std::string RunSession::OpenNetwork(SavedNetwork network, const std::string& fileName) {
     if (running_)
         return "a run is being made";
-    Experiment experiment = state_.experiment;
-    if (!MismatchWith(network, experiment.parameters).empty()) {
+    Experiment inForce = state_.experiment;
+    if (!MismatchWith(network, inForce.parameters).empty()) {
         try {
-            experiment = ParseExperiment(network.experimentToml, fileName, {});
+            inForce = ParseExperiment(network.experimentToml, fileName, {});
         } catch (const ExperimentError& error) {
             return error.what();
         }
-        if (std::string mismatch = MismatchWith(network, experiment.parameters); !mismatch.empty())
+        if (std::string mismatch = MismatchWith(network, inForce.parameters); !mismatch.empty())
             return fileName + ": " + mismatch;
     }
-    state_.experiment = std::move(experiment);
+    state_.experiment = std::move(inForce);
     opened_ = std::make_shared<const SavedNetwork>(std::move(network));
     openedName_ = std::filesystem::path(fileName).filename().string();
     asItStands_ = opened_;

@@ -293,8 +293,8 @@ TEST_F(RunSessionTest, EveryStartBeginsFromTheOpenedNetworkUntilAnExperimentIsOp
         EXPECT_EQ(outcome.seed, seed);
         EXPECT_EQ(outcome.attempts, 0);
         EXPECT_TRUE(SameBits(outcome.blockScores(0), trained.LatestScores()));
-        EXPECT_TRUE(SameBits(outcome.scores,
-                             RunEngine(ShortExperiment(), seed, &trained)->outcome.scores));
+        EXPECT_TRUE(
+            SameBits(outcome.scores, RunEngine(ShortExperiment(), seed, &trained)->outcome.scores));
     }
     session.OpenExperiment(ShortExperiment());
     session.Start();
@@ -343,8 +343,8 @@ TEST_F(RunSessionTest, AStoppedRunResumedHereIsTheWholeRunWithItsRecord) {
         const RunOutcome& before = session.lastRun()->course.outcome;
         EXPECT_TRUE(before.stopped);
         ASSERT_EQ(before.scoredBlocks, point.block + 1);
-        EXPECT_TRUE(SameBits(before.scores, std::span(whole->outcome.scores)
-                                                .first(before.scores.size())));
+        EXPECT_TRUE(
+            SameBits(before.scores, std::span(whole->outcome.scores).first(before.scores.size())));
         EXPECT_EQ(session.StoppedText(), "stopped at block " + std::to_string(point.block) +
                                              " of " + std::to_string(blocks));
         EXPECT_EQ(session.stoppedRun(), session.lastRun());
@@ -514,7 +514,9 @@ TEST_F(RunSessionTest, TheMenusAreOfferedWhatApplies) {
     } steps[] = {
         {"before any run", [] {}, {}},
         {"a quick run", quick, {false, false, true, true, true, ""}},
-        {"a stopped long run", stopped, {false, true, true, true, true, "stopped at block 2 of 12"}},
+        {"a stopped long run",
+         stopped,
+         {false, true, true, true, true, "stopped at block 2 of 12"}},
         {"a new run after the stop", quick, {false, false, true, true, true, ""}},
         {"an unfinished network opened",
          [&] { EXPECT_EQ(session.OpenNetwork(unfinished, "u.h5"), ""); },
@@ -522,7 +524,8 @@ TEST_F(RunSessionTest, TheMenusAreOfferedWhatApplies) {
         {"a complete network opened",
          [&] { EXPECT_EQ(session.OpenNetwork(complete, "c.h5"), ""); },
          {false, false, true, true, true, ""}},
-        {"an experiment opened", [&] { session.OpenExperiment(ShortExperiment()); },
+        {"an experiment opened",
+         [&] { session.OpenExperiment(ShortExperiment()); },
          {false, false, false, true, true, ""}},
         {"Stop run and Resume run when they do not apply",
          [&] {
@@ -632,7 +635,9 @@ TEST_F(RunSessionTest, TheExperimentAndNetworkInForceFollowWhatIsOpened) {
     state.experiment = ShortExperiment();
     view.actInBlock = 3;
     std::string duringRun;
-    view.act = [&] { duringRun = session.OpenNetwork(smallNetwork, "small.h5"); };
+    view.act = [&] {
+        duringRun = session.OpenNetwork(smallNetwork, "small.h5");
+    };
     session.Start();
     EXPECT_EQ(duringRun, "a run is being made");
     EXPECT_EQ(session.openedNetwork(), nullptr);
