@@ -12,9 +12,10 @@
 #include "experiment/parameter_values.h"
 #include "network_file/network_file.h"
 #include "network_file/network_keeper.h"
+#include "network_file/run_from_network.h"
 #include "results/sha256.h"
 #include "results/sweep.h"
-#include "run/run_resume.h"
+#include "run/run_ending.h"
 
 namespace kelvane {
 
@@ -94,20 +95,11 @@ RunRecord PerformPlannedRun(const NetworkPlan& plan, std::uint64_t run, std::uin
                    std::binary_search(plan.saveBlocks.begin(), plan.saveBlocks.end(), block);
         },
         [&plan, &record](SavedNetwork&& network) { SavePlanned(plan, record, std::move(network)); });
-    if (!plan.from) {
+    if (!plan.from)
         RunToEnd(state, params, random, seed, recorder);
-    } else if (plan.resume) {
-        LoadNetworkInto(*plan.from, state);
-        random.restore(plan.from->randomStream);
-        recorder.setChart(plan.from->chart);
-        ResumeToEnd(state, params, random, ResumePointOf(*plan.from), recorder);
-    } else {
-        LoadNetworkInto(*plan.from, state);
-        const std::span<const double> latest = plan.from->LatestScores();
-        recorder.setChart(ChartHistory{0.0, latest.front()});
-        StartFromToEnd(state, params, random, seed, latest, recorder,
-                       PatternValuesOf(*plan.from));
-    }
+    else
+        RunFromSavedNetwork(*plan.from, plan.resume ? FromNetwork::resume : FromNetwork::start,
+                            state, params, random, seed, recorder, &recorder);
     return record;
 }
 

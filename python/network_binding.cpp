@@ -16,6 +16,7 @@
 #include "experiment/experiment.h"
 #include "experiment/experiment_file.h"
 #include "network_file/network_file.h"
+#include "network_file/run_from_network.h"
 #include "python/bindings.h"
 #include "python/file_paths.h"
 #include "python/run_arrays.h"
@@ -85,14 +86,8 @@ py::tuple RunFromNetwork(std::uint32_t seed, const SavedNetwork& from, const Exp
         RunRecorder recorder(outcome, resume ? from.seed : seed, params.schedule.blocks);
         RunState state;
         RandomSource random;
-        LoadNetworkInto(from, state);
-        if (resume) {
-            random.restore(from.randomStream);
-            ResumeToEnd(state, params, random, ResumePointOf(from), recorder);
-        } else {
-            StartFromToEnd(state, params, random, seed, from.LatestScores(), recorder,
-                           PatternValuesOf(from));
-        }
+        RunFromSavedNetwork(from, resume ? FromNetwork::resume : FromNetwork::start, state, params,
+                            random, seed, recorder);
         if (outcome.completed())
             end = SaveNetwork(state, random,
                               ChartAt(outcome.scores, params.schedule.blocks, outcome.patterns),

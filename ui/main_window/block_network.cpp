@@ -4,8 +4,9 @@
 #include <stdexcept>
 
 #include "experiment/experiment_file.h"
+#include "network_file/run_from_network.h"
+#include "run/run_ending.h"
 #include "run/run_recorder.h"
-#include "run/run_resume.h"
 #include "run/run_schedule.h"
 
 namespace kelvane {
@@ -76,13 +77,11 @@ SavedNetwork NetworkAtBlock(const WindowRun& run, int block) {
     RunState state;
     RandomSource random;
     BlockCatcher catcher(run, block, state, random);
-    if (run.startedFrom) {
-        LoadNetworkInto(*run.startedFrom, state);
-        StartFromToEnd(state, params, random, seed, run.startedFrom->LatestScores(), catcher,
-                       PatternValuesOf(*run.startedFrom));
-    } else {
+    if (run.startedFrom)
+        RunFromSavedNetwork(*run.startedFrom, FromNetwork::start, state, params, random, seed,
+                            catcher);
+    else
         RunToEnd(state, params, random, seed, catcher);
-    }
     if (!catcher.caught)
         throw std::runtime_error("the run did not reach block " + std::to_string(block));
     return *std::move(catcher.caught);

@@ -5,7 +5,7 @@
 // run is made again from its seed up to that block and taken as it stands there.
 
 #include "network_file/saved_network.h"
-#include "ui/main_window/window_run.h"
+#include "ui/session/window_run.h"
 
 namespace kelvane {
 

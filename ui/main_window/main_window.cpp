@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -15,15 +14,8 @@
 #include <chrono>
 #include <functional>
 
-#include "experiment/experiment_error.h"
-#include "experiment/experiment_file.h"
-#include "model/floating_point_fault.h"
 #include "model/initialisation.h"
-#include "network_file/network_keeper.h"
-#include "run/paired_run_events.h"
 #include "run/run_ending.h"
-#include "run/run_resume.h"
-#include "run/run_schedule.h"
 #include "ui/artwork/artwork.h"
 #include "ui/main_window/bevel_panel.h"
 #include "ui/main_window/centred_picture.h"
@@ -103,17 +95,10 @@ void ShowDefaultButton(QPushButton& start, QPushButton& end, const QWidget* focu
     end.setDefault(!startFocused);
 }
 
-// What a completed run leaves, as a network file keeps it. The chart's two
-// scores are those of the run's last two blocks, as a run shifts them in.
-SavedNetwork NetworkAfterRun(const WindowRun& run, const RunState& state,
-                             const RandomSource& random) {
-    const RunOutcome& outcome = run.course.outcome;
-    ChartHistory chart;
-    for (int block = 0; block < outcome.scoredBlocks; ++block)
-        chart.shift(outcome.blockScores(block).front());
-    return SaveNetwork(state, random, chart, ExperimentToToml(run.experiment), KELVANE_VERSION,
-                       outcome.seed, outcome.attempts, outcome.scoredBlocks - 1,
-                       outcome.completed(), outcome.scores);
+// What the window says of a run that a floating-point fault ended.
+FaultReport FaultOf(const RunReport& report) {
+    return DescribeFault(report.ending.fault, report.ending.block, report.seed,
+                         report.defaultExperiment);
 }
 
 }  // namespace
@@ -124,7 +109,8 @@ TForm1::TForm1(AppState& app, QWidget* parent)
       testPattern_(kPatternPanelSize, kPatternPanelSize),
       activation_(kPatternPanelSize, kPatternPanelSize),
       weights_(kPatternPanelSize, kPatternPanelSize),
-      chart_(kChartWidth, kChartHeight) {
+      chart_(kChartWidth, kChartHeight),
+      session_(app, *this) {
     setWindowTitle(caption());
     setWindowIcon(QIcon(QPixmap::fromImage(ApplicationIcon())));
     setFont(PixelFont(layout::kGothicProportional, 12));
@@ -273,7 +259,8 @@ void TForm1::PaintB1() {
     const int units = app_.experiment.parameters.model.units;
     WeightBox->setToolTip(
         WeightCellsPerSide(units) < units
-            ? QStringLiteral("%1 units: each pixel shows the mean of the block of weights it covers")
+            ? QStringLiteral(
+                  "%1 units: each pixel shows the mean of the block of weights it covers")
                   .arg(units)
             : QString());
     view_->AccessibilityFrame();
@@ -282,257 +269,97 @@ void TForm1::PaintB1() {
     view_->WeightFrame(app_.run.network);
 }
 
-void TForm1::BitBtn1Click() { makeRun(false); }
+void TForm1::BitBtn1Click() { reportRun(session_.Start()); }
 
-bool TForm1::CanResume() const { return !running_ && asItStands_ && !asItStands_->complete; }
+void TForm1::ResumeRun() { reportRun(session_.Resume()); }
 
-void TForm1::ResumeRun() {
-    if (!CanResume() || !prepareResume())
-        return;
-    makeRun(true);
-}
+void TForm1::StartWithSeed(std::uint32_t seed) { reportRun(session_.StartWithSeed(seed)); }
 
-bool TForm1::prepareResume() {
-    const SavedNetwork& from = *asItStands_;
-    // The run goes on under the experiment it was run under; a compatible one
-    // opened since would make it another run.
-    if (ExperimentToToml(app_.experiment) == from.experimentToml)
-        return true;
-    std::string problem;
-    try {
-        Experiment own = ParseExperiment(from.experimentToml, openedNetworkName_.toStdString(), {});
-        problem = MismatchWith(from, own.parameters);
-        if (problem.empty()) {
-            app_.experiment = std::move(own);
-            setWindowTitle(caption());
-            return true;
-        }
-    } catch (const ExperimentError& error) {
-        problem = error.what();
-    }
-    QMessageBox::critical(this, windowTitle(), QString::fromStdString(problem));
-    return false;
-}
-
-void TForm1::StopRun() {
-    if (LongRunGoing())
-        view_->RequestStopAtBlockEnd();
-}
-
-void TForm1::makeRun(bool resume) {
-    if (running_)
-        return;
-    const auto started = std::chrono::steady_clock::now();
-    const RunParameters& params = app_.experiment.parameters;
-    const int blocks = params.schedule.totalBlocks();
-    // What a Resume continues: the network as it stands, and the run stopped
-    // here that left it, if one did.
-    const std::shared_ptr<const SavedNetwork> from = resume ? asItStands_ : nullptr;
-    const std::shared_ptr<const WindowRun> stoppedBefore = resume ? stoppedRun_ : nullptr;
+void TForm1::RunBeginning(bool longRun, bool resuming) {
+    runStartedAt_ = std::chrono::steady_clock::now();
     // A long run turns the event loop now and then, so the window keeps
     // painting and End can stop it; a quick run holds the loop as it always did.
-    const bool longRun = RunWork(params) > app_.longRunWork;
     std::function<void(int)> progress;
     if (longRun) {
-        progress = [this, caption = caption(), blocks = params.schedule.blocks, resume](int block) {
-            setWindowTitle((resume ? QStringLiteral("%1 \u2014 resuming, block %2 of %3")
-                                   : QStringLiteral("%1 \u2014 block %2 of %3"))
+        progress = [this, caption = caption(), blocks = app_.experiment.parameters.schedule.blocks,
+                    resuming](int block) {
+            setWindowTitle((resuming ? QStringLiteral("%1 \u2014 resuming, block %2 of %3")
+                                     : QStringLiteral("%1 \u2014 block %2 of %3"))
                                .arg(caption)
                                .arg(block)
                                .arg(blocks));
         };
     }
     view_->BeginRun(longRun, std::move(progress));
-    running_ = true;
-    longRun_ = longRun;
     BitBtn1->setEnabled(!longRun);
     Q_EMIT runStarted();
+}
 
-    // The window draws the run and, beside it, records it for the inspector;
-    // a run stopped at the end of a block leaves the network a file keeps.
-    auto run = std::make_shared<WindowRun>();
-    run->experiment = app_.experiment;
-    run->course.parameters = params;
-    const std::uint32_t seed = resume ? from->seed : NextRunSeed(app_);
-    std::shared_ptr<const SavedNetwork> stoppedNetwork;
-    // Only a long run can be stopped; a quick one, such as the default
-    // experiment's, spends nothing on writing out its experiment.
-    NetworkKeeper recorder(
-        run->course.outcome, seed, params.schedule.blocks, app_.run, app_.random,
-        longRun ? ExperimentToToml(app_.experiment) : std::string(), KELVANE_VERSION,
-        [this](int block) { return view_->StopsAfter(block); },
-        [&stoppedNetwork](SavedNetwork&& network) {
-            stoppedNetwork = std::make_shared<const SavedNetwork>(std::move(network));
-        },
-        params.model.units <= kMaxUnitsWithWeights ? KeptNetworks::activationsAndWeights
-                                                   : KeptNetworks::activations);
-    PairedRunEvents events(*view_, recorder);
-    bool keep = true;
-    QString problem;
-    try {
-        RunEnding ending;
-        if (resume) {
-            LoadNetworkInto(*from, app_.run);
-            app_.random.restore(from->randomStream);
-            recorder.setChart(from->chart);
-            ending = ResumeToEnd(app_.run, params, app_.random, ResumePointOf(*from), events);
-        } else if (openedNetwork_) {
-            run->startedFrom = openedNetwork_;
-            LoadNetworkInto(*openedNetwork_, app_.run);
-            const std::span<const double> latest = openedNetwork_->LatestScores();
-            recorder.setChart(ChartHistory{0.0, latest.front()});
-            ending = StartFromToEnd(app_.run, params, app_.random, seed, latest, events,
-                                    PatternValuesOf(*openedNetwork_));
-        } else {
-            ending = RunToEnd(app_.run, params, app_.random, seed, events);
-        }
-        switch (ending.how) {
-        case RunEnd::completed:
-            break;
-        case RunEnd::stopped:
-            // Stopped at the end of a block, the run is kept to continue; stopped
-            // within one (the window is closing), it is not.
-            keep = stoppedNetwork != nullptr;
-            break;
-        case RunEnd::fault: {
-            const FaultReport report = DescribeFault(ending.fault, ending.block, seed,
-                                                     params == Experiment{}.parameters);
-            Memo1->appendPlainText(QString::fromStdString(report.line));
-            problem = QString::fromStdString(report.boxText());
-            break;
-        }
-        case RunEnd::preparationFailed:
-            problem = QString::fromUtf8(
-                PreparationFailed(params.schedule.preparationThreshold, ending.attempts).what());
-            break;
-        }
-    } catch (const std::exception& error) {
-        // Not the model's arithmetic but a fault of the program: still no
-        // reason to take the window down with it.
-        keep = false;
-        stoppedNetwork.reset();
-        problem = QStringLiteral("Internal error: %1").arg(QString::fromUtf8(error.what()));
-    }
-    TraceRunEnd(started);
-    running_ = false;
-    longRun_ = false;
+void TForm1::RunEnded(const RunReport& report) {
+    if (report.ending.how == RunEnd::fault)
+        Memo1->appendPlainText(QString::fromStdString(FaultOf(report).line));
+    TraceRunEnd(runStartedAt_);
     view_->BeginRun(false, {});
-    if (longRun) {
+    if (report.longRun) {
         setWindowTitle(caption());
         BitBtn1->setEnabled(true);
     }
-    if (keep) {
-        if (params.model.patternCount() > 1)
-            run->patterns = std::make_shared<const PatternStore>(app_.run.patterns);
-        if (resume) {
-            if (stoppedBefore && stoppedBefore->course.outcome.networks.size() ==
-                                     static_cast<std::size_t>(from->block) + 1) {
-                // Continued in this window: the blocks before the stop are the
-                // stopped run's, so the record is that of the run made in one piece.
-                run->startedFrom = stoppedBefore->startedFrom;
-                run->resumedFrom = stoppedBefore->resumedFrom;
-                std::vector<NetworkSnapshot>& networks = run->course.outcome.networks;
-                const std::vector<NetworkSnapshot>& before = stoppedBefore->course.outcome.networks;
-                std::copy(before.begin(), before.end() - 1, networks.begin());
-            } else {
-                run->resumedFrom = from;
-            }
-        }
-        stoppedRun_.reset();
-        if (stoppedNetwork) {
-            asItStands_ = stoppedNetwork;
-            stoppedRun_ = run;
-            // The panels show the network the run stopped with, after its last whole block.
-            view_->ActivationFrame(app_.run.network);
-            view_->WeightFrame(app_.run.network);
-            Edit2->setText(QString::number(stoppedNetwork->block));
-            const QString where =
-                QStringLiteral("stopped at block %1 of %2").arg(stoppedNetwork->block).arg(blocks);
-            setWindowTitle(QStringLiteral("%1 \u2014 %2").arg(caption(), where));
-            Memo1->appendPlainText(QStringLiteral("Run %1").arg(where));
-        } else if (run->course.outcome.completed()) {
-            // A run that ended in a fault leaves no network worth keeping.
-            asItStands_ = std::make_shared<const SavedNetwork>(
-                NetworkAfterRun(*run, app_.run, app_.random));
-        }
-        keepRun(std::move(run));
+    if (report.stoppedAtBlockEnd) {
+        // The panels show the network the run stopped with, after its last whole block.
+        view_->ActivationFrame(app_.run.network);
+        view_->WeightFrame(app_.run.network);
+        Edit2->setText(QString::number(session_.networkAsItStands()->block));
+        const QString where = QString::fromStdString(session_.StoppedText());
+        setWindowTitle(QStringLiteral("%1 \u2014 %2").arg(caption(), where));
+        Memo1->appendPlainText(QStringLiteral("Run %1").arg(where));
     }
-    if (!problem.isEmpty())
-        QMessageBox::critical(this, windowTitle(), problem);
-    if (closeAfterRun_)
+    if (report.kept)
+        Q_EMIT runEnded();
+}
+
+void TForm1::reportRun(const RunReport& report) {
+    const std::string problem = report.made && report.ending.how == RunEnd::fault
+                                    ? FaultOf(report).boxText()
+                                    : report.problem;
+    if (!problem.empty())
+        QMessageBox::critical(this, windowTitle(), QString::fromStdString(problem));
+    if (report.made && closeAfterRun_)
         close();
 }
 
-void TForm1::keepRun(std::shared_ptr<const WindowRun> run) {
-    lastRun_ = std::move(run);
-    // The inspector replays and shows every block; a run continued from a file
-    // has no networks for the blocks before it.
-    if (lastRun_->course.outcome.completed() && !lastRun_->resumedFrom)
-        lastCompletedRun_ = lastRun_;
-    Q_EMIT runEnded();
-}
-
 void TForm1::OpenExperiment(Experiment experiment) {
-    app_.experiment = std::move(experiment);
-    openedNetwork_.reset();
-    asItStands_.reset();
-    stoppedRun_.reset();
-    setWindowTitle(caption());
-    PaintB1();
-    Q_EMIT networkChanged();
+    session_.OpenExperiment(std::move(experiment));
 }
 
 std::string TForm1::OpenNetwork(SavedNetwork network, const QString& fileName) {
-    if (running_)
-        return "a run is being made";
-    Experiment experiment = app_.experiment;
-    if (!MismatchWith(network, experiment.parameters).empty()) {
-        try {
-            experiment = ParseExperiment(network.experimentToml, fileName.toStdString(), {});
-        } catch (const ExperimentError& error) {
-            return error.what();
-        }
-        if (std::string mismatch = MismatchWith(network, experiment.parameters); !mismatch.empty())
-            return fileName.toStdString() + ": " + mismatch;
-    }
-    app_.experiment = std::move(experiment);
-    openedNetwork_ = std::make_shared<const SavedNetwork>(std::move(network));
-    openedNetworkName_ = QFileInfo(fileName).fileName();
-    asItStands_ = openedNetwork_;
-    stoppedRun_.reset();
-    setWindowTitle(caption());
-    // Sizes the panels and the weights' draw order for the network's units.
-    PaintB1();
-    LoadNetworkInto(*openedNetwork_, app_.run);
+    return session_.OpenNetwork(std::move(network), fileName.toStdString());
+}
+
+void TForm1::CaptionChanged() { setWindowTitle(caption()); }
+
+void TForm1::ShowNetwork(const NetworkState& network) {
     view_->AccessibilityFrame();
-    view_->ActivationFrame(app_.run.network);
-    view_->TestPatternFrame(app_.run.network);
-    view_->WeightFrame(app_.run.network);
-    Q_EMIT networkChanged();
-    return "";
+    view_->ActivationFrame(network);
+    view_->TestPatternFrame(network);
+    view_->WeightFrame(network);
 }
 
 QString TForm1::caption() const {
     QString experiment = WindowCaption(app_.experiment);
-    if (!openedNetwork_)
+    if (!session_.openedNetwork())
         return experiment;
-    return QStringLiteral("%1 \u2014 from %2").arg(experiment, openedNetworkName_);
-}
-
-void TForm1::StartWithSeed(std::uint32_t seed) {
-    app_.firstSeed = seed;
-    app_.startsSoFar = 0;
-    BitBtn1Click();
+    return QStringLiteral("%1 \u2014 from %2")
+        .arg(experiment, QString::fromStdString(session_.openedNetworkName()));
 }
 
 void TForm1::BitBtn2Click() { close(); }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (running_) {
+    if (session_.Running()) {
         // The run is deeper on the stack: it stops at its next presentation and
         // Start's handler closes the window once the run has unwound.
         closeAfterRun_ = true;
-        view_->RequestStop();
+        session_.StopAtOnce();
         event->ignore();
         return;
     }

@@ -4,14 +4,17 @@
 
 #include <QMainWindow>
 
+#include <chrono>
 #include <memory>
 
 #include "network_file/saved_network.h"
 #include "ui/main_window/app_state.h"
 #include "ui/main_window/panel_widget.h"
-#include "ui/main_window/window_run.h"
 #include "ui/main_window/window_run_view.h"
 #include "ui/panels/panel_canvas.h"
+#include "ui/session/run_session.h"
+#include "ui/session/session_view.h"
+#include "ui/session/window_run.h"
 
 class QLabel;
 class QLineEdit;
@@ -26,7 +29,10 @@ class WindowMenu;
 // "Kelvane", or "Kelvane — NAME" for an experiment other than the default.
 QString WindowCaption(const Experiment& experiment);
 
-class TForm1 : public QMainWindow {
+// The window keeps the widgets; its runs, the experiment in force and the
+// network opened are its session's (RunSession), which it asks and whose view
+// it is.
+class TForm1 : public QMainWindow, private SessionView {
     Q_OBJECT
 
 public:
@@ -48,18 +54,18 @@ public:
     // stops the run at its next presentation and closes once the run is over.
     void BitBtn2Click();
     // Whether a run is being made.
-    bool Running() const { return running_; }
+    bool Running() const { return session_.Running(); }
     // Whether a long run is being made, one that can be stopped and continued.
-    bool LongRunGoing() const { return running_ && longRun_; }
+    bool LongRunGoing() const { return session_.CanStop(); }
     // Stop run: a long run stops once its block in progress has ended and is
     // kept, not thrown away: the panels show the network after that block, the
     // caption and the memo say where it stopped, its record holds the scores
     // so far, and the network as it stands is that block's, ready to save or
     // to continue. Nothing happens when no long run is going.
-    void StopRun();
+    void StopRun() { session_.StopAtBlockEnd(); }
     // Whether the network as it stands is a run that has blocks left to run:
     // one stopped here or an opened file of an incomplete run.
-    bool CanResume() const;
+    bool CanResume() const { return session_.CanResume(); }
     // Resume run: continues the network as it stands (CanResume) from its block,
     // with its own seed, random stream and experiment, to the end of its
     // blocks, as the run made in one piece would have gone on. The chart first
@@ -77,11 +83,13 @@ public:
     // Returns "" or why the network cannot be opened, in one line.
     std::string OpenNetwork(SavedNetwork network, const QString& fileName);
     // The network opened with OpenNetwork; null when none is.
-    std::shared_ptr<const SavedNetwork> openedNetwork() const { return openedNetwork_; }
+    std::shared_ptr<const SavedNetwork> openedNetwork() const { return session_.openedNetwork(); }
     // The network as it stands, to save: after a completed run (its network,
     // its random stream and its scores), or as opened; null for a network that
     // no run has accepted yet.
-    std::shared_ptr<const SavedNetwork> networkAsItStands() const { return asItStands_; }
+    std::shared_ptr<const SavedNetwork> networkAsItStands() const {
+        return session_.networkAsItStands();
+    }
     // A Start whose preparation uses `seed`; the Starts after it take the next
     // seeds, as with --seed.
     void StartWithSeed(std::uint32_t seed);
@@ -89,8 +97,12 @@ public:
     const QImage& chartPicture() const { return chart_.image(); }
     // The last run, however it ended, and the last that completed its blocks;
     // null before there is one.
-    std::shared_ptr<const WindowRun> lastRun() const { return lastRun_; }
-    std::shared_ptr<const WindowRun> lastCompletedRun() const { return lastCompletedRun_; }
+    std::shared_ptr<const WindowRun> lastRun() const { return session_.lastRun(); }
+    std::shared_ptr<const WindowRun> lastCompletedRun() const {
+        return session_.lastCompletedRun();
+    }
+    // The window's runs, for the menus' questions.
+    const RunSession& session() const { return session_; }
     // The context menu and its shortcuts.
     WindowMenu* Menu;
 
@@ -129,16 +141,20 @@ private:
     void buildControls(QWidget* surface);
     void connectKeyboard();
     void reportOuterSize();
-    // Keeps a run that has ended for the menu and the inspector.
-    void keepRun(std::shared_ptr<const WindowRun> run);
-    // A Start (a new run) or a Resume (the network as it stands continued).
-    void makeRun(bool resume);
-    // The network a Resume continues, from the file's experiment when the
-    // window's is not the one it was run under; false (with a box) when it
-    // cannot be.
-    bool prepareResume();
+    // What a Start or a Resume came to, told in a box when it went wrong;
+    // then the window closes if End was asked during the run.
+    void reportRun(const RunReport& report);
     // The caption: the experiment's, and the network the Starts begin from.
     QString caption() const;
+
+    // What the session tells, shown in the widgets.
+    RunEvents& RunDrawing() override { return *view_; }
+    void CaptionChanged() override;
+    void FreshNetwork() override { PaintB1(); }
+    void ShowNetwork(const NetworkState& network) override;
+    void NetworkChanged() override { Q_EMIT networkChanged(); }
+    void RunBeginning(bool longRun, bool resuming) override;
+    void RunEnded(const RunReport& report) override;
 
     AppState& app_;
     PanelCanvas testPattern_;
@@ -146,17 +162,9 @@ private:
     PanelCanvas weights_;
     PanelCanvas chart_;
     std::unique_ptr<WindowRunView> view_;
-    std::shared_ptr<const WindowRun> lastRun_;
-    std::shared_ptr<const WindowRun> lastCompletedRun_;
-    std::shared_ptr<const SavedNetwork> openedNetwork_;
-    QString openedNetworkName_;
-    std::shared_ptr<const SavedNetwork> asItStands_;
-    // The run stopped in this window whose network asItStands_ is; null when
-    // asItStands_ is anything else.
-    std::shared_ptr<const WindowRun> stoppedRun_;
+    RunSession session_;
+    std::chrono::steady_clock::time_point runStartedAt_;
     QMetaObject::Connection focusWatch_;
-    bool running_ = false;
-    bool longRun_ = false;
     bool closeAfterRun_ = false;
 };
 

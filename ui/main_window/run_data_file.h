@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "ui/main_window/window_run.h"
+#include "ui/session/window_run.h"
 
 namespace kelvane {
 

@@ -162,11 +162,11 @@ bool WindowMenu::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void WindowMenu::updateEntries() {
-    const bool anyRun = window_.lastRun() != nullptr;
-    saveRunData->setEnabled(anyRun);
-    copySeed->setEnabled(anyRun);
-    saveNetwork->setEnabled(window_.networkAsItStands() != nullptr);
-    inspectRun->setEnabled(window_.lastCompletedRun() != nullptr);
+    const RunSession& session = window_.session();
+    saveRunData->setEnabled(session.CanSaveRunData());
+    copySeed->setEnabled(session.CanSaveRunData());
+    saveNetwork->setEnabled(session.CanSaveNetwork());
+    inspectRun->setEnabled(session.CanInspect());
     updateRunEntries();
     if (inspector_)
         inspector_->showRun(CourseOf(window_.lastCompletedRun()),
@@ -175,8 +175,8 @@ void WindowMenu::updateEntries() {
 }
 
 void WindowMenu::updateRunEntries() {
-    stopRun->setEnabled(window_.LongRunGoing());
-    resumeRun->setEnabled(window_.CanResume());
+    stopRun->setEnabled(window_.session().CanStop());
+    resumeRun->setEnabled(window_.session().CanResume());
 }
 
 void WindowMenu::loadExperiment(const std::filesystem::path& file) {

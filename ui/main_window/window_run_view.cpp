@@ -129,9 +129,6 @@ void WindowRunView::ShowTrialBlock(int block) {
 
 void WindowRunView::BeginRun(bool takesTurns, std::function<void(int)> progress) {
     takesTurns_ = takesTurns;
-    stopRequested_ = false;
-    stopAtBlockEnd_ = false;
-    stoppingAfterBlock_ = false;
     progress_ = std::move(progress);
     // The first presentation takes a turn at once: what was waiting runs first.
     sinceTurn_.invalidate();
@@ -145,16 +142,8 @@ bool WindowRunView::KeepGoing() {
         QCoreApplication::processEvents();
         sinceTurn_.start();
     }
-    return !stopRequested_ && !stoppingAfterBlock_;
-}
-
-bool WindowRunView::StopsAfter(int block) {
-    // The block has ended whole: the network, the scores and the random stream
-    // stand where a continued run takes them up. After the last block there is
-    // nothing left to continue.
-    if (stopAtBlockEnd_ && block > 0 && block < schedule_.totalBlocks())
-        stoppingAfterBlock_ = true;
-    return stoppingAfterBlock_;
+    // Whether a stop asked during the turn ends the run is the session's to say.
+    return true;
 }
 
 void WindowRunView::ReportEndOfJob() { memo_.appendPlainText(QStringLiteral("Normal End of Job")); }

@@ -1,9 +1,9 @@
 #pragma once
 // How a run shows itself in the window: every drawing goes onto the panel's
 // picture and is put on the screen at once, because the run holds the event
-// loop. A long run (long_run.h) also lets the event loop take a turn between
-// presentations, a few times a second, so that the window repaints, shows the
-// run's progress and can stop it.
+// loop. A long run (ui/session/long_run.h) also lets the event loop take a turn
+// between presentations, a few times a second, so that the window repaints,
+// shows the run's progress and can stop it (the session's RunStops).
 
 #include <cstdint>
 #include <functional>
@@ -88,14 +88,6 @@ public:
     // For the run about to start: whether it takes turns at the event loop, and
     // what shows its progress (called with each block's number; may be empty).
     void BeginRun(bool takesTurns, std::function<void(int block)> progress);
-    // The run stops at its next presentation.
-    void RequestStop() { stopRequested_ = true; }
-    // The run stops once the block in progress has ended (not after the last
-    // one, which completes the run), so that it can be continued from there.
-    void RequestStopAtBlockEnd() { stopAtBlockEnd_ = true; }
-    // Asked at the end of block `block`: whether the run stops after it. Once
-    // true, the run stops before its next presentation.
-    bool StopsAfter(int block);
 
 private:
     WindowPanels panels_;
@@ -107,9 +99,6 @@ private:
     QLineEdit& trialBlockBox_;
     QPlainTextEdit& memo_;
     bool takesTurns_ = false;
-    bool stopRequested_ = false;
-    bool stopAtBlockEnd_ = false;
-    bool stoppingAfterBlock_ = false;
     std::function<void(int)> progress_;
     QElapsedTimer sinceTurn_;
     ChartHistory chart_;
