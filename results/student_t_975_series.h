@@ -7,7 +7,7 @@
 
 namespace kelvane {
 
-// The series' first degree of freedom: from here on its 17 terms are exact to about
+// The series' first degree of freedom: from here on its 17 terms are accurate to about
 // 1e-29 relative, far below a double's half unit in the last place.
 inline constexpr std::uint64_t kStudentT975SeriesFrom = 101;
 

@@ -70,8 +70,8 @@ fi
 
 # A summary's interval is mean -/+ t(0.975, n - 1) * sem. The batches below compare
 # summaries of 96 to 100 runs; the quantile is compared here for every df a batch can
-# have (1 to 999,999: every run count from 2 on), as "df bits" lines. A few seconds
-# under the emulator.
+# have (1 to 999,999: every run count from 2 on), as "df bits" lines: about 4 seconds
+# of processor time under the emulator.
 start=$SECONDS
 build/release/tests/results/student_t_975_values >"$work/native-t.txt"
 qemu-aarch64 -L /usr/aarch64-linux-gnu build/aarch64/tests/results/student_t_975_values \

@@ -2,7 +2,7 @@
 # Computes today's quantiles t(0.975, df) with Boost.Math on x86-64 again, for every df
 # a batch can have, and writes results/student_t_975_table.cpp. The table changes only
 # with the series (results/student_t_975_series.cpp) or the largest batch
-# (results/batch_limits.h). About 20 seconds.
+# (results/batch_limits.h). About 15 seconds of processor time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ "$(uname -m)" = x86_64 ] || {
