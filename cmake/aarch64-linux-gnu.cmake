@@ -10,15 +10,10 @@ set(CMAKE_FIND_ROOT_PATH /usr/aarch64-linux-gnu)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-# Header-only packages (CLI11, Boost, toml++) come from the build machine; the cross
+# Header-only packages (CLI11, toml++) come from the build machine; the cross
 # compiler looks in its own folder before the build machine's /usr/include.
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu)
-# Boost's package files lie under the build machine's own library folder.
-file(GLOB build_machine_boost LIST_DIRECTORIES true /usr/lib/*-linux-gnu/cmake/Boost-*)
-if(build_machine_boost)
-  list(GET build_machine_boost 0 Boost_DIR)
-endif()
 set(tomlplusplus_DIR ${CMAKE_CURRENT_LIST_DIR}/header-only)
 # OpenSSL's libcrypto (the manifests' SHA-256) from Debian's arm64 package, installed
 # beside the build machine's own (libssl-dev:arm64; scripts/setup.sh adds the arm64

@@ -2,14 +2,7 @@
 
 #include <cmath>
 
-#include <boost/math/distributions/students_t.hpp>
-
 namespace kelvane {
-
-double StudentT975(std::uint64_t degreesOfFreedom) {
-    const boost::math::students_t distribution(static_cast<double>(degreesOfFreedom));
-    return boost::math::quantile(boost::math::complement(distribution, 0.025));
-}
 
 BlockSummary::BlockSummary(const ScheduleParameters& schedule,
                            std::vector<std::string> patternNames)
@@ -29,8 +22,7 @@ void BlockSummary::add(const RunRecord& record) {
 }
 
 BlockStatistics BlockSummary::statistics(int block, std::size_t pattern) const {
-    const RunningMoments& moments =
-        blocks_[static_cast<std::size_t>(block) * patterns() + pattern];
+    const RunningMoments& moments = blocks_[static_cast<std::size_t>(block) * patterns() + pattern];
     BlockStatistics row;
     row.block = block;
     if (!patternNames_.empty())

@@ -47,7 +47,9 @@ struct BlockStatistics {
     std::optional<double> ciHigh;
 };
 
-// The two-sided 95% quantile of Student's t distribution: t(0.975, df).
+// The two-sided 95% quantile of Student's t distribution: t(0.975, df), the same
+// double on every processor (results/student_t_975.cpp). Throws std::domain_error
+// for df 0.
 double StudentT975(std::uint64_t degreesOfFreedom);
 
 // Collects the scores of a batch's runs, which must be added in run order.

@@ -3,7 +3,8 @@
 # build on an emulated x86-64 without FMA and without AVX (Nehalem), and the cross build
 # for 64-bit Arm (cmake --preset aarch64: kelvane-batch without Qt) under qemu-aarch64
 # must give byte-identical runs and summary files for the 100 seeds of one batch. The
-# results library's tests run on the emulated Arm too.
+# results library's tests run on the emulated Arm too, and so does the t quantile of
+# every summary's 95% interval, for every run count a batch can have.
 # Called by scripts/test.sh; about 6½ minutes on two shared cores, the cross build included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,7 +25,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 cmake --preset release >/dev/null
-cmake --build --preset release --target kelvane-batch
+cmake --build --preset release --target kelvane-batch student_t_975_values
 native=build/release/batch/kelvane-batch
 
 start=$SECONDS
@@ -67,6 +68,20 @@ if ! qemu-aarch64 -L /usr/aarch64-linux-gnu build/aarch64/tests/results/results_
   fail "the results library's tests failed on aarch64"
 fi
 
+# A summary's interval is mean -/+ t(0.975, n - 1) * sem. The batches below compare
+# summaries of 96 to 100 runs; the quantile is compared here for every df a batch can
+# have (1 to 999,999: every run count from 2 on), as "df bits" lines: about 4 seconds
+# of processor time under the emulator.
+start=$SECONDS
+build/release/tests/results/student_t_975_values >"$work/native-t.txt"
+qemu-aarch64 -L /usr/aarch64-linux-gnu build/aarch64/tests/results/student_t_975_values \
+  >"$work/aarch64-t.txt"
+if ! cmp -s "$work/native-t.txt" "$work/aarch64-t.txt"; then
+  diff "$work/native-t.txt" "$work/aarch64-t.txt" | head -20 >&2 || true
+  fail "t(0.975, df) differs on aarch64 (above: < native, > aarch64)"
+fi
+quantile_seconds=$((SECONDS - start))
+
 # The build without charts refuses a chart, before any run and with status 2, rather
 # than leaving it out.
 status=0
@@ -101,6 +116,7 @@ for name in nehalem aarch64; do
   done
 done
 [ "$status" -eq 0 ] && echo "check_portability: 100 seeded runs from seed $seed give the same" \
-  "bytes natively, on Nehalem and on aarch64 ($((SECONDS - start)) s of runs," \
+  "bytes natively, on Nehalem and on aarch64, and so does t(0.975, df) for df 1 to" \
+  "999,999 ($((SECONDS - start)) s of runs, $quantile_seconds s of quantiles," \
   "$cross_build_seconds s of cross build)"
 exit "$status"

@@ -21,7 +21,7 @@ esac
 programs=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev qt6-charts-dev libqt6opengl6-dev
-  libcli11-dev libboost-dev libtomlplusplus-dev libssl-dev libmpfr-dev
+  libcli11-dev libtomlplusplus-dev libssl-dev libmpfr-dev
   # fitting: derivative-free optimisers
   libnlopt-cxx-dev libnlopt-dev
   fonts-liberation fonts-ipafont-gothic fonts-komatuna fonts-roboto-unhinted
@@ -40,6 +40,10 @@ test_packages=(
   xvfb xauth xdotool x11-utils imagemagick desktop-file-utils
   clang libclang-rt-dev clang-tidy clang-format cppcheck time
   python3-pytest python3-matplotlib
+  # the t quantile's reference in the results tests and its table's generator
+  # (scripts/make_student_t_975_table.sh), and its series' derivation
+  # (scripts/student_t_975_series.py)
+  libboost-dev python3-mpmath
   # the Debian package's check
   fakeroot lintian appstream man-db
 )
