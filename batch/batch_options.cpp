@@ -76,9 +76,10 @@ void CompleteOptions(CommandLine& line, const CLI::App& app) {
             "give --out, --summary or --chart");
     if (options.manifest.empty())
         options.manifest = DefaultManifestPath(options.out, options.summary, options.chart);
-    options.conditions = ExperimentFromNetwork(options)
-                             ? SweepConditions(options.experiment, {}, {})
-                             : SweepConditions(options.experiment, options.sweeps, options.settings);
+    options.conditions =
+        ExperimentFromNetwork(options)
+            ? SweepConditions(options.experiment, {}, {})
+            : SweepConditions(options.experiment, options.sweeps, options.settings);
 }
 
 // The help for the experiment that --experiment and --set give (the default

@@ -6,8 +6,8 @@
 namespace kelvane {
 
 std::span<const double> DrawPresentationInput(std::span<const double> shown,
-                                              const ModelParameters& params,
-                                              UniformSource& random, UnitValues& randomInput) {
+                                              const ModelParameters& params, UniformSource& random,
+                                              UnitValues& randomInput) {
     if (!shown.empty())
         return shown;
     random.fillNormalDeviates(randomInput, params.deviateSd);

@@ -19,8 +19,8 @@ namespace kelvane {
 // of a run and every replay of one draws its input here, so that the two cannot
 // come apart.
 std::span<const double> DrawPresentationInput(std::span<const double> shown,
-                                              const ModelParameters& params,
-                                              UniformSource& random, UnitValues& randomInput);
+                                              const ModelParameters& params, UniformSource& random,
+                                              UnitValues& randomInput);
 
 // Presentation p (1..slots.count()) of the current block. A target presentation
 // draws nothing; a random one draws its input as DrawPresentationInput does.

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <optional>
-#include <string>
 #include <stdexcept>
+#include <string>
 
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
@@ -37,8 +37,8 @@ py::tuple Replay(std::uint32_t seed, int block, int presentation, const Experime
         replay = start ? ReplayPresentation(params, seed, StartPointOf(*start), block, presentation)
                        : ReplayPresentation(params, seed, block, presentation);
     } catch (const ReplayFault& fault) {
-        return py::make_tuple(py::make_tuple(std::string(fault.kind()), fault.block()),
-                              py::none(), py::none(), py::none());
+        return py::make_tuple(py::make_tuple(std::string(fault.kind()), fault.block()), py::none(),
+                              py::none(), py::none());
     } catch (const std::out_of_range& wrongPlace) {
         throw py::value_error(wrongPlace.what());
     }

@@ -43,8 +43,8 @@ void CheckPlace(const ScheduleParameters& schedule, int block, int presentation)
 
 // Replays blocks 1 .. block - 1 of a run whose state and stream stand where its
 // first block begins, then records the chosen presentation of `block`.
-PresentationReplay ReplayBlocks(RunState& state, const RunParameters& params,
-                                RandomSource& random, int block, int presentation) {
+PresentationReplay ReplayBlocks(RunState& state, const RunParameters& params, RandomSource& random,
+                                int block, int presentation) {
     RunEvents unseen;
     for (state.trialBlock = 1; state.trialBlock < block; ++state.trialBlock)
         RunTrialBlock(state, params, random, unseen);
@@ -61,10 +61,10 @@ PresentationReplay ReplayBlocks(RunState& state, const RunParameters& params,
     PresentationReplay replay;
     replay.shownPattern = ShownPattern(state, presentation);
     replay.input = UnitValues(state.network.Units());
-    const std::span<const double> input = DrawPresentationInput(
-        replay.showedPattern() ? state.patterns.pattern(replay.shownPattern)
-                               : std::span<const double>(),
-        params.model, random, replay.input);
+    const std::span<const double> input =
+        DrawPresentationInput(replay.showedPattern() ? state.patterns.pattern(replay.shownPattern)
+                                                     : std::span<const double>(),
+                              params.model, random, replay.input);
     if (replay.showedPattern())
         std::copy(input.begin(), input.end(), replay.input.begin());
     replay.cycles = TraceSettling(state.network, replay.input, params.model);

@@ -152,8 +152,7 @@ void RunTrialBlock(RunState& state, const RunParameters& params, UniformSource& 
             throw RunStopped(block, state.presentationIndex);
         const int shown = ShownPattern(state, state.presentationIndex);
         PresentInput(state.network, model,
-                     shown < 0 ? std::span<const double>() : state.patterns.pattern(shown),
-                     random);
+                     shown < 0 ? std::span<const double>() : state.patterns.pattern(shown), random);
         correct_weights(state.network, model);
     }
     state.presentationIndex = presentations;

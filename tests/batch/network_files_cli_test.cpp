@@ -73,10 +73,9 @@ TEST_F(NetworkFilesCli, ARunOfSeveralPatternsIsSavedResumedAndStartedFrom) {
     EXPECT_TRUE(started.endedNormallyWith(0)) << started.err;
     // Without --experiment, the experiment the network was run under, which
     // --set then changes (the default has no second phase to set).
-    const BatchResult own =
-        RunBatch({"--start-from", "twelve/run-000001-block-013.h5", "--runs", "1", "--seed", "78",
-                  "--quiet", "--out", "own.csv"},
-                 folder_.path());
+    const BatchResult own = RunBatch({"--start-from", "twelve/run-000001-block-013.h5", "--runs",
+                                      "1", "--seed", "78", "--quiet", "--out", "own.csv"},
+                                     folder_.path());
     ASSERT_TRUE(own.endedNormallyWith(0)) << own.err;
     EXPECT_EQ(ReadFile(path("own.csv")), ReadFile(path("started.csv")));
     const BatchResult set =

@@ -143,25 +143,32 @@ const std::string kSegments = "[[segment]]\nname = \"A\"\nunits = 6\n\n[[segment
 
 TEST(PatternTables, BadInputIsOnePlacedLine) {
     const BadCase cases[] = {
-        {"unknown segment in parts", Units(10) + kSegments + "[[pattern]]\nname = \"p\"\nparts = [\"A\", \"C\"]\n",
+        {"unknown segment in parts",
+         Units(10) + kSegments + "[[pattern]]\nname = \"p\"\nparts = [\"A\", \"C\"]\n",
          "e.toml:12:15: pattern.parts names an unknown segment \"C\""},
-        {"parts that do not add up", Units(10) + kSegments + "[[pattern]]\nname = \"p\"\nparts = [\"A\", \"A\"]\n",
-         "e.toml:12:9: the parts of pattern \"p\" hold 12 units; they must add up to network.units (10)"},
+        {"parts that do not add up",
+         Units(10) + kSegments + "[[pattern]]\nname = \"p\"\nparts = [\"A\", \"A\"]\n",
+         "e.toml:12:9: the parts of pattern \"p\" hold 12 units; they must add up to network.units "
+         "(10)"},
         {"segment of 0 units", Units(10) + "[[segment]]\nname = \"A\"\nunits = 0\n",
          "e.toml:5:9: segment.units must be an integer from 1 to 10"},
-        {"duplicate segment names", Units(10) + kSegments + "[[segment]]\nname = \"A\"\nunits = 1\n",
+        {"duplicate segment names",
+         Units(10) + kSegments + "[[segment]]\nname = \"A\"\nunits = 1\n",
          "e.toml:11:8: two segments are named \"A\""},
         {"duplicate pattern names", "[[pattern]]\nname = \"p\"\n[[pattern]]\nname = \"p\"\n",
          "e.toml:4:8: two patterns are named \"p\""},
         {"two sources", "[[pattern]]\nname = \"p\"\nfile = \"x.csv\"\nvalues = [1]\n",
          "e.toml:1:1: pattern \"p\" gives more than one of parts, values and file; give one, or "
          "none to draw it at random"},
-        {"show names an unknown pattern", "[[pattern]]\nname = \"p\"\n[[phase]]\nblocks = 1\nshow = [\"q\"]\n",
+        {"show names an unknown pattern",
+         "[[pattern]]\nname = \"p\"\n[[phase]]\nblocks = 1\nshow = [\"q\"]\n",
          "e.toml:5:9: phase.show names an unknown pattern \"q\""},
-        {"show names a pattern twice", "[[pattern]]\nname = \"p\"\n[[phase]]\nblocks = 1\nshow = [\"p\", \"p\"]\n",
+        {"show names a pattern twice",
+         "[[pattern]]\nname = \"p\"\n[[phase]]\nblocks = 1\nshow = [\"p\", \"p\"]\n",
          "e.toml:5:14: phase.show names the pattern \"p\" twice"},
         {"times beyond the presentations",
-         "[[pattern]]\nname = \"p\"\n[[pattern]]\nname = \"q\"\n[[phase]]\nblocks = 1\npresentations = 5\nshow = [\"p\", \"q\"]\ntimes = 3\n",
+         "[[pattern]]\nname = \"p\"\n[[pattern]]\nname = \"q\"\n[[phase]]\nblocks = "
+         "1\npresentations = 5\nshow = [\"p\", \"q\"]\ntimes = 3\n",
          "e.toml:8:8: a phase shows 2 patterns 3 times each, more than its 5 presentations"},
         {"blanked beyond the units", Units(10) + "[[pattern]]\nname = \"p\"\nblanked = \"8-11\"\n",
          "e.toml:5:11: pattern.blanked must be unit numbers and ranges within 1..10, like "
@@ -171,8 +178,10 @@ TEST(PatternTables, BadInputIsOnePlacedLine) {
         {"blanked all units", Units(10) + "[[pattern]]\nname = \"p\"\nblanked = \"1-10\"\n",
          "e.toml:5:11: pattern.blanked must hold from 3 to 9 units (network.units - 1); found 10"},
         // The messages about a pattern's numbers name its table, not target.pattern.
-        {"a value outside [-1, 1]", Units(4) + "[[pattern]]\nname = \"p\"\nvalues = [1, 0, 2, 0.5]\n",
-         "e.toml:5:10: [[pattern]] \"p\": values must be finite and in [-1, 1]; found 2 (number 3)"},
+        {"a value outside [-1, 1]",
+         Units(4) + "[[pattern]]\nname = \"p\"\nvalues = [1, 0, 2, 0.5]\n",
+         "e.toml:5:10: [[pattern]] \"p\": values must be finite and in [-1, 1]; found 2 (number "
+         "3)"},
         {"too few values", "[[pattern]]\nname = \"AB1\"\nvalues = [0.5, -0.5]\n",
          "e.toml:3:10: [[pattern]] \"AB1\": values must have one number per unit (40); found 2"},
         {"too many values", Units(4) + "[[pattern]]\nname = \"p\"\nvalues = [1, 0, 1, 0, 1]\n",
@@ -180,12 +189,14 @@ TEST(PatternTables, BadInputIsOnePlacedLine) {
         {"a missing file", Units(4) + "[[pattern]]\nname = \"p\"\nfile = \"absent-pattern.csv\"\n",
          "e.toml:5:8: [[pattern]] \"p\": file ./absent-pattern.csv: cannot be read: No such file "
          "or directory"},
-        {"unknown name in preparation.patterns", "[preparation]\npatterns = [\"x\"]\n[[pattern]]\nname = \"p\"\n",
+        {"unknown name in preparation.patterns",
+         "[preparation]\npatterns = [\"x\"]\n[[pattern]]\nname = \"p\"\n",
          "e.toml:2:13: preparation.patterns names an unknown pattern \"x\""},
         {"[target] with [[pattern]]", "[target]\npattern = []\n[[pattern]]\nname = \"p\"\n",
          "e.toml:1:2: [target] and [[pattern]] cannot both be given: declare the target as the "
          "first [[pattern]]"},
-        {"target_blocks with [[phase]]", "[schedule]\ntarget_blocks = \"1-2\"\n[[phase]]\nblocks = 3\n",
+        {"target_blocks with [[phase]]",
+         "[schedule]\ntarget_blocks = \"1-2\"\n[[phase]]\nblocks = 3\n",
          "e.toml:2:17: schedule.target_blocks cannot be given with [[phase]]: the phases' show "
          "lists say which blocks show which patterns"},
         {"target_presentations with [[phase]]",
@@ -253,15 +264,16 @@ TEST(PatternTables, AFileOfTheWrongNumbersNamesItsPattern) {
     folder.Write("wide.csv", "0.5\n0.5\n1.5\n0.5\n");
     const auto message = [&](const std::string& file) {
         try {
-            LoadExperiment(folder.Write("e.toml", Units(4) + "[[pattern]]\nname = \"AB1\"\nfile = \"" +
-                                                      file + "\"\n"));
+            LoadExperiment(folder.Write(
+                "e.toml", Units(4) + "[[pattern]]\nname = \"AB1\"\nfile = \"" + file + "\"\n"));
         } catch (const ExperimentError& error) {
             return std::string(error.what());
         }
         return std::string();
     };
     const std::string place = (folder.path() / "e.toml").string() + ":5:8: [[pattern]] \"AB1\": ";
-    EXPECT_EQ(message("short.csv"), place + "file short.csv must have one number per unit (4); found 3");
+    EXPECT_EQ(message("short.csv"),
+              place + "file short.csv must have one number per unit (4); found 3");
     EXPECT_EQ(message("wide.csv"), place + "numbers must be finite and in [-1, 1]; found 1.5 at " +
                                        (folder.path() / "wide.csv").string() + ":3");
 }
@@ -312,19 +324,34 @@ TEST(PositionalKeys, RefusedByName) {
         const char* value;
         const char* message;
     } cases[] = {
-        {"phase.3.blocks", "5", "--set: phase.3.blocks: the experiment has 2 phases; positions count from 1"},
-        {"pattern.4.blanked", "1-3", "--set: pattern.4.blanked: the experiment has 3 patterns; positions count from 1"},
-        {"phase.1.colour", "red", "--set: unknown key phase.1.colour; a phase takes blocks, presentations, times and name"},
-        {"phase.1.blocks", "0", "--set: phase.1.blocks must be an integer from 1 to 100000; found \"0\""},
-        {"pattern.1.blanked", "1-2", "--set: pattern.1.blanked must hold from 3 to 19 units (network.units - 1); found 2"},
+        {"phase.3.blocks", "5",
+         "--set: phase.3.blocks: the experiment has 2 phases; positions count from 1"},
+        {"pattern.4.blanked", "1-3",
+         "--set: pattern.4.blanked: the experiment has 3 patterns; positions count from 1"},
+        {"phase.1.colour", "red",
+         "--set: unknown key phase.1.colour; a phase takes blocks, presentations, times and name"},
+        {"phase.1.blocks", "0",
+         "--set: phase.1.blocks must be an integer from 1 to 100000; found \"0\""},
+        {"pattern.1.blanked", "1-2",
+         "--set: pattern.1.blanked must hold from 3 to 19 units (network.units - 1); found 2"},
         // A key of a table without a position of it says how positions count,
         // rather than guessing at a key of another section.
-        {"phase.0.blocks", "3", "--set: phase.0.blocks: positions count from 1; the first phase is phase.1"},
-        {"pattern.0.blanked", "1-3", "--set: pattern.0.blanked: positions count from 1; the first pattern is pattern.1"},
-        {"phase.blocks", "3", "--set: phase.blocks: a phase's key names its position, counting from 1, as in phase.1.blocks"},
-        {"phase.-1.times", "2", "--set: phase.-1.times: a phase's key names its position, counting from 1, as in phase.1.times"},
-        {"segment.A1.units", "5", "--set: segment.A1.units: a segment's key names its position, counting from 1, as in segment.1.units"},
-        {"phase.2", "3", "--set: phase.2 names no key; a phase takes blocks, presentations, times and name, as in phase.2.blocks"},
+        {"phase.0.blocks", "3",
+         "--set: phase.0.blocks: positions count from 1; the first phase is phase.1"},
+        {"pattern.0.blanked", "1-3",
+         "--set: pattern.0.blanked: positions count from 1; the first pattern is pattern.1"},
+        {"phase.blocks", "3",
+         "--set: phase.blocks: a phase's key names its position, counting from 1, as in "
+         "phase.1.blocks"},
+        {"phase.-1.times", "2",
+         "--set: phase.-1.times: a phase's key names its position, counting from 1, as in "
+         "phase.1.times"},
+        {"segment.A1.units", "5",
+         "--set: segment.A1.units: a segment's key names its position, counting from 1, as in "
+         "segment.1.units"},
+        {"phase.2", "3",
+         "--set: phase.2 names no key; a phase takes blocks, presentations, times and name, as in "
+         "phase.2.blocks"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SetMessage(e, c.key, c.value), c.message) << c.key;

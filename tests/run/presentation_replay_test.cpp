@@ -186,7 +186,8 @@ TEST_P(SizedReplayTest, EndsOnTheRunsOwnActivationsAtAnySize) {
                   static_cast<std::size_t>(c.params.model.settlingCycles) + 1);
         for (const UnitValues& row : replay.cycles)
             ASSERT_EQ(row.size(), units);
-        EXPECT_TRUE(SameBits(replay.cycles.back(), run.after[i])) << "presentation " << presentation;
+        EXPECT_TRUE(SameBits(replay.cycles.back(), run.after[i]))
+            << "presentation " << presentation;
     }
     // Each case's block holds random inputs and shown patterns.
     EXPECT_GE(kindsSeen.size(), 2U);

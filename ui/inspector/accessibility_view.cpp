@@ -130,8 +130,7 @@ bool AccessibilityView::testPattern(const RunCourse& course, const NetworkState&
     return true;
 }
 
-void AccessibilityView::showBlock(const RunCourse& course, int block,
-                                  bool startedFromNetwork) {
+void AccessibilityView::showBlock(const RunCourse& course, int block, bool startedFromNetwork) {
     course_ = &course;
     block_ = block;
     startedFromNetwork_ = startedFromNetwork;

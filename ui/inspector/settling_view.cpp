@@ -176,9 +176,8 @@ void SettlingView::replayPresentation() {
     // The units take the signs of the pattern the presentation showed, which
     // with several patterns need not be the first.
     const QString shownName =
-        shown ? QString::fromStdString(
-                    PatternNames(course_->parameters.model)[static_cast<std::size_t>(
-                        replay_->shownPattern)])
+        shown ? QString::fromStdString(PatternNames(
+                    course_->parameters.model)[static_cast<std::size_t>(replay_->shownPattern)])
               : QString();
 
     double low = 0.0;
@@ -195,8 +194,7 @@ void SettlingView::replayPresentation() {
             high = std::max(high, a);
         }
         QLineSeries* series = unitSeries_[static_cast<std::size_t>(k)];
-        QPen pen(shown ? (replay_->input[k] > 0.0 ? kPositiveTarget : kNegativeTarget)
-                       : kUnshown);
+        QPen pen(shown ? (replay_->input[k] > 0.0 ? kPositiveTarget : kNegativeTarget) : kUnshown);
         pen.setWidthF(shown ? 1.6 : 1.0);
         SmoothJoints(pen);
         series->setPen(pen);

@@ -17,9 +17,9 @@
 #include "network_file/network_file.h"
 #include "ui/main_window/app_state.h"
 #include "ui/main_window/display_check.h"
-#include "ui/panels/font_substitutes.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/timing_trace.h"
+#include "ui/panels/font_substitutes.h"
 
 namespace {
 

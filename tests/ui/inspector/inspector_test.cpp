@@ -248,7 +248,8 @@ TEST(Inspector, TheSettlingViewNamesAndColoursByThePatternShown) {
         const QList<QAbstractSeries*> series = view.Activations->chart()->series();
         ASSERT_EQ(series.size(), static_cast<qsizetype>(third.size()));
         for (std::size_t k = 0; k < third.size(); ++k) {
-            const QColor colour = qobject_cast<QLineSeries*>(series[static_cast<qsizetype>(k)])->pen().color();
+            const QColor colour =
+                qobject_cast<QLineSeries*>(series[static_cast<qsizetype>(k)])->pen().color();
             EXPECT_EQ(colour, third[k] > 0.0 ? QColor(0, 0, 255) : QColor(255, 0, 0)) << k;
             differFromFirst += (third[k] > 0.0) != (first[k] > 0.0) ? 1 : 0;
         }

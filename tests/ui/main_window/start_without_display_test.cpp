@@ -76,16 +76,21 @@ TEST(CommandLine, SetTakesTheBatchToolsKeysAndMessages) {
         int status;
         const char* message;  // the whole of standard error, or its start for status 1
     } cases[] = {
-        {{"--set", "learning.rate=0.03", "--set", "schedule.blocks=12"}, 1,
+        {{"--set", "learning.rate=0.03", "--set", "schedule.blocks=12"},
+         1,
          "kelvane: cannot open the window: "},
-        {{"--set", "phase.2.blocks=3"}, 2,
+        {{"--set", "phase.2.blocks=3"},
+         2,
          "kelvane: --set: phase.2.blocks: the experiment has 0 phases; positions count from "
          "1\n"},
-        {{"--set", "learning.rate=-1"}, 2,
+        {{"--set", "learning.rate=-1"},
+         2,
          "kelvane: --set: learning.rate must be a finite number >= 0; found -1.0\n"},
-        {{"--set", "learning.rate"}, 2,
+        {{"--set", "learning.rate"},
+         2,
          "kelvane: --set: 'learning.rate' is not KEY=VALUE, as in --set learning.rate=0.03\n"},
-        {{"--set", "display.chart_from=70"}, 2,
+        {{"--set", "display.chart_from=70"},
+         2,
          "kelvane: --set: display.chart_from must be an integer from 1 to schedule.blocks "
          "(57); found 70\n"},
     };
