@@ -19,14 +19,14 @@ constexpr std::string_view kSeparators = ", \t\r\n";
 bool Allowed(double value) { return std::isfinite(value) && value >= -1.0 && value <= 1.0; }
 
 // "target.pattern numbers must be finite and in [-1, 1]; found 2"
-std::string Refusal(PatternWords words, std::string_view found) {
+std::string Refusal(const PatternWords& words, std::string_view found) {
     return std::string(words.numbers).append(kAllowed).append(found);
 }
 
 }  // namespace
 
 std::vector<double> ParseTargetPattern(std::string_view text, std::string_view fileName,
-                                       PatternWords words) {
+                                       const PatternWords& words) {
     std::vector<double> values;
     int line = 1;
     std::size_t at = 0;
@@ -51,7 +51,7 @@ std::vector<double> ParseTargetPattern(std::string_view text, std::string_view f
     return values;
 }
 
-std::vector<double> ReadTargetPatternFile(const std::filesystem::path& file, PatternWords words) {
+std::vector<double> ReadTargetPatternFile(const std::filesystem::path& file, const PatternWords& words) {
     std::string text;
     try {
         text = ReadTextFile(file);
@@ -61,7 +61,7 @@ std::vector<double> ReadTargetPatternFile(const std::filesystem::path& file, Pat
     return ParseTargetPattern(text, file.string(), words);
 }
 
-void CheckTargetPattern(const std::vector<double>& values, PatternWords words) {
+void CheckTargetPattern(const std::vector<double>& values, const PatternWords& words) {
     for (std::size_t i = 0; i < values.size(); ++i)
         if (!Allowed(values[i]))
             throw ExperimentError(Refusal(words, ShortestText(values[i])) + " (number " +

@@ -20,13 +20,13 @@ struct PatternWords {
 // The numbers of a pattern file's text, read locale-free. `fileName` appears in
 // messages with the line of the offending number. Throws ExperimentError.
 std::vector<double> ParseTargetPattern(std::string_view text, std::string_view fileName,
-                                       PatternWords words = {});
+                                       const PatternWords& words = {});
 
 // Reads and parses a pattern file. Throws ExperimentError naming the file.
 std::vector<double> ReadTargetPatternFile(const std::filesystem::path& file,
-                                          PatternWords words = {});
+                                          const PatternWords& words = {});
 
 // Checks numbers given inline; messages give the offending number's position (from 1).
-void CheckTargetPattern(const std::vector<double>& values, PatternWords words = {});
+void CheckTargetPattern(const std::vector<double>& values, const PatternWords& words = {});
 
 }  // namespace kelvane

@@ -7,7 +7,7 @@ namespace kelvane {
 
 std::span<const double> DrawPresentationInput(std::span<const double> shown,
                                               const ModelParameters& params, UniformSource& random,
-                                              UnitValues& randomInput) {
+                                              std::span<double> randomInput) {
     if (!shown.empty())
         return shown;
     random.fillNormalDeviates(randomInput, params.deviateSd);

@@ -20,7 +20,7 @@ namespace kelvane {
 // come apart.
 std::span<const double> DrawPresentationInput(std::span<const double> shown,
                                               const ModelParameters& params, UniformSource& random,
-                                              UnitValues& randomInput);
+                                              std::span<double> randomInput);
 
 // Presentation p (1..slots.count()) of the current block. A target presentation
 // draws nothing; a random one draws its input as DrawPresentationInput does.

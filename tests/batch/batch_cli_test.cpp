@@ -230,9 +230,9 @@ TEST(BatchCliInfo, HelpNamesTheCommandsTheTablesAndTheirKeys) {
           "[[pattern]]: name, parts, values, file, blanked",
           "[[phase]]: name, blocks, presentations, show, times",
           "preparation.patterns (default: the first pattern)",
-          "Keys inside the tables, by position counting from 1, for --set and --sweep: "
-          "phase.N.blocks, phase.N.presentations, phase.N.times, phase.N.name, "
-          "pattern.N.blanked, segment.N.units",
+          std::string("Keys inside the tables, by position counting from 1, for --set and "
+                      "--sweep: phase.N.blocks, phase.N.presentations, phase.N.times, "
+                      "phase.N.name, pattern.N.blanked, segment.N.units"),
           "docs/patterns.md tells them in full"}},
         {{"fit", "--help"},
          {"--runs N Networks run for every candidate, per condition, 1 to 1000000 (default 100)",
