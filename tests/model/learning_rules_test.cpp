@@ -34,7 +34,7 @@ void CheckedStep(const LearningRuleInfo& rule, NetworkState& net, const ModelPar
     for (int i = 0; i < units; ++i)
         for (int k = 0; k < units; ++k)
             net.Weights[i][k] =
-                checked::Add(net.Weights[i][k], change[static_cast<std::size_t>(i * units + k)]);
+                checked::Add(net.Weights[i][k], change[static_cast<std::size_t>(i) * units + k]);
 }
 
 ModelParameters ParametersOf(const LearningRuleInfo& rule, double decay) {
@@ -49,7 +49,7 @@ ModelParameters ParametersOf(const LearningRuleInfo& rule, double decay) {
 // Returns the step's outcome.
 Outcome ExpectOneOutcome(const LearningRuleInfo& rule, const NetworkState& net,
                          const ModelParameters& params, const std::string& what) {
-    const Outcome step = Apply(net, [&](NetworkState& n) { rule.learn(n, params); });
+    Outcome step = Apply(net, [&](NetworkState& n) { rule.learn(n, params); });
     ExpectSameOutcome(step, Apply(net, [&](NetworkState& n) { CheckedStep(rule, n, params); }),
                       what + ", checked");
     for (const KernelPath path : kAllKernelPaths)
