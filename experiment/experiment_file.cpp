@@ -222,7 +222,8 @@ std::string ExperimentToToml(const Experiment& experiment) {
         "# target.pattern = [] draws the target afresh for each network.\n";
     std::string_view section;
     for (const ParameterInfo& info : ExperimentParameters()) {
-        if (LeftOutOfToml(experiment, info.key))
+        if (LeftOutOfToml(experiment, info.key) ||
+            (info.omittedAtDefault && info.atDefault(experiment)))
             continue;
         if (info.section() != section) {
             if (section == "preparation")

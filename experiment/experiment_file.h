@@ -28,7 +28,9 @@ Experiment ParseExperiment(std::string_view tomlText, const std::filesystem::pat
 
 // The experiment as TOML with every key, in the layout of the shipped files;
 // reals in their shortest exact form, the target pattern inline, so that the text
-// alone gives back the same experiment (without targetPatternSource).
+// alone gives back the same experiment (without targetPatternSource). Left out: a
+// key the tables stand in for (LeftOutOfToml), and a key omitted at its default
+// (ParameterInfo::omittedAtDefault) that holds it.
 std::string ExperimentToToml(const Experiment& experiment);
 
 }  // namespace kelvane

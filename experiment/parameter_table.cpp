@@ -125,10 +125,9 @@ constexpr auto kDecay = [](auto& e) -> auto& { return e.parameters.model.weightD
 ParameterInfo RuleRow() {
     return {"learning.rule",
             ParameterType::Text,
-            "delta",
-            "\"delta\" or \"hebbian\"",
-            "How the weights learn: \"delta\" moves each unit's internal input toward its "
-            "activation; \"hebbian\" adds learning.rate times the product of the two activations.",
+            LearningRuleName(ModelParameters{}.learningRule),
+            LearningRuleChoices(),
+            LearningRuleHelp(),
             {},
             [](const Experiment& e) -> ParameterValue {
                 return std::string(LearningRuleName(e.parameters.model.learningRule));
@@ -141,11 +140,9 @@ ParameterInfo RuleRow() {
 ParameterInfo MeasureRow() {
     return {"test.measure",
             ParameterType::Text,
-            "completion",
-            "\"completion\" or \"settled\"",
-            "What a pattern's test correlates with its blanked values: \"completion\", the "
-            "blanked units' net inputs from the rest of the pattern; \"settled\", their "
-            "activations after the network settles on it.",
+            TestMeasureName(ModelParameters{}.testMeasure),
+            TestMeasureChoices(),
+            TestMeasureHelp(),
             {},
             [](const Experiment& e) -> ParameterValue {
                 return std::string(TestMeasureName(e.parameters.model.testMeasure));
@@ -153,6 +150,14 @@ ParameterInfo MeasureRow() {
             [](Experiment& e, const ParameterValue& v) {
                 e.parameters.model.testMeasure = ParseTestMeasure(std::get<std::string>(v));
             }};
+}
+
+// A key that came after the first experiment files: written only when it differs
+// from its default, so that every experiment that leaves it alone is written, in
+// its files, manifests and network files, as it was before the key existed.
+ParameterInfo OmittedAtDefault(ParameterInfo row) {
+    row.omittedAtDefault = true;
+    return row;
 }
 
 // The accessibility test correlates the blanked units' target values with their
@@ -178,16 +183,17 @@ const std::vector<ParameterInfo>& Table() {
                                  "toward 0."),
         RealRow<kLearningRate>("learning.rate", "0.045", "a finite number >= 0", RealsFrom(0.0),
                                "The learning rule's rate."),
-        RuleRow(),
-        RealRow<kDecay>("learning.weight_decay", "0.0", "a finite number >= 0", RealsFrom(0.0),
-                        "Each learning step also moves every weight toward 0 by this share of "
-                        "itself; 0: no decay."),
+        OmittedAtDefault(RuleRow()),
+        OmittedAtDefault(RealRow<kDecay>("learning.weight_decay", "0.0", "a finite number >= 0",
+                                         RealsFrom(0.0),
+                                         "Each learning step also moves every weight toward 0 "
+                                         "by this share of itself; 0: no decay.")),
         IntegerRow<kBlanked>("test.blanked_units", "5", "an integer from 3 to network.units - 1",
                              Integers(kMinBlankedUnits, kUnitLimits.maxInteger - 1),
                              "The accessibility test blanks units 1..k and completes them from "
                              "the others. Left unset, it is 5, or network.units - 1 when that is "
                              "fewer."),
-        MeasureRow(),
+        OmittedAtDefault(MeasureRow()),
         RealRow<kThreshold>("preparation.threshold", "0.05", "a finite number", {},
                             "A network is accepted when the target's score is below this."),
         IntegerRow<kAttempts>("preparation.max_attempts", "10000",
@@ -293,6 +299,11 @@ std::string_view ParameterInfo::section() const {
 std::string_view ParameterInfo::name() const {
     const auto dot = key.find('.');
     return dot == std::string_view::npos ? key : key.substr(dot + 1);
+}
+
+bool ParameterInfo::atDefault(const Experiment& experiment) const {
+    static const Experiment defaults;
+    return get(experiment) == get(defaults);
 }
 
 std::span<const ParameterInfo> ExperimentParameters() { return Table(); }

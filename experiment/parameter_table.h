@@ -52,11 +52,17 @@ struct ParameterInfo {
     // Stores a value already checked and in the type's own alternative
     // (BlockList: well-formed text; Pattern: checked numbers, clearing the source).
     void (*set)(Experiment&, const ParameterValue&);
+    // Written by ExperimentToToml only when its value differs from the default's: a
+    // key added after experiment files were first written, which every experiment
+    // that leaves it alone is written without, as it was before the key existed.
+    bool omittedAtDefault = false;
 
     // "settling" for "settling.cycles", "" for a top-level key.
     std::string_view section() const;
     // "cycles" for "settling.cycles".
     std::string_view name() const;
+    // Whether `experiment` holds the value an experiment that never set the key holds.
+    bool atDefault(const Experiment& experiment) const;
 };
 
 // Every parameter, in the order of the experiment file.

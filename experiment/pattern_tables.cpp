@@ -311,18 +311,9 @@ std::string_view KeyReplacedByPhases(std::string_view key) {
 }
 
 bool LeftOutOfToml(const Experiment& experiment, std::string_view key) {
-    const ModelParameters& model = experiment.parameters.model;
     if (key == "target.pattern")
-        return !model.patterns.empty();
-    if (key == "schedule.target_blocks" || key == "schedule.target_presentations")
-        return !experiment.parameters.schedule.phases.empty();
-    if (key == "learning.rule")
-        return model.learningRule == LearningRule::delta;
-    if (key == "learning.weight_decay")
-        return !(model.weightDecay > 0.0);
-    if (key == "test.measure")
-        return model.testMeasure == TestMeasure::completion;
-    return false;
+        return !experiment.parameters.model.patterns.empty();
+    return !experiment.parameters.schedule.phases.empty() && !KeyReplacedByPhases(key).empty();
 }
 
 bool IsPatternTableName(std::string_view key) {

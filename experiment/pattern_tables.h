@@ -47,9 +47,9 @@ void ReadPatternTables(const toml::table& root, const toml::node* preparationPat
 // the first pattern only.
 std::string PreparationPatternsToToml(const Experiment& experiment);
 
-// Whether ExperimentToToml leaves this key out: a key that the tables stand in
-// for, or a key of the tables' era at its default (so that an experiment without
-// them is written as it always was).
+// Whether ExperimentToToml leaves this key out because the tables stand in for it:
+// target.pattern beside [[pattern]], and the keys the phases replace
+// (KeyReplacedByPhases) beside [[phase]].
 bool LeftOutOfToml(const Experiment& experiment, std::string_view key);
 
 // The tables as TOML, after the other keys; "" when the

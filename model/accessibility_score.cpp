@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "checked_arithmetic.h"
-#include "settling.h"
+#include "test_measures.h"
 
 namespace kelvane {
 
@@ -80,7 +80,6 @@ namespace {
 // their completed values into y (m entries each), r, and returns the score.
 double TestInto(NetworkState& net, std::span<const double> pattern, std::span<const int> blanked,
                 const ModelParameters& params, double* x, double* y, double& r) {
-    using namespace checked;
     KernelWorkspace& scratch = net.Scratch;
     const int units = net.Units();
     const int m = static_cast<int>(blanked.size());
@@ -88,34 +87,9 @@ double TestInto(NetworkState& net, std::span<const double> pattern, std::span<co
     std::copy(pattern.begin(), pattern.end(), probe);
     for (int b : blanked)
         probe[b] = 0.0;
-    if (params.testMeasure == TestMeasure::completion) {
-        for (int k = 0; k < m; ++k) {
-            const int i = blanked[static_cast<std::size_t>(k)];
-            double sum = 0.0;
-            for (int n = 0; n < units; ++n)
-                sum = Add(sum, Mul(probe[n], net.Weights[i][n]));
-            y[k] = sum;
-        }
-    } else {
-        // Settled on the network itself, whose activations are put back afterwards.
-        std::copy(net.Activation.begin(), net.Activation.end(), scratch.heldActivation.begin());
-        std::copy(net.NextActivation.begin(), net.NextActivation.end(), scratch.heldNext.begin());
-        const auto restore = [&] {
-            std::copy(scratch.heldActivation.begin(), scratch.heldActivation.end(),
-                      net.Activation.begin());
-            std::copy(scratch.heldNext.begin(), scratch.heldNext.end(), net.NextActivation.begin());
-        };
-        net.Activation.fill(0.0);
-        try {
-            Settle(net, std::span<const double>(probe, static_cast<std::size_t>(units)), params);
-        } catch (...) {
-            restore();
-            throw;
-        }
-        for (int k = 0; k < m; ++k)
-            y[k] = net.Activation[static_cast<std::size_t>(blanked[static_cast<std::size_t>(k)])];
-        restore();
-    }
+    TestMeasureOf(params.testMeasure)
+        .complete(net, std::span<const double>(probe, static_cast<std::size_t>(units)), blanked,
+                  params, y);
     for (int k = 0; k < m; ++k)
         x[k] = pattern[static_cast<std::size_t>(blanked[static_cast<std::size_t>(k)])];
     return Correlate(x, y, m, r);

@@ -51,3 +51,23 @@ inline double Log(double x) {
 }
 
 }  // namespace kelvane::checked
+
+namespace kelvane {
+
+// The operations as types, for a loop written once and run two ways: Plain for the
+// fast loop, which checks its results afterwards, and Checked for its replay, which
+// raises at the first faulting operation. Both round each result to double, so the
+// two give the same bits wherever no fault arises.
+struct PlainArithmetic {
+    static double Add(double a, double b) { return a + b; }
+    static double Sub(double a, double b) { return a - b; }
+    static double Mul(double a, double b) { return a * b; }
+};
+
+struct CheckedArithmetic {
+    static double Add(double a, double b) { return checked::Add(a, b); }
+    static double Sub(double a, double b) { return checked::Sub(a, b); }
+    static double Mul(double a, double b) { return checked::Mul(a, b); }
+};
+
+}  // namespace kelvane

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "learning.h"
+#include "learning_rules.h"
 #include "settling.h"
 #include "vector_kernels.h"
 
@@ -107,8 +108,11 @@ void SettleWith(KernelPath path, NetworkState& net, std::span<const double> inpu
 
 void CorrectWeightsWith(KernelPath path, NetworkState& net, const ModelParameters& params) {
     const Kernels& kernels = KernelsFor(path);
-    if (!params.plainDeltaRule()) [[unlikely]] {
-        CorrectWeightsAnyRule(net, params);
+    // The vector code is the classic delta rule's; any other rule, and any decay,
+    // learns one sum after the other.
+    if (!LearningRuleOf(params.learningRule).vectorKernels || params.weightDecay > 0.0)
+        [[unlikely]] {
+        CorrectWeightsScalar(net, params);
         return;
     }
     kernels.learn(net, params);

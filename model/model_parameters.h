@@ -6,7 +6,9 @@
 
 #include <vector>
 
+#include "learning_rules.h"
 #include "pattern_definitions.h"
+#include "test_measures.h"
 
 namespace kelvane {
 
@@ -20,7 +22,7 @@ struct ModelParameters {
     int settlingCycles = 50;
     // The activation rate: the drive of the net input and the decay toward 0.
     double activationRate = 0.3;
-    // The delta rule's learning rate.
+    // The learning rule's rate.
     double learningRate = 0.045;
     // The accessibility test blanks units 1..blankedUnits and completes them
     // from the others.
@@ -34,18 +36,16 @@ struct ModelParameters {
     // The patterns, in declaration order; empty: one pattern, the target, drawn
     // or given by targetPattern and tested on units 1..blankedUnits.
     std::vector<PatternDefinition> patterns;
+    // How the weights learn (learning_rules.h).
     LearningRule learningRule = LearningRule::delta;
     // Each step also moves every weight toward 0 by this share of itself; 0: no decay.
     double weightDecay = 0.0;
+    // How a pattern's test completes its blanked units (test_measures.h).
     TestMeasure testMeasure = TestMeasure::completion;
 
     bool drawsTarget() const { return targetPattern.empty(); }
     // How many patterns the network is tested on.
     int patternCount() const { return patterns.empty() ? 1 : static_cast<int>(patterns.size()); }
-    // The classic rule without decay, which the vector kernels compute.
-    bool plainDeltaRule() const {
-        return learningRule == LearningRule::delta && !(weightDecay > 0.0);
-    }
 
     friend bool operator==(const ModelParameters&, const ModelParameters&) = default;
 };

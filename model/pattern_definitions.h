@@ -35,20 +35,4 @@ struct PatternDefinition {
     friend bool operator==(const PatternDefinition&, const PatternDefinition&) = default;
 };
 
-// How a pattern's accessibility is measured.
-enum class TestMeasure {
-    // The blanked units' net inputs from the others holding the pattern (one step).
-    completion,
-    // The blanked units' activations after the network settles on the probe.
-    settled,
-};
-
-// How the weights learn from a settled presentation.
-enum class LearningRule {
-    // Each unit's internal input moves toward its own activation.
-    delta,
-    // Each weight grows with the product of the two activations it joins.
-    hebbian,
-};
-
 }  // namespace kelvane

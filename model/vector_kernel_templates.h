@@ -387,7 +387,8 @@ template <int Lanes>
 template <int Lanes, int FixedUnits>
 [[gnu::noinline]] void FinishFaultyLearning(NetworkState& net, const double* act,
                                             const double* rate, double* change,
-                                            Shape<Lanes, FixedUnits> shape, double learningRate) {
+                                            Shape<Lanes, FixedUnits> shape,
+                                            const ModelParameters& params) {
     const int units = shape.units;
     const int vectors = shape.vectors();
     const int stride = net.Weights.stride();
@@ -402,7 +403,7 @@ template <int Lanes, int FixedUnits>
         }
     }
     if (changeProbe.sawNonFinite())
-        detail::ReplayFaultyChanges(net, learningRate);
+        detail::ReplayFaultyChanges(net, params);
     for (int i = 0; i < units; ++i) {
         double* weights = net.Weights[i].data();
         const double* rowChange = change + i * stride;
@@ -486,7 +487,7 @@ void CorrectWeightsLanes(NetworkState& net, const ModelParameters& params) {
         RestoreFromBySender<Lanes, Block>(bySender, net.Weights, shape);
         // From here the copy's room holds the changes.
         ws.bySenderLayout = KernelWorkspace::kNoLayout;
-        FinishFaultyLearning<Lanes>(net, act, rate, bySender, shape, learningRate);
+        FinishFaultyLearning<Lanes>(net, act, rate, bySender, shape, params);
         return;
     }
 
