@@ -4,7 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "batch/chart_format.h"
+#include "results/chart_format.h"
 #include "results/batch_limits.h"
 #include "results/shard.h"
 

@@ -14,12 +14,10 @@
 #include <QColor>
 #include <QSizeF>
 
-#include "batch/batch_chart.h"
-#include "results/pattern_palette.h"
+#include "charts/batch_chart.h"
+#include "charts/pattern_palette.h"
 
-namespace kelvane::batch {
-
-inline constexpr std::size_t kPatternColours = kPatternPalette.size();
+namespace kelvane::charts {
 
 struct PatternSeries {
     std::string name;
@@ -73,4 +71,4 @@ QImage RenderPatternChart(const std::vector<PatternSeries>& patterns,
 QByteArray EncodePatternChart(ChartFormat format, const std::vector<PatternSeries>& patterns,
                               const std::vector<ChartPhase>& phases, const ChartCaption& caption);
 
-}  // namespace kelvane::batch
+}  // namespace kelvane::charts

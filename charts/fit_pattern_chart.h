@@ -17,12 +17,12 @@
 #include <QColor>
 #include <QSizeF>
 
-#include "batch/batch_chart.h"
-#include "batch/fit_chart.h"
+#include "charts/batch_chart.h"
+#include "charts/fit_chart.h"
 
 class QPainter;
 
-namespace kelvane::batch {
+namespace kelvane::charts {
 
 // Where everything of the chart stands, for drawing and for checking a drawing.
 class FitPatternChartLayout {
@@ -73,4 +73,4 @@ void PaintFitPatternChart(QPainter& painter, const std::vector<FitChartCondition
 QByteArray EncodeFitPatternChart(ChartFormat format, const std::vector<FitChartCondition>& curves,
                                  const ChartCaption& caption);
 
-}  // namespace kelvane::batch
+}  // namespace kelvane::charts

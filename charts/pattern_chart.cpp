@@ -1,4 +1,4 @@
-#include "batch/pattern_chart.h"
+#include "charts/pattern_chart.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,10 +8,10 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-#include "batch/chart_parts.h"
-#include "results/pattern_palette.h"
+#include "charts/chart_parts.h"
+#include "charts/pattern_palette.h"
 
-namespace kelvane::batch {
+namespace kelvane::charts {
 
 namespace {
 
@@ -83,7 +83,7 @@ PatternChartLayout::PatternChartLayout(const std::vector<PatternSeries>& pattern
 }
 
 QColor PatternChartLayout::lineColour(std::size_t pattern) const {
-    return QColor::fromRgb(PatternRgb(pattern));
+    return PatternColor(pattern);
 }
 
 QColor PatternChartLayout::bandColour(std::size_t pattern) const {
@@ -197,4 +197,4 @@ QByteArray EncodePatternChart(ChartFormat format, const std::vector<PatternSerie
         [&](QPainter& painter) { PaintPatternChart(painter, patterns, phases, caption); });
 }
 
-}  // namespace kelvane::batch
+}  // namespace kelvane::charts
