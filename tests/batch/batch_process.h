@@ -39,6 +39,12 @@ inline QString BatchProgram() {
     return ToolDrawsCharts() ? QStringLiteral(KELVANE_BATCH_PROGRAM) : BatchProgramWithoutCharts();
 }
 
+// "--chart FILE" where the tool under test draws charts, else nothing: a test
+// of something else asks for a chart alongside only where there is one.
+inline QStringList ChartOption(const QString& file) {
+    return ToolDrawsCharts() ? QStringList{QStringLiteral("--chart"), file} : QStringList{};
+}
+
 // A test that looks at a chart has nothing to look at where the tool draws
 // none: it is skipped there (the tool's refusal is tested by
 // batch_without_charts_test.cpp).
