@@ -12,9 +12,9 @@
 #include <CLI/CLI.hpp>
 
 #include "batch/optional_parts.h"
-#include "charts/fit_chart.h"
 #include "batch/stop_signals.h"
 #include "batch/tool_messages.h"
+#include "charts/fit_chart.h"
 #include "experiment/experiment_error.h"
 #include "experiment/experiment_file.h"
 #include "experiment/parameter_values.h"

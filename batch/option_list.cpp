@@ -4,8 +4,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "results/chart_format.h"
 #include "results/batch_limits.h"
+#include "results/chart_format.h"
 #include "results/shard.h"
 
 namespace kelvane {

@@ -69,12 +69,11 @@ std::string PrepareNetworkFiles(BatchOptions& options, NetworkRuns& runs) {
     if constexpr (kHasNetworkFiles) {
         return PrepareNetworkRuns(options, runs);
     } else {
-        for (const auto& [name, value] :
-             {std::pair<std::string_view, const std::string&>{"--save-networks:",
-                                                              options.saveNetworks},
-              {"--save-blocks:", options.saveBlocks},
-              {"--start-from:", options.startFrom},
-              {"--resume:", options.resume}}) {
+        for (const auto& [name, value] : {std::pair<std::string_view, const std::string&>{
+                                              "--save-networks:", options.saveNetworks},
+                                          {"--save-blocks:", options.saveBlocks},
+                                          {"--start-from:", options.startFrom},
+                                          {"--resume:", options.resume}}) {
             if (!value.empty())
                 return Refusal(name, "network files", "HDF5");
         }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "results/chart_format.h"
 #include "results/block_summary.h"
+#include "results/chart_format.h"
 #include "run/schedule_parameters.h"
 
 class QByteArray;

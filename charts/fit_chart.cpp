@@ -70,8 +70,8 @@ void PaintFitChart(QPainter& painter, const std::vector<FitChartCondition>& cond
 
     painter.save();
     painter.setClipRect(QRectF(geometry.plotLeft() + 1, 0, kChartWidth, geometry.axisY()));
-    DrawTargetBars(painter, geometry, conditions.front().curve, kTargetBlue,
-                          geometry.barTop(), geometry.barBottom());
+    DrawTargetBars(painter, geometry, conditions.front().curve, kTargetBlue, geometry.barTop(),
+                   geometry.barBottom());
     for (const FitChartCondition& condition : conditions)
         DrawInterval(painter, geometry, condition.curve, kBand);
     for (const FitChartCondition& condition : conditions)

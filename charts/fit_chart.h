@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "results/chart_format.h"
 #include "results/block_summary.h"
+#include "results/chart_format.h"
 
 namespace kelvane {
 

@@ -104,8 +104,7 @@ FitPatternChartLayout::FitPatternChartLayout(const std::vector<FitChartCondition
         // as in the batch chart; a pattern's later conditions go on from there.
         const auto earlier =
             static_cast<std::size_t>(std::count(patterns_.begin(), patterns_.end() - 1, pattern));
-        styles_.push_back(
-            kRounds[(pattern / kPatternColours + earlier) % std::size(kRounds)]);
+        styles_.push_back(kRounds[(pattern / kPatternColours + earlier) % std::size(kRounds)]);
     }
     // The bars of the batch chart of several patterns, from the first curve of
     // each pattern: its layout shares out the strip, and the bars move to

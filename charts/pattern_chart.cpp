@@ -82,9 +82,7 @@ PatternChartLayout::PatternChartLayout(const std::vector<PatternSeries>& pattern
     }
 }
 
-QColor PatternChartLayout::lineColour(std::size_t pattern) const {
-    return PatternColor(pattern);
-}
+QColor PatternChartLayout::lineColour(std::size_t pattern) const { return PatternColor(pattern); }
 
 QColor PatternChartLayout::bandColour(std::size_t pattern) const {
     QColor band = lineColour(pattern);

@@ -77,11 +77,11 @@ TEST_F(BatchCli, SeedOneRunOneGivesTheGoldenScores) {
 TEST_F(BatchCli, EveryThreadCountWritesTheSameBytes) {
     auto batch = [&](const char* threads) {
         const QString stem = QStringLiteral("t%1-").arg(QString::fromUtf8(threads));
-        const BatchResult result = RunBatch(
-            QStringList{"--seed", "4294967290", "--runs", "24", "--threads", threads, "--quiet",
-                        "--out", dir.filePath(stem + "runs.csv"), "--summary",
-                        dir.filePath(stem + "summary.csv")} +
-            ChartOption(dir.filePath(stem + "chart.svg")));
+        const BatchResult result =
+            RunBatch(QStringList{"--seed", "4294967290", "--runs", "24", "--threads", threads,
+                                 "--quiet", "--out", dir.filePath(stem + "runs.csv"), "--summary",
+                                 dir.filePath(stem + "summary.csv")} +
+                     ChartOption(dir.filePath(stem + "chart.svg")));
         EXPECT_TRUE(result.endedNormallyWith(0)) << result.err;
         return std::vector<std::string>{ReadFile(dir.filePath(stem + "runs.csv")),
                                         ReadFile(dir.filePath(stem + "summary.csv")),

@@ -32,7 +32,9 @@ inline QString BatchProgramWithoutCharts() {
 // (tests/batch/CMakeLists.txt): with the tool of this build, and with
 // KELVANE_BATCH_WITHOUT_CHARTS=1 set, with the tool built without charts, as
 // the cross build for 64-bit Arm has it.
-inline bool ToolDrawsCharts() { return qEnvironmentVariableIsEmpty("KELVANE_BATCH_WITHOUT_CHARTS"); }
+inline bool ToolDrawsCharts() {
+    return qEnvironmentVariableIsEmpty("KELVANE_BATCH_WITHOUT_CHARTS");
+}
 
 // The tool under test.
 inline QString BatchProgram() {
@@ -48,10 +50,10 @@ inline QStringList ChartOption(const QString& file) {
 // A test that looks at a chart has nothing to look at where the tool draws
 // none: it is skipped there (the tool's refusal is tested by
 // batch_without_charts_test.cpp).
-#define KELVANE_SKIP_WITHOUT_CHARTS()                                               \
-    do {                                                                            \
-        if (!::kelvane::testing::ToolDrawsCharts())                                 \
-            GTEST_SKIP() << "this kelvane-batch has no charts";                     \
+#define KELVANE_SKIP_WITHOUT_CHARTS()                           \
+    do {                                                        \
+        if (!::kelvane::testing::ToolDrawsCharts())             \
+            GTEST_SKIP() << "this kelvane-batch has no charts"; \
     } while (false)
 
 inline BatchResult RunBatch(const QStringList& arguments, const QString& folder = QString(),

@@ -14,14 +14,14 @@
 namespace kelvane {
 namespace {
 
-using testing::ChartOption;
-using testing::ToolDrawsCharts;
 using testing::BatchResult;
+using testing::ChartOption;
 using testing::FolderEntries;
 using ::testing::HasSubstr;
 using testing::Lines;
 using testing::ReadFile;
 using testing::RunBatch;
+using testing::ToolDrawsCharts;
 using testing::WriteFile;
 
 // A short schedule, so that a batch of a few conditions takes a moment.
@@ -290,10 +290,10 @@ protected:
     }
     QString manifest(int k) const { return path(QStringLiteral("shard-%1.manifest.toml").arg(k)); }
     BatchResult merge(const QStringList& shards) const {
-        return RunBatch(QStringList{"merge"} + shards +
-                        QStringList{"--out", path("merged/runs.csv"), "--summary",
-                                    path("merged/summary.csv")} +
-                        ChartOption(path("merged/chart.svg")));
+        return RunBatch(
+            QStringList{"merge"} + shards +
+            QStringList{"--out", path("merged/runs.csv"), "--summary", path("merged/summary.csv")} +
+            ChartOption(path("merged/chart.svg")));
     }
 };
 

@@ -131,7 +131,8 @@ TEST_F(BatchChart, SvgDrawsTheSameChart) {
 }
 
 TEST_F(BatchChart, PngFileHasTwoPixelsPerPoint) {
-    const QImage image = QImage::fromData(EncodeBatchChart(ChartFormat::Png, Rows(), ChartCaption{10, ""}), "PNG");
+    const QImage image =
+        QImage::fromData(EncodeBatchChart(ChartFormat::Png, Rows(), ChartCaption{10, ""}), "PNG");
     EXPECT_EQ(image.size(), QSize(2 * kChartWidth, 2 * kChartHeight));
 }
 

@@ -70,8 +70,8 @@ protected:
     }
     // The PNG file's picture, read back at its two image pixels per logical one.
     static QImage Render(const std::vector<FitChartCondition>& curves) {
-        QImage image = QImage::fromData(
-            EncodeFitPatternChart(ChartFormat::Png, curves, {10, "Two"}), "PNG");
+        QImage image =
+            QImage::fromData(EncodeFitPatternChart(ChartFormat::Png, curves, {10, "Two"}), "PNG");
         image.setDevicePixelRatio(kPngPixelRatio);
         return image;
     }

@@ -294,7 +294,8 @@ void DrawPatternsProcess(PanelCanvas& canvas, const ScheduleParameters& schedule
         const int bottom = kBarTop + kBarRows * (j + 1) / strips;
         if (bottom <= top)
             continue;
-        const QColor color = PatternColor(static_cast<std::size_t>(shown[static_cast<std::size_t>(j)]));
+        const QColor color =
+            PatternColor(static_cast<std::size_t>(shown[static_cast<std::size_t>(j)]));
         canvas.setPenColor(color);
         canvas.setBrushColor(color);
         canvas.rectangle(left, top, right, bottom);
