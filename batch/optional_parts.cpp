@@ -14,10 +14,7 @@
 
 namespace kelvane {
 
-namespace {
-
-// The one form in which every missing part is refused.
-std::string Refusal(std::string_view asking, std::string_view part, std::string_view library) {
+std::string MissingPart(std::string_view asking, std::string_view part, std::string_view library) {
     std::string line(asking);
     line += " this build of kelvane-batch has no ";
     line += part;
@@ -27,13 +24,6 @@ std::string Refusal(std::string_view asking, std::string_view part, std::string_
     return line;
 }
 
-[[noreturn]] void NoCharts() {
-    // PrepareChart refused the chart before any run.
-    throw std::logic_error("this build of kelvane-batch has no charts");
-}
-
-}  // namespace
-
 bool PrepareChart(const std::string& chartFile, const std::string& asking, char* program,
                   std::unique_ptr<charts::ChartDrawing>& drawing) {
     if (chartFile.empty())
@@ -42,7 +32,7 @@ bool PrepareChart(const std::string& chartFile, const std::string& asking, char*
         drawing = charts::StartChartDrawing(program);
         return true;
     } else {
-        Say(Refusal(asking, "charts", "Qt"));
+        Say(MissingPart(asking, "charts", "Qt"));
         return false;
     }
 }
@@ -54,7 +44,7 @@ std::string ChartFileBytes(ChartFormat format, const std::vector<std::string>& k
     if constexpr (kHasCharts)
         return charts::ChartFileBytes(format, keys, values, summaries, schedule, experimentName);
     else
-        NoCharts();
+        throw std::logic_error(MissingPart("a chart after PrepareChart:", "charts", "Qt"));
 }
 
 std::string FitChartBytes(ChartFormat format, const std::vector<FitChartCondition>& conditions,
@@ -62,7 +52,7 @@ std::string FitChartBytes(ChartFormat format, const std::vector<FitChartConditio
     if constexpr (kHasCharts)
         return charts::FitChartBytes(format, conditions, runs, experimentName);
     else
-        NoCharts();
+        throw std::logic_error(MissingPart("a chart after PrepareChart:", "charts", "Qt"));
 }
 
 std::string PrepareNetworkFiles(BatchOptions& options, NetworkRuns& runs) {
@@ -75,7 +65,7 @@ std::string PrepareNetworkFiles(BatchOptions& options, NetworkRuns& runs) {
                                           {"--start-from:", options.startFrom},
                                           {"--resume:", options.resume}}) {
             if (!value.empty())
-                return Refusal(name, "network files", "HDF5");
+                return MissingPart(name, "network files", "HDF5");
         }
         return {};
     }
@@ -85,7 +75,7 @@ int FitCommand(int argc, char** argv) {
     if constexpr (kHasFitting) {
         return RunFitTool(argc, argv);
     } else {
-        Say(Refusal("fit:", "fitting", "NLopt"));
+        Say(MissingPart("fit:", "fitting", "NLopt"));
         return 2;
     }
 }

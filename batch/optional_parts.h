@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "batch/batch_options.h"
@@ -21,6 +22,10 @@
 #include "run/schedule_parameters.h"
 
 namespace kelvane {
+
+// The one form of refusal: `asking` (what asks for the part, as "--chart:"),
+// then that this build has no `part` and which `library` it was built without.
+std::string MissingPart(std::string_view asking, std::string_view part, std::string_view library);
 
 // What drawing the chart `chartFile` needs ("" for no chart: nothing), made
 // before any run. Where this build has no charts, refuses it as asked by
