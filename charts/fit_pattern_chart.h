@@ -1,7 +1,7 @@
 #pragma once
 // The chart of a fit in an experiment of several patterns: each observed
 // pattern's fitted curve and band, and its observed points, in the pattern's
-// colour of the shared palette (results/pattern_palette.h), so that a pattern
+// colour of the shared palette (charts/pattern_palette.h), so that a pattern
 // looks as it does in the batch tool's chart and the window; a legend beside
 // the plot names the patterns and says what the marks are, and the bars under
 // the blocks that showed each pattern are shared out as the batch chart of

@@ -3,7 +3,7 @@
 // each pattern over one scale, in colours a legend names, thin bars under the
 // blocks that showed each pattern, and the phases marked.
 //
-// Each pattern takes its colour of the shared palette (results/pattern_palette.h).
+// Each pattern takes its colour of the shared palette (charts/pattern_palette.h).
 // Past kPatternColours patterns the colours come round again with dashed, then
 // dotted lines, so that no two patterns look alike up to three rounds.
 
