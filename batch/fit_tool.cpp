@@ -478,6 +478,7 @@ int RunFitTool(int argc, char** argv) {
     if (recorded) {
         // Every output the fit computed, written or not, meets the recorded one.
         std::vector<ManifestOutput> repeated;
+        repeated.reserve(outputs.size());
         for (const OutputText& output : outputs)
             repeated.push_back({std::string(output.kind), output.name, Sha256Hex(output.text)});
         const RepeatComparison comparison =
