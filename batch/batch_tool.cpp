@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string_view>
@@ -23,7 +21,7 @@
 #include "results/default_threads.h"
 #include "results/number_text.h"
 #include "results/ordered_runs.h"
-#include "results/sha256.h"
+#include "results/repeat_comparison.h"
 
 namespace kelvane {
 
@@ -92,49 +90,6 @@ int PerformRuns(const BatchPlan& plan, bool quiet, BatchWriter& writer) {
     return 0;
 }
 
-// After --repeat: whether each file has the bytes the manifest recorded.
-// Returns 0 when all do, 3 when any differs.
-int CompareWithRecord(const Manifest& recorded, const std::string& recordFile,
-                      const Manifest& repeated) {
-    int status = 0;
-    std::string same;
-    // A batch writes one file of each kind, but networks, known by their names.
-    auto sameOutput = [](const ManifestOutput& a, const ManifestOutput& b) {
-        return a.kind == b.kind &&
-               (a.kind != kNetworkOutput || std::filesystem::path(a.file).filename() ==
-                                                std::filesystem::path(b.file).filename());
-    };
-    for (const ManifestOutput& output : recorded.outputs) {
-        const auto now =
-            std::find_if(repeated.outputs.begin(), repeated.outputs.end(),
-                         [&](const ManifestOutput& o) { return sameOutput(o, output); });
-        if (now != repeated.outputs.end() && now->sha256 == output.sha256) {
-            same += (same.empty() ? "" : ", ") + output.file;
-            continue;
-        }
-        Say("--repeat: the " + output.kind + " file differs from " + output.file + " of " +
-            recordFile + " (SHA-256 " + output.sha256 + " recorded, " +
-            (now != repeated.outputs.end() ? now->sha256 : std::string("none")) + " now)");
-        status = 3;
-    }
-    // The recorded files themselves, where they still stand beside their manifest.
-    for (const ManifestOutput& output : recorded.outputs) {
-        const std::filesystem::path file =
-            std::filesystem::path(recordFile).parent_path() / output.file;
-        std::error_code error;
-        if (!std::filesystem::exists(file, error))
-            continue;
-        if (Sha256OfFile(file) != output.sha256) {
-            Say("--repeat: " + file.string() + " has changed since " + recordFile +
-                " recorded it: its SHA-256 is not the recorded one");
-            status = 3;
-        }
-    }
-    if (status == 0)
-        Say("--repeat: every byte is the same as recorded in " + recordFile + " (" + same + ")");
-    return status;
-}
-
 }  // namespace
 
 int RunBatchTool(int argc, char** argv) {
@@ -196,10 +151,14 @@ int RunBatchTool(int argc, char** argv) {
     if (networkRuns.saved)
         for (SavedNetworkFiles::File& file : networkRuns.saved->inOrder())
             writer.addNetwork(file.path, std::move(file.sha256));
-    int status =
-        FinishBatch(writer, plan.runs * plan.conditionCount(), !options.writesFiles(), "");
-    if (status == 0 && options.repeatOf)
-        status = CompareWithRecord(*options.repeatOf, options.repeatFile, writer.manifest());
+    int status = FinishBatch(writer, plan.runs * plan.conditionCount(), !options.writesFiles(), "");
+    if (status == 0 && options.repeatOf) {
+        const RepeatComparison comparison =
+            CompareWithRecord(*options.repeatOf, options.repeatFile, writer.manifest().outputs);
+        for (const std::string& line : comparison.lines)
+            Say(line);
+        status = comparison.same ? 0 : 3;
+    }
     return status;
 }
 

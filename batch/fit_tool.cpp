@@ -28,6 +28,7 @@
 #include "results/default_threads.h"
 #include "results/manifest_path.h"
 #include "results/number_text.h"
+#include "results/repeat_comparison.h"
 #include "results/save_file.h"
 #include "results/sha256.h"
 
@@ -54,23 +55,6 @@ struct FitOptions {
     bool quiet = false;
 };
 
-// The time as "1:05" or "1:02:05".
-std::string Duration(double seconds) {
-    const auto total = static_cast<std::uint64_t>(std::llround(seconds));
-    std::string text;
-    if (total >= 3600) {
-        AppendInteger(text, total / 3600);
-        text += ':';
-    }
-    const std::uint64_t minutes = total / 60 % 60;
-    if (total >= 3600 && minutes < 10)
-        text += '0';
-    AppendInteger(text, minutes);
-    text += total % 60 < 10 ? ":0" : ":";
-    AppendInteger(text, total % 60);
-    return text;
-}
-
 // "evaluation 12/200  best objective 0.0123...  at most 1:20 left", on one
 // line of standard error redrawn in place.
 class FitProgress {
@@ -92,8 +76,9 @@ public:
         line += "  best objective ";
         AppendDouble(line, best);
         // The search may end early, never late: the budget bounds what is left.
-        line +=
-            "  at most " + Duration(elapsed / evaluation * (budget_ - evaluation)) + " left\x1b[K";
+        line += "  at most ";
+        AppendDuration(line, elapsed / evaluation * (budget_ - evaluation));
+        line += " left\x1b[K";
         std::cerr << line << std::flush;
         shown_ = true;
     }
@@ -224,12 +209,13 @@ struct FitInput {
     std::string recordedDataSha256;
 };
 
-// Everything checked before the first run. Throws FitInputError or ExperimentError.
-FitInput PrepareFit(const FitOptions& options, std::optional<FitManifest>& recorded) {
+// Everything checked before the first run. Throws FitInputError, ExperimentError
+// or ManifestError.
+FitInput PrepareFit(const FitOptions& options, std::optional<Manifest>& recorded) {
     FitInput input;
     if (!options.repeatFile.empty()) {
-        recorded = ReadFitManifest(options.repeatFile);
-        input.request = recorded->request;
+        recorded = ReadManifest(options.repeatFile, ManifestKind::Fit);
+        input.request = RequestOf(*recorded);
         input.experiment = recorded->experiment;
     } else {
         input.request = options.request;
@@ -258,7 +244,7 @@ FitInput PrepareFit(const FitOptions& options, std::optional<FitManifest>& recor
     }
     settings.problem.data =
         ReadObservedData(input.request.dataFile, input.experiment, settings.problem.free);
-    if (recorded && recorded->dataSha256 != settings.problem.data.sha256)
+    if (recorded && recorded->fit->dataSha256 != settings.problem.data.sha256)
         throw FitInputError("--repeat: " + input.request.dataFile + " is not the data the fit of " +
                             options.repeatFile + " read: its SHA-256 differs");
     return input;
@@ -305,9 +291,9 @@ struct OutputText {
 };
 
 // The chart file a manifest records, or "".
-std::string RecordedChart(const FitManifest& manifest) {
+std::string RecordedChart(const Manifest& manifest) {
     for (const ManifestOutput& output : manifest.outputs) {
-        if (output.kind == "chart")
+        if (output.kind == kChartOutput)
             return output.file;
     }
     return {};
@@ -321,7 +307,7 @@ int RunFitTool(int argc, char** argv) {
     if (!parsed)
         return status;
     const FitOptions& options = *parsed;
-    std::optional<FitManifest> recorded;
+    std::optional<Manifest> recorded;
     FitInput input;
     try {
         input = PrepareFit(options, recorded);
@@ -329,6 +315,9 @@ int RunFitTool(int argc, char** argv) {
         Say(std::string("fit: ") + error.what());
         return 2;
     } catch (const ExperimentError& error) {
+        Say(std::string("fit: ") + error.what());
+        return 2;
+    } catch (const ManifestError& error) {
         Say(std::string("fit: ") + error.what());
         return 2;
     }
@@ -409,11 +398,8 @@ int RunFitTool(int argc, char** argv) {
              : FitChart(settings.problem, result, chartName,
                         fitted.name == kDefaultExperimentName ? std::string() : fitted.name)},
     };
-    FitManifest manifest;
+    Manifest manifest = FitManifest(request, settings.problem.data.sha256, input.experiment);
     manifest.version = KELVANE_VERSION;
-    manifest.request = request;
-    manifest.dataSha256 = settings.problem.data.sha256;
-    manifest.experiment = input.experiment;
     std::string manifestName = names.manifest;
     for (const OutputText& output : outputs) {
         if (output.name.empty())
@@ -432,7 +418,7 @@ int RunFitTool(int argc, char** argv) {
                                         Sha256Hex(output.text)});
     }
     if (!manifestName.empty()) {
-        if (std::string problem = SaveWholeFile(manifestName, FitManifestToToml(manifest));
+        if (std::string problem = SaveWholeFile(manifestName, ManifestToToml(manifest));
             !problem.empty()) {
             Say("fit: '" + manifestName + "' cannot be written: " + problem);
             return 1;
@@ -469,35 +455,16 @@ int RunFitTool(int argc, char** argv) {
     std::cout << report << std::flush;
 
     if (recorded) {
-        int compared = 0;
-        std::string same;
-        for (const ManifestOutput& output : recorded->outputs) {
-            const auto now = std::find_if(outputs.begin(), outputs.end(), [&](const OutputText& o) {
-                return o.kind == output.kind;
-            });
-            const std::string hash = now == outputs.end() ? "none" : Sha256Hex(now->text);
-            if (hash == output.sha256) {
-                same += (same.empty() ? "" : ", ") + output.file;
-                continue;
-            }
-            Say("fit: --repeat: the " + output.kind + " file differs from " + output.file + " of " +
-                options.repeatFile + " (SHA-256 " + output.sha256 + " recorded, " + hash + " now)");
-            compared = 3;
-        }
-        // The recorded files themselves, where they still stand beside their manifest.
-        for (const ManifestOutput& output : recorded->outputs) {
-            const fs::path file = fs::path(ParentOf(options.repeatFile)) / output.file;
-            std::error_code error;
-            if (fs::exists(file, error) && Sha256OfFile(file) != output.sha256) {
-                Say("fit: --repeat: " + file.string() + " has changed since " + options.repeatFile +
-                    " recorded it: its SHA-256 is not the recorded one");
-                compared = 3;
-            }
-        }
-        if (compared == 0)
-            Say("fit: --repeat: every byte is the same as recorded in " + options.repeatFile +
-                " (" + same + ")");
-        return compared;
+        // Every output the fit computed, written or not, meets the recorded one.
+        std::vector<ManifestOutput> repeated;
+        repeated.reserve(outputs.size());
+        for (const OutputText& output : outputs)
+            repeated.push_back({std::string(output.kind), output.name, Sha256Hex(output.text)});
+        const RepeatComparison comparison =
+            CompareWithRecord(*recorded, options.repeatFile, repeated);
+        for (const std::string& line : comparison.lines)
+            Say("fit: " + line);
+        return comparison.same ? 0 : 3;
     }
     return 0;
 }

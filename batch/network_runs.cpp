@@ -1,7 +1,6 @@
 #include "batch/network_runs.h"
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -9,6 +8,7 @@
 
 #include "experiment/experiment_error.h"
 #include "experiment/experiment_file.h"
+#include "experiment/number_reading.h"
 #include "experiment/parameter_values.h"
 #include "network_file/network_file.h"
 #include "network_file/network_keeper.h"
@@ -27,20 +27,15 @@ std::vector<int> ParseSaveBlocks(const std::string& text, int blocks, std::strin
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t comma = std::min(text.find(',', start), text.size());
-        std::string_view item(text.data() + start, comma - start);
-        while (!item.empty() && (item.front() == ' ' || item.front() == '\t'))
-            item.remove_prefix(1);
-        while (!item.empty() && (item.back() == ' ' || item.back() == '\t'))
-            item.remove_suffix(1);
-        int block = -1;
-        const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), block);
-        if (item.empty() || error != std::errc() || end != item.data() + item.size() || block < 0 ||
-            block > blocks) {
+        const std::string_view item =
+            WithoutBlanks(std::string_view(text.data() + start, comma - start));
+        const std::optional<int> block = ReadNumber<int>(item);
+        if (!block || *block < 0 || *block > blocks) {
             problem = "--save-blocks: '" + std::string(item) + "' is not a block from 0 to " +
                       std::to_string(blocks);
             return {};
         }
-        result.push_back(block);
+        result.push_back(*block);
         start = comma + 1;
     }
     std::sort(result.begin(), result.end());

@@ -1,9 +1,10 @@
 #include "batch/option_list.h"
 
-#include <charconv>
+#include <optional>
 
 #include <CLI/CLI.hpp>
 
+#include "experiment/number_reading.h"
 #include "results/batch_limits.h"
 #include "results/chart_format.h"
 #include "results/shard.h"
@@ -21,11 +22,9 @@ std::string Range(std::uint64_t low, std::uint64_t high) {
 // number.
 std::function<std::string(const std::string&)> WholeNumber(std::uint64_t low, std::uint64_t high) {
     return [low, high](const std::string& text) -> std::string {
-        std::uint64_t value = 0;
-        const char* end = text.data() + text.size();
-        const auto [stop, error] = std::from_chars(text.data(), end, value);
-        // from_chars takes digits only: no sign, blank or prefix gets through.
-        if (error == std::errc() && stop == end && value >= low && value <= high)
+        // Digits only: no sign, blank or prefix gets through (number_reading.h).
+        const std::optional<std::uint64_t> value = ReadNumber<std::uint64_t>(text);
+        if (value && *value >= low && *value <= high)
             return {};
         return "'" + text + "' is not allowed; give a whole number from " + Range(low, high);
     };

@@ -1,7 +1,6 @@
 #include "batch/progress_bar.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 
 #include "results/number_text.h"
@@ -11,24 +10,6 @@ namespace kelvane {
 namespace {
 
 constexpr int kBarWidth = 24;
-
-void AppendDuration(std::string& out, double seconds) {
-    const auto whole = static_cast<std::uint64_t>(std::llround(seconds));
-    const std::uint64_t hours = whole / 3600;
-    const std::uint64_t minutes = whole / 60 % 60;
-    const std::uint64_t rest = whole % 60;
-    if (hours > 0) {
-        AppendInteger(out, hours);
-        out += ':';
-        if (minutes < 10)
-            out += '0';
-    }
-    AppendInteger(out, minutes);
-    out += ':';
-    if (rest < 10)
-        out += '0';
-    AppendInteger(out, rest);
-}
 
 }  // namespace
 

@@ -1,8 +1,9 @@
 #include "experiment/block_ranges.h"
 
-#include <charconv>
+#include <optional>
 
 #include "experiment/experiment_error.h"
+#include "experiment/number_reading.h"
 #include "experiment/value_text.h"
 
 namespace kelvane {
@@ -10,14 +11,6 @@ namespace kelvane {
 namespace {
 
 constexpr std::string_view kKey = "schedule.target_blocks";
-
-std::string_view Trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
 
 [[noreturn]] void Refuse(std::string_view text, const std::string& why) {
     throw ExperimentError(std::string(kKey) +
@@ -27,14 +20,13 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 int BlockNumber(std::string_view whole, std::string_view item) {
-    const std::string_view digits = Trimmed(item);
-    int value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size())
-        Refuse(whole, TomlQuoted(Trimmed(item)) + " is not a block number");
-    if (value < 1)
+    const std::string_view digits = WithoutBlanks(item);
+    const std::optional<int> value = ReadNumber<int>(digits);
+    if (!value)
+        Refuse(whole, TomlQuoted(digits) + " is not a block number");
+    if (*value < 1)
         Refuse(whole, "blocks are numbered from 1");
-    return value;
+    return *value;
 }
 
 }  // namespace
@@ -55,12 +47,12 @@ std::string FormatBlockRanges(const std::vector<BlockRange>& ranges) {
 
 std::vector<BlockRange> ParseBlockRangesUnbounded(std::string_view text) {
     std::vector<BlockRange> ranges;
-    if (Trimmed(text).empty())
+    if (WithoutBlanks(text).empty())
         return ranges;
     std::string_view rest = text;
     while (true) {
         const auto comma = rest.find(',');
-        const std::string_view item = Trimmed(rest.substr(0, comma));
+        const std::string_view item = WithoutBlanks(rest.substr(0, comma));
         if (item.empty())
             Refuse(text, "an empty place between commas");
         const auto dash = item.find('-');

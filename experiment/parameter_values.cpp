@@ -1,12 +1,12 @@
 #include "experiment/parameter_values.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <functional>
 
 #include "experiment/block_ranges.h"
 #include "experiment/experiment_error.h"
+#include "experiment/number_reading.h"
 #include "experiment/pattern_tables.h"
 #include "experiment/positional_keys.h"
 #include "experiment/target_pattern_file.h"
@@ -51,28 +51,14 @@ void CheckReal(const ParameterInfo& info, double value, const ParameterValue& gi
         Refuse(info, given);
 }
 
-template <typename T>
-std::optional<T> WholeNumber(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    const auto last = text.find_last_not_of(" \t");
-    if (first == std::string_view::npos)
-        return std::nullopt;
-    text = text.substr(first, last - first + 1);
-    T value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
 // The command line's text as the value of the key's type; text that is no
 // number stays text, so the message shows it as it was typed.
 ParameterValue ValueFromText(const ParameterInfo& info, std::string_view text) {
     if (info.type == ParameterType::Integer)
-        if (auto integer = WholeNumber<std::int64_t>(text))
+        if (auto integer = ReadNumber<std::int64_t>(WithoutBlanks(text)))
             return *integer;
     if (info.type == ParameterType::Integer || info.type == ParameterType::Real)
-        if (auto real = WholeNumber<double>(text))
+        if (auto real = ReadNumber<double>(WithoutBlanks(text)))
             return *real;
     return std::string(text);
 }

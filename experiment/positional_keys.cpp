@@ -1,13 +1,13 @@
 #include "experiment/positional_keys.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "experiment/experiment_error.h"
+#include "experiment/number_reading.h"
 #include "experiment/parameter_table.h"
 #include "experiment/parameter_values.h"
 #include "experiment/value_text.h"
@@ -49,11 +49,6 @@ std::string NamesText(const PositionalTable& table) {
     return text;
 }
 
-bool ParseWhole(std::string_view text, std::int64_t& value) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return !text.empty() && error == std::errc{} && end == text.data() + text.size();
-}
-
 std::optional<PositionalKey> Split(std::string_view key) {
     const std::size_t first = key.find('.');
     if (first == std::string_view::npos)
@@ -64,20 +59,20 @@ std::optional<PositionalKey> Split(std::string_view key) {
     PositionalKey parts{key.substr(0, first), 0, key.substr(second + 1)};
     if (FindTable(parts.table) == nullptr)
         return std::nullopt;
-    std::int64_t position = 0;
-    if (!ParseWhole(key.substr(first + 1, second - first - 1), position) || position < 1)
+    const auto position = ReadNumber<std::int64_t>(key.substr(first + 1, second - first - 1));
+    if (!position || *position < 1)
         return std::nullopt;
-    parts.position = static_cast<std::size_t>(position);
+    parts.position = static_cast<std::size_t>(*position);
     return parts;
 }
 
 int Integer(std::string_view key, std::string_view text, std::int64_t least, std::int64_t most) {
-    std::int64_t value = 0;
-    if (!ParseWhole(text, value) || value < least || value > most)
+    const auto value = ReadNumber<std::int64_t>(text);
+    if (!value || *value < least || *value > most)
         throw ExperimentError(std::string(key) + " must be an integer from " +
                               std::to_string(least) + " to " + std::to_string(most) + "; found " +
                               TomlQuoted(std::string(text)));
-    return static_cast<int>(value);
+    return static_cast<int>(*value);
 }
 
 template <typename Table>
@@ -104,28 +99,18 @@ std::vector<int> ParseUnitSet(std::string_view key, std::string_view text, int u
                               std::to_string(units) + ", like \"21-40\"; found " +
                               TomlQuoted(std::string(text)));
     };
-    const auto trim = [](std::string_view s) {
-        while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-            s.remove_prefix(1);
-        while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-            s.remove_suffix(1);
-        return s;
-    };
     while (!rest.empty()) {
         const std::size_t comma = rest.find(',');
         const std::string_view item = rest.substr(0, comma);
         rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
         const std::size_t dash = item.find('-');
-        std::int64_t first = 0;
-        std::int64_t last = 0;
-        if (!ParseWhole(trim(item.substr(0, dash)), first))
+        const auto first = ReadNumber<std::int64_t>(WithoutBlanks(item.substr(0, dash)));
+        const auto last = dash == std::string_view::npos
+                              ? first
+                              : ReadNumber<std::int64_t>(WithoutBlanks(item.substr(dash + 1)));
+        if (!first || !last || *first < 1 || *last > units || *first > *last)
             fail();
-        last = first;
-        if (dash != std::string_view::npos && !ParseWhole(trim(item.substr(dash + 1)), last))
-            fail();
-        if (first < 1 || last > units || first > last)
-            fail();
-        for (std::int64_t u = first; u <= last; ++u)
+        for (std::int64_t u = *first; u <= *last; ++u)
             set.insert(static_cast<int>(u - 1));
     }
     if (set.size() < 3 || static_cast<int>(set.size()) > units - 1)
@@ -199,12 +184,12 @@ std::string PositionProblem(std::string_view key) {
         second == std::string_view::npos ? position : key.substr(second + 1);
     if (std::find(table->keys.begin(), table->keys.end(), given) != table->keys.end())
         name = given;
-    std::int64_t number = 0;
-    if (ParseWhole(position, number) && number >= 1)
+    const std::optional<std::int64_t> number = ReadNumber<std::int64_t>(position);
+    if (number && *number >= 1)
         // "phase.2": a position without a key.
         return OneLineText(key) + " names no key; a " + tableName + " takes " + NamesText(*table) +
                ", as in " + tableName + "." + std::string(position) + "." + std::string(name);
-    if (ParseWhole(position, number) && number == 0)
+    if (number && *number == 0)
         return OneLineText(key) + ": positions count from 1; the first " + tableName + " is " +
                tableName + ".1";
     return OneLineText(key) + ": a " + tableName +

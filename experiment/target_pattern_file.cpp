@@ -1,11 +1,12 @@
 #include "experiment/target_pattern_file.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "experiment/experiment_error.h"
+#include "experiment/number_reading.h"
 #include "experiment/text_file.h"
 #include "experiment/value_text.h"
 
@@ -38,14 +39,13 @@ std::vector<double> ParseTargetPattern(std::string_view text, std::string_view f
         }
         const std::size_t end = std::min(text.find_first_of(kSeparators, at), text.size());
         const std::string_view word = text.substr(at, end - at);
-        double value = 0.0;
-        const auto [stop, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+        const std::optional<double> value = ReadNumber<double>(word);
         const std::string where = " at " + std::string(fileName) + ":" + IntegerText(line);
-        if (error != std::errc{} || stop != word.data() + word.size())
+        if (!value)
             throw ExperimentError(Refusal(words, TomlQuoted(word)) + where);
-        if (!Allowed(value))
-            throw ExperimentError(Refusal(words, ShortestText(value)) + where);
-        values.push_back(value);
+        if (!Allowed(*value))
+            throw ExperimentError(Refusal(words, ShortestText(*value)) + where);
+        values.push_back(*value);
         at = end;
     }
     return values;

@@ -1,12 +1,9 @@
 #pragma once
-// The manifest of a fit: what it was asked (its command's options, the
-// experiment it started from with every key, the data's SHA-256) and the
-// SHA-256 of every file it wrote, so that `kelvane-batch fit --repeat` can
-// redo it and say whether every byte is the same.
+// A fit's request as its manifest records it (results/manifest.h: a batch's
+// manifest with a fit table), and back, so that `kelvane-batch fit --repeat`
+// can redo the fit and say whether every byte is the same.
 
-#include <filesystem>
 #include <string>
-#include <vector>
 
 #include "experiment/experiment.h"
 #include "fit/fit_request.h"
@@ -14,18 +11,13 @@
 
 namespace kelvane {
 
-struct FitManifest {
-    std::string version;
-    FitRequest request;
-    std::string dataSha256;
-    // The experiment the fit started from: the file and every --set applied.
-    Experiment experiment;
-    std::vector<ManifestOutput> outputs;
-};
+// The manifest of a fit asked `request`, which read data of SHA-256
+// `dataSha256` and started from `experiment`; the program's version and the
+// outputs are the caller's to add.
+Manifest FitManifest(const FitRequest& request, const std::string& dataSha256,
+                     const Experiment& experiment);
 
-std::string FitManifestToToml(const FitManifest& manifest);
-
-// Throws FitInputError naming the file for anything it cannot read.
-FitManifest ReadFitManifest(const std::filesystem::path& file);
+// What a fit's manifest (one with a fit table) says the fit was asked.
+FitRequest RequestOf(const Manifest& manifest);
 
 }  // namespace kelvane

@@ -1,11 +1,10 @@
 #include "fit/free_parameter.h"
 
 #include <array>
-#include <charconv>
-#include <cmath>
 #include <vector>
 
 #include "experiment/experiment_error.h"
+#include "experiment/number_reading.h"
 #include "experiment/parameter_table.h"
 #include "experiment/parameter_values.h"
 #include "experiment/value_text.h"
@@ -14,15 +13,6 @@
 namespace kelvane {
 
 namespace {
-
-std::optional<double> ReadReal(std::string_view text) {
-    double value = 0.0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
 
 std::vector<std::string_view> SplitColons(std::string_view text) {
     std::vector<std::string_view> parts;
@@ -70,7 +60,7 @@ FreeParameter ParseFreeParameter(std::string_view text, const Experiment& experi
     static constexpr std::array<std::string_view, 3> kNames = {"LOW", "HIGH", "START"};
     std::vector<double> numbers;
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        const std::optional<double> value = ReadReal(parts[i]);
+        const std::optional<double> value = ReadFiniteNumber(parts[i]);
         if (!value) {
             std::string message = "--free " + whole + ": ";
             message += kNames.at(i);

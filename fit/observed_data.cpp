@@ -1,14 +1,13 @@
 #include "fit/observed_data.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <initializer_list>
 #include <optional>
 #include <span>
 #include <string_view>
 
 #include "experiment/experiment_error.h"
+#include "experiment/number_reading.h"
 #include "experiment/parameter_table.h"
 #include "experiment/parameter_values.h"
 #include "experiment/text_file.h"
@@ -28,24 +27,6 @@ namespace {
     for (std::string_view part : parts)
         message += part;
     throw FitInputError(message);
-}
-
-std::optional<double> ReadReal(const std::string& text) {
-    double value = 0.0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-std::optional<int> ReadInteger(const std::string& text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end)
-        return std::nullopt;
-    return value;
 }
 
 struct Columns {
@@ -249,7 +230,7 @@ ObservedData ParseObservedData(const std::string& text, const std::string& name,
         }
         ObservedPoint point;
         const std::string& blockText = (*fields)[columns.block];
-        const std::optional<int> block = ReadInteger(blockText);
+        const std::optional<int> block = ReadNumber<int>(blockText);
         const int blocks = condition->experiment.parameters.schedule.blocks;
         if (!block)
             Refuse({where, ": block must be a whole number; found '", blockText, "'"});
@@ -259,13 +240,13 @@ ObservedData ParseObservedData(const std::string& text, const std::string& name,
                     std::to_string(blocks)});
         point.block = *block;
         const std::string& meanText = (*fields)[columns.mean];
-        const std::optional<double> mean = ReadReal(meanText);
+        const std::optional<double> mean = ReadFiniteNumber(meanText);
         if (!mean)
             Refuse({where, ": mean must be a finite number; found '", meanText, "'"});
         point.mean = *mean;
         if (columns.sem) {
             const std::string& semText = (*fields)[*columns.sem];
-            const std::optional<double> sem = ReadReal(semText);
+            const std::optional<double> sem = ReadFiniteNumber(semText);
             if (!sem)
                 Refuse({where, ": sem must be a finite number; found '", semText, "'"});
             if (!(*sem > 0.0))

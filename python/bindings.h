@@ -5,6 +5,9 @@
 
 namespace kelvane::python {
 
+// The records the engine's calls return, their fields named as the results'.
+void BindResultFields(pybind11::module_& m);
+
 // Experiment and its sections, and the parameter table.
 void BindExperiment(pybind11::module_& m);
 

@@ -26,6 +26,7 @@ PYBIND11_MODULE(_kelvane, m) {
     // in help(), in signatures and for pickle.
     const py::object ownName = m.attr("__name__");
     m.attr("__name__") = "kelvane";
+    kelvane::python::BindResultFields(m);
     kelvane::python::BindExperiment(m);
     kelvane::python::BindRuns(m);
 #ifdef KELVANE_PYTHON_FIT

@@ -19,6 +19,7 @@
 #include "network_file/run_from_network.h"
 #include "python/bindings.h"
 #include "python/file_paths.h"
+#include "python/result_fields.h"
 #include "python/run_arrays.h"
 #include "run/run_recorder.h"
 #include "run/run_resume.h"
@@ -54,25 +55,20 @@ ChartHistory ChartAt(const std::vector<double>& scores, int block, int patterns)
     return ChartHistory{block == 0 ? 0.0 : at(block - 1), at(block)};
 }
 
-// The record of a run and the network it ended with, as kelvane.run returns
-// them: (scores, attempts, fault, target, pattern scores, pattern names, the
-// network at the end or None after a fault).
-py::tuple RunResultTuple(const RunOutcome& outcome, const Experiment& experiment,
-                         const py::array_t<double>& target, std::optional<SavedNetwork> end) {
-    const RunParameters& params = experiment.parameters;
-    const py::ssize_t blocks = params.schedule.blocks;
-    py::array_t<double> scores = NaNArray({blocks + 1});
-    py::array_t<double> patternScores = NaNArray({blocks + 1, params.model.patternCount()});
-    CopyScores(outcome, scores.mutable_data(), patternScores.mutable_data());
-    py::object network = end ? py::cast(std::move(*end)) : py::object(py::none());
-    return py::make_tuple(std::move(scores), outcome.attempts, FaultOf(outcome), target,
-                          std::move(patternScores), PatternNameList(experiment), network);
+// The record of a run and the network it ended with (None after a fault), as
+// kelvane.run returns them.
+RunResultFields RunEndingWith(const RunOutcome& outcome, const Experiment& experiment,
+                              std::optional<SavedNetwork> end) {
+    RunResultFields fields = ScoredFields(outcome, experiment);
+    if (end)
+        fields.network = py::cast(std::move(*end));
+    return fields;
 }
 
 // A run from a saved network, started with its own seed or continuing the
-// saved one, as RunResultTuple; its target is the network's.
-py::tuple RunFromNetwork(std::uint32_t seed, const SavedNetwork& from, const Experiment& experiment,
-                         bool resume) {
+// saved one, as RunEndingWith; its target is the network's.
+RunResultFields RunFromNetwork(std::uint32_t seed, const SavedNetwork& from,
+                               const Experiment& experiment, bool resume) {
     const RunParameters& params = experiment.parameters;
     if (std::string mismatch = MismatchWith(from, params); !mismatch.empty())
         throw py::value_error("the network does not fit the experiment: " + mismatch);
@@ -94,15 +90,15 @@ py::tuple RunFromNetwork(std::uint32_t seed, const SavedNetwork& from, const Exp
                               ExperimentToToml(experiment), KELVANE_VERSION, outcome.seed,
                               outcome.attempts, params.schedule.blocks, true, outcome.scores);
     }
-    return RunResultTuple(outcome, experiment, ArrayOf<double>({from.Units()}, from.patterns.data()),
-                          std::move(end));
+    RunResultFields fields = RunEndingWith(outcome, experiment, std::move(end));
+    fields.target = ArrayOf<double>({from.Units()}, from.patterns.data());
+    return fields;
 }
 
 // A seeded run from its preparation, its network kept as the run ended, as
-// RunResultTuple; its target is NaN when no network was accepted.
-py::tuple RunKeepingNetwork(std::uint32_t seed, const Experiment& experiment) {
+// RunEndingWith; its target is NaN when no network was accepted.
+RunResultFields RunKeepingNetwork(std::uint32_t seed, const Experiment& experiment) {
     const RunParameters& params = experiment.parameters;
-    py::array_t<double> target = NaNArray({static_cast<py::ssize_t>(params.model.units)});
     RunOutcome outcome;
     std::optional<SavedNetwork> end;
     {
@@ -111,15 +107,13 @@ py::tuple RunKeepingNetwork(std::uint32_t seed, const Experiment& experiment) {
         RunState state;
         RandomSource random;
         RunToEnd(state, params, random, seed, recorder);
-        if (outcome.target.size() == static_cast<std::size_t>(params.model.units))
-            std::copy_n(outcome.target.begin(), params.model.units, target.mutable_data());
         if (outcome.completed())
             end = SaveNetwork(state, random,
                               ChartAt(outcome.scores, params.schedule.blocks, outcome.patterns),
                               ExperimentToToml(experiment), KELVANE_VERSION, seed, outcome.attempts,
                               params.schedule.blocks, true, outcome.scores);
     }
-    return RunResultTuple(outcome, experiment, target, std::move(end));
+    return RunEndingWith(outcome, experiment, std::move(end));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "experiment/experiment.h"
 #include "network_file/saved_network.h"
 #include "python/bindings.h"
+#include "python/result_fields.h"
 #include "results/pattern_names.h"
 #include "run/presentation_replay.h"
 
@@ -22,11 +23,10 @@ namespace kelvane::python {
 
 namespace {
 
-// (fault, shown pattern, input, activations): fault None or (kind, block) as
-// kelvane.run gives it, with the rest None; the shown pattern's name, or None
-// for a random input.
-py::tuple Replay(std::uint32_t seed, int block, int presentation, const Experiment& experiment,
-                 const std::optional<SavedNetwork>& start) {
+// The presentation's input and activations and the shown pattern's name, or
+// the fault, as kelvane.run gives it, that kept the run from reaching it.
+ReplayFields Replay(std::uint32_t seed, int block, int presentation, const Experiment& experiment,
+                    const std::optional<SavedNetwork>& start) {
     const RunParameters& params = experiment.parameters;
     if (start)
         if (std::string mismatch = MismatchWith(*start, params); !mismatch.empty())
@@ -37,8 +37,9 @@ py::tuple Replay(std::uint32_t seed, int block, int presentation, const Experime
         replay = start ? ReplayPresentation(params, seed, StartPointOf(*start), block, presentation)
                        : ReplayPresentation(params, seed, block, presentation);
     } catch (const ReplayFault& fault) {
-        return py::make_tuple(py::make_tuple(std::string(fault.kind()), fault.block()), py::none(),
-                              py::none(), py::none());
+        ReplayFields fields;
+        fields.fault = py::make_tuple(std::string(fault.kind()), fault.block());
+        return fields;
     } catch (const std::out_of_range& wrongPlace) {
         throw py::value_error(wrongPlace.what());
     }
@@ -50,10 +51,13 @@ py::tuple Replay(std::uint32_t seed, int block, int presentation, const Experime
     double* out = activations.mutable_data();
     for (const UnitValues& row : replay.cycles)
         out = std::copy(row.begin(), row.end(), out);
-    py::object shown = py::none();
+    ReplayFields fields;
+    fields.input = std::move(input);
+    fields.activations = std::move(activations);
     if (replay.showedPattern())
-        shown = py::str(PatternNames(params.model)[static_cast<std::size_t>(replay.shownPattern)]);
-    return py::make_tuple(py::none(), std::move(shown), std::move(input), std::move(activations));
+        fields.pattern =
+            py::str(PatternNames(params.model)[static_cast<std::size_t>(replay.shownPattern)]);
+    return fields;
 }
 
 }  // namespace
@@ -61,7 +65,7 @@ py::tuple Replay(std::uint32_t seed, int block, int presentation, const Experime
 void BindReplay(py::module_& m) {
     m.def("_replay", &Replay, py::arg("seed"), py::arg("block"), py::arg("presentation"),
           py::arg("experiment"), py::arg("start"),
-          "One presentation replayed: (fault, shown pattern's name or None, input, activations).");
+          "One presentation replayed: its values, named as Replay's fields.");
 }
 
 }  // namespace kelvane::python

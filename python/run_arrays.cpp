@@ -38,4 +38,21 @@ py::list PatternNameList(const Experiment& experiment) {
     return names;
 }
 
+RunResultFields ScoredFields(const RunOutcome& outcome, const Experiment& experiment) {
+    const RunParameters& params = experiment.parameters;
+    const py::ssize_t blocks = params.schedule.blocks;
+    RunResultFields fields;
+    fields.scores = NaNArray({blocks + 1});
+    fields.patternScores = NaNArray({blocks + 1, params.model.patternCount()});
+    CopyScores(outcome, fields.scores.mutable_data(), fields.patternScores.mutable_data());
+    fields.attempts = outcome.attempts;
+    fields.fault = FaultOf(outcome);
+    fields.target = NaNArray({params.model.units});
+    const auto units = static_cast<std::size_t>(params.model.units);
+    if (outcome.target.size() == units)
+        std::copy_n(outcome.target.begin(), units, fields.target.mutable_data());
+    fields.patterns = PatternNameList(experiment);
+    return fields;
+}
+
 }  // namespace kelvane::python

@@ -8,6 +8,7 @@
 #include <pybind11/pybind11.h>
 
 #include "experiment/experiment.h"
+#include "python/result_fields.h"
 #include "run/run_outcome.h"
 
 namespace kelvane::python {
@@ -27,5 +28,10 @@ void CopyScores(const RunOutcome& outcome, double* row, double* patternRow);
 
 // The patterns' names as Python strings.
 pybind11::list PatternNameList(const Experiment& experiment);
+
+// What every run's record gives alike: the scores, every pattern's scores,
+// the attempts, the fault, the patterns' names and the target of the network
+// accepted (NaN when none was); the rest None, for the caller to fill.
+RunResultFields ScoredFields(const RunOutcome& outcome, const Experiment& experiment);
 
 }  // namespace kelvane::python

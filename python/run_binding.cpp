@@ -15,6 +15,7 @@
 #include "experiment/experiment_file.h"
 #include "network_file/network_keeper.h"
 #include "python/bindings.h"
+#include "python/result_fields.h"
 #include "python/run_arrays.h"
 #include "results/batch_limits.h"
 #include "results/block_summary.h"
@@ -34,16 +35,12 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// The target into `target` (units values) once a network was accepted; the
-// networks kept into `activations`, (blocks + 1) x units, and `weights`,
+// The networks kept into `activations`, (blocks + 1) x units, and `weights`,
 // (blocks + 1) x units x units, where not null: row 0 the accepted network,
 // row b the state after block b, so that row b goes with score b. Rows never
 // reached keep what they held.
-void CopyNetworks(const RunOutcome& outcome, int units, double* target, double* activations,
-                  double* weights) {
+void CopyNetworks(const RunOutcome& outcome, int units, double* activations, double* weights) {
     const auto n = static_cast<std::size_t>(units);
-    if (outcome.target.size() == n)
-        std::copy_n(outcome.target.begin(), n, target);
     for (std::size_t row = 0; row < outcome.networks.size(); ++row) {
         const NetworkSnapshot& network = outcome.networks[row];
         if (activations != nullptr)
@@ -56,16 +53,11 @@ void CopyNetworks(const RunOutcome& outcome, int units, double* target, double* 
     }
 }
 
-py::tuple Run(std::uint32_t seed, const Experiment& experiment, bool activations, bool weights,
-              bool networks) {
+RunResultFields Run(std::uint32_t seed, const Experiment& experiment, bool activations,
+                    bool weights, bool networks) {
     const RunParameters& params = experiment.parameters;
     const py::ssize_t blocks = params.schedule.blocks;
     const py::ssize_t units = params.model.units;
-    const py::ssize_t patterns = params.model.patternCount();
-    py::array_t<double> scores = NaNArray({blocks + 1});
-    py::array_t<double> patternScores = NaNArray({blocks + 1, patterns});
-    // NaN when no network was accepted (a failed preparation, or a fault in it).
-    py::array_t<double> target = NaNArray({units});
     py::object activationArray = py::none();
     py::object weightArray = py::none();
     double* activationData = nullptr;
@@ -100,21 +92,18 @@ py::tuple Run(std::uint32_t seed, const Experiment& experiment, bool activations
             RunRecorder recorder(outcome, seed, params.schedule.blocks, arrays);
             RunToEnd(state, params, random, seed, recorder);
         }
-        CopyScores(outcome, scores.mutable_data(), patternScores.mutable_data());
-        CopyNetworks(outcome, params.model.units, target.mutable_data(), activationData,
-                     weightData);
+        CopyNetworks(outcome, params.model.units, activationData, weightData);
     }
-    py::object networkList = py::none();
+    RunResultFields fields = ScoredFields(outcome, experiment);
+    fields.activations = std::move(activationArray);
+    fields.weights = std::move(weightArray);
     if (networks) {
         py::list list;
         for (SavedNetwork& network : kept)
             list.append(py::cast(std::move(network)));
-        networkList = std::move(list);
+        fields.networks = std::move(list);
     }
-    return py::make_tuple(std::move(scores), outcome.attempts, FaultOf(outcome), std::move(target),
-                          std::move(activationArray), std::move(weightArray),
-                          std::move(patternScores), PatternNameList(experiment),
-                          std::move(networkList));
+    return fields;
 }
 
 // Checks for Ctrl+C (and any other signal Python handles) at most every tenth
@@ -147,8 +136,7 @@ py::dict SummaryArrays(const BlockSummary& summary) {
     for (const SummaryFileColumn& column : SummaryFileColumns(summary.patterns() > 1)) {
         const auto fill = [&](auto array) {
             for (py::ssize_t i = 0; i < count; ++i) {
-                const std::optional<double> value =
-                    column.value(rows[static_cast<std::size_t>(i)]);
+                const std::optional<double> value = column.value(rows[static_cast<std::size_t>(i)]);
                 using Element = typename decltype(array)::value_type;
                 // Only doubles have a value for "none": whole numbers and flags always have one.
                 if constexpr (std::is_same_v<Element, double>)
@@ -159,15 +147,9 @@ py::dict SummaryArrays(const BlockSummary& summary) {
             columns[py::str(std::string(column.name))] = array;
         };
         switch (column.kind) {
-        case SummaryValueKind::Integer:
-            fill(py::array_t<std::int64_t>(count));
-            break;
-        case SummaryValueKind::Flag:
-            fill(py::array_t<bool>(count));
-            break;
-        case SummaryValueKind::Real:
-            fill(py::array_t<double>(count));
-            break;
+        case SummaryValueKind::Integer: fill(py::array_t<std::int64_t>(count)); break;
+        case SummaryValueKind::Flag: fill(py::array_t<bool>(count)); break;
+        case SummaryValueKind::Real: fill(py::array_t<double>(count)); break;
         case SummaryValueKind::Name: {
             py::list names;
             for (const BlockStatistics& row : rows)
@@ -181,8 +163,8 @@ py::dict SummaryArrays(const BlockSummary& summary) {
     return columns;
 }
 
-py::tuple Batch(std::uint32_t firstSeed, std::uint64_t runs, const Experiment& experiment,
-                unsigned threads) {
+BatchResultFields Batch(std::uint32_t firstSeed, std::uint64_t runs, const Experiment& experiment,
+                        unsigned threads) {
     BatchPlan plan;
     plan.runs = runs;
     plan.firstSeed = firstSeed;
@@ -191,14 +173,15 @@ py::tuple Batch(std::uint32_t firstSeed, std::uint64_t runs, const Experiment& e
     const auto rows = static_cast<py::ssize_t>(runs);
     const py::ssize_t columns = plan.parameters.schedule.blocks + 1;
     const py::ssize_t patterns = plan.parameters.model.patternCount();
-    py::array_t<double> scores = NaNArray({rows, columns});
-    py::array_t<double> patternScores = NaNArray({rows, columns, patterns});
-    double* patternData = patternScores.mutable_data();
-    py::array_t<std::uint32_t> seeds(rows);
-    py::array_t<std::int64_t> attempts(rows);
-    double* scoreData = scores.mutable_data();
-    std::uint32_t* seedData = seeds.mutable_data();
-    std::int64_t* attemptData = attempts.mutable_data();
+    BatchResultFields fields;
+    fields.scores = NaNArray({rows, columns});
+    fields.patternScores = NaNArray({rows, columns, patterns});
+    fields.seeds = py::array_t<std::uint32_t>(rows);
+    fields.attempts = py::array_t<std::int64_t>(rows);
+    double* scoreData = fields.scores.mutable_data();
+    double* patternData = fields.patternScores.mutable_data();
+    std::uint32_t* seedData = fields.seeds.mutable_data();
+    std::int64_t* attemptData = fields.attempts.mutable_data();
     std::vector<RunRecord> stopped;
     BlockSummary summary(plan.parameters.schedule, PatternNames(plan.parameters.model));
     SignalWatch signals;
@@ -208,8 +191,7 @@ py::tuple Batch(std::uint32_t firstSeed, std::uint64_t runs, const Experiment& e
             plan,
             [&](const RunRecord& record) {
                 const auto k = static_cast<py::ssize_t>(record.run - 1);
-                CopyScores(record, scoreData + k * columns,
-                           patternData + k * columns * patterns);
+                CopyScores(record, scoreData + k * columns, patternData + k * columns * patterns);
                 seedData[k] = record.seed;
                 attemptData[k] = record.attempts;
                 if (!record.completed())
@@ -220,14 +202,14 @@ py::tuple Batch(std::uint32_t firstSeed, std::uint64_t runs, const Experiment& e
     }
     if (signals.raised())
         throw py::error_already_set();
-    py::list faults(rows);
+    fields.faults = py::list(rows);
     for (py::ssize_t k = 0; k < rows; ++k)
-        faults[static_cast<std::size_t>(k)] = py::none();
+        fields.faults[static_cast<std::size_t>(k)] = py::none();
     for (const RunRecord& record : stopped)
-        faults[record.run - 1] = FaultOf(record);
-    return py::make_tuple(std::move(scores), std::move(seeds), std::move(attempts),
-                          std::move(faults), SummaryArrays(summary), std::move(patternScores),
-                          PatternNameList(experiment));
+        fields.faults[record.run - 1] = FaultOf(record);
+    fields.summary = SummaryArrays(summary);
+    fields.patterns = PatternNameList(experiment);
+    return fields;
 }
 
 }  // namespace
@@ -235,12 +217,10 @@ py::tuple Batch(std::uint32_t firstSeed, std::uint64_t runs, const Experiment& e
 void BindRuns(py::module_& m) {
     m.def("_run", &Run, py::arg("seed"), py::arg("experiment"), py::arg("activations"),
           py::arg("weights"), py::arg("networks"),
-          "One run: (scores, attempts, fault, target, activations or None, weights or None, "
-          "pattern scores, pattern names, every block's Network or None).");
+          "One run's values, named as RunResult's fields.");
     m.def("_batch", &Batch, py::arg("first_seed"), py::arg("runs"), py::arg("experiment"),
           py::arg("threads"),
-          "Runs in order on threads: (scores, seeds, attempts, faults, summary columns, "
-          "pattern scores, pattern names).");
+          "Runs in order on threads: their values, named as BatchResult's fields.");
     m.def("default_threads", &DefaultBatchThreads,
           "The threads a batch uses when none are asked for: one per core this process may "
           "run on, as kelvane-batch.");

@@ -1,12 +1,13 @@
 #include "results/manifest.h"
 
-#include <charconv>
+#include <algorithm>
 #include <limits>
 
 #include <toml++/toml.h>
 
 #include "experiment/experiment_error.h"
 #include "experiment/experiment_file.h"
+#include "experiment/number_reading.h"
 #include "experiment/text_file.h"
 #include "experiment/value_text.h"
 #include "results/batch_limits.h"
@@ -30,13 +31,96 @@ std::string MultiLineString(const std::string& text) {
     return "\"\"\"\n" + escaped + "\"\"\"";
 }
 
+// What differs between the two layouts' outputs.
+struct Layout {
+    // The kinds of [[output]], in the order the tool lists them.
+    std::vector<std::string_view> kinds;
+    // Why no kind may come twice.
+    std::string_view writes;
+};
+
+const Layout kBatchLayout{{kRunsOutput, kSummaryOutput, kChartOutput, kNetworkOutput},
+                          "a batch writes one file of each kind and each network once"};
+const Layout kFitLayout{{"fit", "trace", kSummaryOutput, kChartOutput},
+                        "a fit writes one file of each kind"};
+
+// "\"runs\", \"summary\", \"chart\" or \"network\""
+std::string KindsText(const std::vector<std::string_view>& kinds) {
+    std::string text;
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == kinds.size() ? " or " : ", ") + TomlQuoted(kinds[i]);
+    return text;
+}
+
+// Every [[output]] table, the same in both layouts.
+std::string OutputsToml(const std::vector<ManifestOutput>& outputs) {
+    std::string text;
+    for (const ManifestOutput& output : outputs)
+        text += "\n[[output]]\nkind = " + TomlQuoted(output.kind) +
+                "\nfile = " + TomlQuoted(output.file) + "\nsha256 = " + TomlQuoted(output.sha256) +
+                "\n";
+    return text;
+}
+
+// A fit's layout: its own header, the [fit] table with the experiment as one
+// quoted string, then the outputs.
+std::string FitManifestToml(const Manifest& manifest, const ManifestFit& fit) {
+    return "# How the files below were fitted, and the SHA-256 of each. To fit them again:\n"
+           "#   kelvane-batch fit --repeat THIS-FILE\n"
+           "kind = \"fit\"\n"
+           "version = " +
+           TomlQuoted(manifest.version) +
+           "\n"
+           "\n[fit]\n"
+           "data = " +
+           TomlQuoted(fit.dataFile) +
+           "\n"
+           "data_sha256 = " +
+           TomlQuoted(fit.dataSha256) +
+           "\n"
+           "experiment_file = " +
+           TomlQuoted(manifest.experimentFile) +
+           "\n"
+           "set = " +
+           TomlQuotedList(manifest.settings) +
+           "\n"
+           "free = " +
+           TomlQuotedList(fit.free) +
+           "\n"
+           "runs = " +
+           IntegerText(static_cast<std::int64_t>(manifest.runs)) +
+           "\n"
+           "seed = " +
+           IntegerText(manifest.firstSeed) +
+           "\n"
+           "link = " +
+           TomlQuoted(fit.link) +
+           "\n"
+           "method = " +
+           TomlQuoted(fit.method) +
+           "\n"
+           "max_evaluations = " +
+           IntegerText(fit.maxEvaluations) +
+           "\n"
+           "bootstrap = " +
+           IntegerText(fit.bootstrap) +
+           "\n"
+           "# Every key of the experiment the fit started from, the --set values included.\n"
+           "experiment = " +
+           TomlQuoted(ExperimentToToml(manifest.experiment)) + "\n" + OutputsToml(manifest.outputs);
+}
+
 // Reads the manifest's tables, naming the place of each fault.
 class ManifestReader {
 public:
     ManifestReader(const toml::table& root, std::string name)
         : root_(root), name_(std::move(name)) {}
 
-    Manifest read() {
+    Manifest read(ManifestKind kind) {
+        if (kind == ManifestKind::Fit)
+            return readFit();
+        if (const toml::node* layout = root_.get("kind"); layout && IsFitKind(*layout))
+            fail(layout, "is the manifest of a fit; kelvane-batch fit --repeat repeats it");
         const std::int64_t format = integer(root_, "format", "");
         if (format != kManifestFormat)
             fail(root_["format"].node(), "is a manifest of format " + IntegerText(format) +
@@ -51,8 +135,8 @@ public:
         // No tool writes a batch of more runs, or more shards than runs; a
         // merge and a repeat rely on both (RunsOfShard's products, a merge's
         // count of the shards it lacks).
-        manifest.runs = static_cast<std::uint64_t>(integer(
-            batch, "runs", "batch.", static_cast<std::int64_t>(kMaxRuns), 1));
+        manifest.runs = static_cast<std::uint64_t>(
+            integer(batch, "runs", "batch.", static_cast<std::int64_t>(kMaxRuns), 1));
         manifest.settings = texts(batch, "set", "batch.");
         if (batch.contains("shard"))
             manifest.shard = shard(batch, manifest.runs);
@@ -64,33 +148,80 @@ public:
             for (const toml::node& node : *sweeps)
                 manifest.sweeps.push_back(sweep(node));
         }
-        if (const toml::array* outputs = root_["output"].as_array()) {
-            for (const toml::node& node : *outputs) {
-                ManifestOutput listed = output(node);
-                if (listed.kind == kNetworkOutput && !manifest.networks)
-                    fail(&node, "output.kind \"network\" needs the [networks] table that says "
-                                "where and when the networks were saved");
-                // A batch writes one file of each kind but networks; a repeat
-                // could not make a second.
-                for (const ManifestOutput& earlier : manifest.outputs)
-                    if (earlier.kind == listed.kind &&
-                        (listed.kind != kNetworkOutput || earlier.file == listed.file))
-                        fail(&node, "output " + TomlQuoted(listed.file) + " of kind " +
-                                        TomlQuoted(listed.kind) +
-                                        " is listed twice; a batch writes one file of each kind "
-                                        "and each network once");
-                manifest.outputs.push_back(std::move(listed));
-            }
-        }
+        manifest.outputs = outputs(kBatchLayout, manifest.networks.has_value());
         const toml::table& experiment = table(root_, "experiment");
         manifest.experimentFile = text(experiment, "file", "experiment.");
-        const std::string toml = text(experiment, "toml", "experiment.");
+        manifest.experiment =
+            experimentOf(text(experiment, "toml", "experiment."), "[experiment] toml");
+        return manifest;
+    }
+
+private:
+    // A fit's layout: what it was asked in one [fit] table, then its outputs.
+    Manifest readFit() const {
+        const toml::node* layout = root_.get("kind");
+        if (!layout || !IsFitKind(*layout))
+            fail(layout, "not the manifest of a fit (kind is not \"fit\")");
+        Manifest manifest;
+        manifest.version = text(root_, "version", "");
+        const toml::table& fit = table(root_, "fit");
+        ManifestFit& asked = manifest.fit.emplace();
+        asked.dataFile = text(fit, "data", "fit.");
+        asked.dataSha256 = text(fit, "data_sha256", "fit.");
+        checkSha256(fit, "data_sha256", "fit.");
+        manifest.experimentFile = text(fit, "experiment_file", "fit.");
+        manifest.settings = texts(fit, "set", "fit.");
+        asked.free = texts(fit, "free", "fit.");
+        // The ranges the fit's command line allows, as far as a manifest can tell.
+        manifest.runs = static_cast<std::uint64_t>(
+            integer(fit, "runs", "fit.", static_cast<std::int64_t>(kMaxRuns), 1));
+        manifest.firstSeed = static_cast<std::uint32_t>(integer(fit, "seed", "fit.", 4294967295));
+        asked.link = text(fit, "link", "fit.");
+        asked.method = text(fit, "method", "fit.");
+        asked.maxEvaluations = static_cast<int>(
+            integer(fit, "max_evaluations", "fit.", std::numeric_limits<int>::max(), 1));
+        asked.bootstrap =
+            static_cast<int>(integer(fit, "bootstrap", "fit.", std::numeric_limits<int>::max()));
+        manifest.experiment = experimentOf(text(fit, "experiment", "fit."), "[fit] experiment");
+        manifest.outputs = outputs(kFitLayout, false);
+        return manifest;
+    }
+
+    static bool IsFitKind(const toml::node& node) {
+        return node.value_exact<std::string>() == "fit";
+    }
+
+    // The [[output]] tables: each of a kind the layout knows, and none twice.
+    std::vector<ManifestOutput> outputs(const Layout& layout, bool hasNetworks) const {
+        std::vector<ManifestOutput> listed;
+        const toml::array* entries = root_["output"].as_array();
+        if (!entries)
+            return listed;
+        for (const toml::node& node : *entries) {
+            ManifestOutput next = output(node, layout);
+            if (next.kind == kNetworkOutput && !hasNetworks)
+                fail(&node,
+                     "output.kind \"network\" needs the [networks] table that says "
+                     "where and when the networks were saved");
+            // A batch writes one file of each kind but networks; a repeat
+            // could not make a second.
+            for (const ManifestOutput& earlier : listed)
+                if (earlier.kind == next.kind &&
+                    (next.kind != kNetworkOutput || earlier.file == next.file))
+                    fail(&node, "output " + TomlQuoted(next.file) + " of kind " +
+                                    TomlQuoted(next.kind) + " is listed twice; " +
+                                    std::string(layout.writes));
+            listed.push_back(std::move(next));
+        }
+        return listed;
+    }
+
+    Experiment experimentOf(const std::string& toml, std::string_view where) const {
         try {
-            manifest.experiment = ParseExperiment(toml, name_ + " [experiment] toml", ".");
+            return ParseExperiment(toml, name_ + " " + std::string(where), ".");
         } catch (const ExperimentError& error) {
             throw ManifestError(error.what());
         }
-        return manifest;
     }
 
 private:
@@ -179,26 +310,26 @@ private:
         return axis;
     }
 
-    ManifestOutput output(const toml::node& node) const {
+    ManifestOutput output(const toml::node& node, const Layout& layout) const {
         const toml::table* entry = node.as_table();
         if (!entry)
             fail(&node, "every [[output]] must be a table");
         ManifestOutput result{text(*entry, "kind", "output."), text(*entry, "file", "output."),
                               text(*entry, "sha256", "output.")};
-        if (result.kind != kRunsOutput && result.kind != kSummaryOutput &&
-            result.kind != kChartOutput && result.kind != kNetworkOutput)
-            fail(entry->get("kind"),
-                 "output.kind must be \"runs\", \"summary\", \"chart\" or \"network\"; "
-                 "found " +
-                     TomlQuoted(result.kind));
-        checkSha256(*entry, "output.");
+        if (std::find(layout.kinds.begin(), layout.kinds.end(), result.kind) == layout.kinds.end())
+            fail(entry->get("kind"), "output.kind must be " + KindsText(layout.kinds) + "; found " +
+                                         TomlQuoted(result.kind));
+        checkSha256(*entry, "sha256", "output.");
         return result;
     }
 
-    void checkSha256(const toml::table& entry, std::string_view prefix) const {
-        const std::string sha256 = text(entry, "sha256", prefix);
-        if (sha256.size() != 64 || sha256.find_first_not_of("0123456789abcdef") != std::string::npos)
-            fail(entry.get("sha256"), std::string(prefix) + "sha256 must be 64 hexadecimal digits");
+    void checkSha256(const toml::table& entry, std::string_view key,
+                     std::string_view prefix) const {
+        const std::string sha256 = text(entry, key, prefix);
+        if (sha256.size() != 64 ||
+            sha256.find_first_not_of("0123456789abcdef") != std::string::npos)
+            fail(entry.get(key),
+                 std::string(prefix) + std::string(key) + " must be 64 hexadecimal digits");
     }
 
     ManifestInput input(const toml::table& entry) const {
@@ -210,7 +341,7 @@ private:
                                           TomlQuoted(result.option));
         if (result.file.empty())
             fail(entry.get("file"), "input.file must name the network file");
-        checkSha256(entry, "input.");
+        checkSha256(entry, "sha256", "input.");
         return result;
     }
 
@@ -243,16 +374,15 @@ private:
 
 // "1.0.3" -> (1, 0); nothing for a text of another form.
 std::optional<std::pair<std::uint64_t, std::uint64_t>> MajorMinor(std::string_view version) {
-    std::uint64_t major = 0;
-    std::uint64_t minor = 0;
-    const char* end = version.data() + version.size();
-    auto [dot, error] = std::from_chars(version.data(), end, major);
-    if (error != std::errc() || dot == end || *dot != '.')
+    const std::size_t dot = version.find('.');
+    if (dot == std::string_view::npos)
         return std::nullopt;
-    auto [rest, minorError] = std::from_chars(dot + 1, end, minor);
-    if (minorError != std::errc() || (rest != end && *rest != '.'))
+    const std::string_view rest = version.substr(dot + 1);
+    const auto major = ReadNumber<std::uint64_t>(version.substr(0, dot));
+    const auto minor = ReadNumber<std::uint64_t>(rest.substr(0, rest.find('.')));
+    if (!major || !minor)
         return std::nullopt;
-    return std::pair{major, minor};
+    return std::pair{*major, *minor};
 }
 
 }  // namespace
@@ -290,6 +420,8 @@ std::optional<std::string> BatchDifference(const Manifest& a, const Manifest& b)
 }
 
 std::string ManifestToToml(const Manifest& manifest) {
+    if (manifest.fit)
+        return FitManifestToml(manifest, *manifest.fit);
     std::string text =
         "# How the files below were made, and the SHA-256 of each. To make them again:\n"
         "#   kelvane-batch --repeat THIS-FILE --out-dir FOLDER\n"
@@ -330,10 +462,7 @@ std::string ManifestToToml(const Manifest& manifest) {
             "\nvalues = " + TomlQuotedList(axis.values) + "\n" +
             (axis.withPrevious ? "with_previous = true  # value for value with the sweep above\n"
                                : "");
-    for (const ManifestOutput& output : manifest.outputs)
-        text += "\n[[output]]\nkind = " + TomlQuoted(output.kind) +
-                "\nfile = " + TomlQuoted(output.file) + "\nsha256 = " + TomlQuoted(output.sha256) +
-                "\n";
+    text += OutputsToml(manifest.outputs);
     text +=
         "\n[experiment]\n"
         "file = " +
@@ -346,7 +475,8 @@ std::string ManifestToToml(const Manifest& manifest) {
     return text;
 }
 
-Manifest ParseManifest(std::string_view text, const std::filesystem::path& nameForMessages) {
+Manifest ParseManifest(std::string_view text, const std::filesystem::path& nameForMessages,
+                       ManifestKind kind) {
     const std::string name = nameForMessages.string();
     toml::table root;
     try {
@@ -355,7 +485,7 @@ Manifest ParseManifest(std::string_view text, const std::filesystem::path& nameF
         throw ManifestError(name + ":" + std::to_string(error.source().begin.line) +
                             ": not a manifest (" + OneLineText(error.description()) + ")");
     }
-    return ManifestReader(root, name).read();
+    return ManifestReader(root, name).read(kind);
 }
 
 void WriteManifest(const std::filesystem::path& file, const Manifest& manifest) {
@@ -365,14 +495,14 @@ void WriteManifest(const std::filesystem::path& file, const Manifest& manifest) 
         throw ManifestError("'" + file.string() + "' cannot be written");
 }
 
-Manifest ReadManifest(const std::filesystem::path& file) {
+Manifest ReadManifest(const std::filesystem::path& file, ManifestKind kind) {
     std::string text;
     try {
         text = ReadTextFile(file);
     } catch (const ExperimentError& error) {
         throw ManifestError(file.string() + ": " + error.what());
     }
-    return ParseManifest(text, file);
+    return ParseManifest(text, file, kind);
 }
 
 std::optional<std::string> VersionProblem(const Manifest& manifest,

@@ -5,6 +5,11 @@
 // SHA-256 of each), so that `kelvane-batch --repeat` can make them again and a
 // merge can check the shards it joins. Plain C++, no Qt: the window writes the
 // manifest of a single run through the same two functions.
+//
+// A fit's manifest is a batch's with a fit table: the same version, experiment,
+// --set, seed, runs and outputs, and what the fit was asked besides (the data,
+// the free keys, the search). It keeps a layout of its own in the file, which
+// `kelvane-batch fit --repeat` reads.
 
 #include <cstdint>
 #include <filesystem>
@@ -57,11 +62,28 @@ struct ManifestNetworks {
     friend bool operator==(const ManifestNetworks&, const ManifestNetworks&) = default;
 };
 
+// What a fit was asked beyond a batch (fit/fit_request.h holds the same as the
+// command line gave it); its runs, seed, experiment file and --set are the
+// batch's.
+struct ManifestFit {
+    std::string dataFile;
+    std::string dataSha256;  // of the data the fit read
+    // --free KEY=LOW:HIGH[:START] texts, in order.
+    std::vector<std::string> free;
+    std::string link;
+    std::string method;
+    int maxEvaluations = 0;
+    int bootstrap = 0;
+    friend bool operator==(const ManifestFit&, const ManifestFit&) = default;
+};
+
 struct Manifest {
+    // Unused in a fit's manifest, which names no program.
     std::string program = "kelvane-batch";
     std::string version;
     // Every key of the experiment that ran, --set values included; with a
-    // sweep, that of its first condition, which the sweeps then vary.
+    // sweep, that of its first condition, which the sweeps then vary. A fit's
+    // is the experiment it started from.
     Experiment experiment;
     // The experiment file as it was named, for the reader; "" for none.
     std::string experimentFile;
@@ -76,7 +98,13 @@ struct Manifest {
     std::optional<ManifestInput> input;
     std::optional<ManifestNetworks> networks;
     std::vector<ManifestOutput> outputs;
+    // Set for a fit's manifest, which then has no sweeps, shard, input or
+    // networks.
+    std::optional<ManifestFit> fit;
 };
+
+// The tool a manifest is read for: each refuses the other's manifests.
+enum class ManifestKind { Batch, Fit };
 
 // What two manifests disagree on among the things that decide the results (all
 // but the shard's index, the outputs and where files lie), such as "the first
@@ -88,13 +116,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The manifest's text. The same content always gives the same bytes.
+// The manifest's text, in a fit's layout when it has a fit table. The same
+// content always gives the same bytes.
 std::string ManifestToToml(const Manifest& manifest);
 
 // Reads a manifest's text; `nameForMessages` begins every message. Throws
-// ManifestError for anything that is not a manifest of kManifestFormat, with
-// the line and the key where the fault is.
-Manifest ParseManifest(std::string_view text, const std::filesystem::path& nameForMessages);
+// ManifestError for anything that is not a manifest of `kind` (for a batch, of
+// kManifestFormat), with the line and the key where the fault is.
+Manifest ParseManifest(std::string_view text, const std::filesystem::path& nameForMessages,
+                       ManifestKind kind = ManifestKind::Batch);
 
 // Writes the manifest as the batch's files are written (save_file.h): an
 // existing manifest is replaced only by a complete one, on the disk, keeping
@@ -102,7 +132,7 @@ Manifest ParseManifest(std::string_view text, const std::filesystem::path& nameF
 void WriteManifest(const std::filesystem::path& file, const Manifest& manifest);
 
 // Reads a manifest file. Throws ManifestError.
-Manifest ReadManifest(const std::filesystem::path& file);
+Manifest ReadManifest(const std::filesystem::path& file, ManifestKind kind = ManifestKind::Batch);
 
 // Why a program of version `programVersion` cannot repeat the manifest's batch
 // byte for byte, or nothing when it can: versions that share major and minor

@@ -1,6 +1,7 @@
 #include "results/number_text.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace kelvane {
 
@@ -21,5 +22,23 @@ void AppendDouble(std::string& out, double value) {
 }
 
 void AppendInteger(std::string& out, std::uint64_t value) { AppendChars(out, value); }
+
+void AppendDuration(std::string& out, double seconds) {
+    const auto whole = static_cast<std::uint64_t>(std::llround(seconds));
+    const std::uint64_t hours = whole / 3600;
+    const std::uint64_t minutes = whole / 60 % 60;
+    const std::uint64_t rest = whole % 60;
+    if (hours > 0) {
+        AppendInteger(out, hours);
+        out += ':';
+        if (minutes < 10)
+            out += '0';
+    }
+    AppendInteger(out, minutes);
+    out += ':';
+    if (rest < 10)
+        out += '0';
+    AppendInteger(out, rest);
+}
 
 }  // namespace kelvane

@@ -1,8 +1,9 @@
 #include "results/runs_file_format.h"
 
 #include <array>
-#include <charconv>
+#include <optional>
 
+#include "experiment/number_reading.h"
 #include "results/csv.h"
 #include "results/number_text.h"
 
@@ -10,25 +11,26 @@ namespace kelvane {
 
 namespace {
 
-// Only the exact text this program writes: no blanks, no sign where none is
-// written, no trailing characters.
+// Only the exact text this program writes (number_reading.h); `value` is
+// left alone when the field is no number.
 template <typename Number>
-bool ReadNumber(const std::string& text, Number& value) {
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    return !text.empty() && error == std::errc() && stop == end;
+bool ReadInto(const std::string& text, Number& value) {
+    const std::optional<Number> read = ReadNumber<Number>(text);
+    if (read)
+        value = *read;
+    return read.has_value();
 }
 
 const std::array<RunsFileColumn, 6> kOnePatternColumns = {{
     {"run", "the run's position in its batch, from 1",
      [](std::string& out, const RunsFileRow& row) { AppendInteger(out, row.run); },
      [](const std::string& field, RunsFileRow& row) {
-         return ReadNumber(field, row.run);
+         return ReadInto(field, row.run);
      }},
     {"seed", "the seed the run's preparation drew",
      [](std::string& out, const RunsFileRow& row) { AppendInteger(out, row.seed); },
      [](const std::string& field, RunsFileRow& row) {
-         return ReadNumber(field, row.seed);
+         return ReadInto(field, row.seed);
      }},
     {"attempts",
      "the networks the preparation drew; empty when a fault struck before one was accepted",
@@ -39,14 +41,14 @@ const std::array<RunsFileColumn, 6> kOnePatternColumns = {{
      [](const std::string& field, RunsFileRow& row) {
          row.attempts = 0;
          // Attempts are written when there were some, so never below 1.
-         return field.empty() || (ReadNumber(field, row.attempts) && row.attempts >= 1);
+         return field.empty() || (ReadInto(field, row.attempts) && row.attempts >= 1);
      }},
     {"block", "0 for the preparation, b for the block after which the score was taken",
      [](std::string& out, const RunsFileRow& row) {
          AppendInteger(out, static_cast<std::uint64_t>(row.block));
      },
      [](const std::string& field, RunsFileRow& row) {
-         return ReadNumber(field, row.block);
+         return ReadInto(field, row.block);
      }},
     {"score", "the score, with 17 significant digits; empty where the run ended early",
      [](std::string& out, const RunsFileRow& row) {
@@ -57,11 +59,8 @@ const std::array<RunsFileColumn, 6> kOnePatternColumns = {{
          row.score.reset();
          if (field.empty())
              return true;
-         double score = 0.0;
-         if (!ReadNumber(field, score))
-             return false;
-         row.score = score;
-         return true;
+         row.score = ReadNumber<double>(field);
+         return row.score.has_value();
      }},
     {"status", "'ok', or how the run ended in this block",
      [](std::string& out, const RunsFileRow& row) { AppendCsvField(out, row.status); },

@@ -1,22 +1,18 @@
 #include "results/shard.h"
 
-#include <charconv>
+#include "experiment/number_reading.h"
 
 namespace kelvane {
 
 std::optional<ShardSlice> ParseShard(std::string_view text) {
-    ShardSlice shard;
     const std::size_t slash = text.find('/');
     if (slash == std::string_view::npos)
         return std::nullopt;
-    const char* end = text.data() + text.size();
-    const auto [indexEnd, indexError] =
-        std::from_chars(text.data(), text.data() + slash, shard.index);
-    const auto [countEnd, countError] = std::from_chars(text.data() + slash + 1, end, shard.count);
-    if (indexError != std::errc() || indexEnd != text.data() + slash || countError != std::errc() ||
-        countEnd != end || shard.index < 1 || shard.index > shard.count)
+    const auto index = ReadNumber<std::uint64_t>(text.substr(0, slash));
+    const auto count = ReadNumber<std::uint64_t>(text.substr(slash + 1));
+    if (!index || !count || *index < 1 || *index > *count)
         return std::nullopt;
-    return shard;
+    return ShardSlice{*index, *count};
 }
 
 std::string ShardText(const ShardSlice& shard) {

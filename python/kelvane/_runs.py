@@ -3,7 +3,7 @@ around the engine's calls."""
 
 import operator
 from dataclasses import dataclass, field
-from typing import Dict, Iterable, List, NamedTuple, Optional, Union
+from typing import Any, Dict, Iterable, List, NamedTuple, Optional, Union
 
 import numpy as np
 
@@ -196,51 +196,35 @@ def run(
     if keep_network and wanted:
         raise ValueError("record and keep_network=True cannot go together")
     if keep_network:
-        scores, attempts, fault, target, pattern_scores, patterns, end = _kelvane._run_keeping_network(
-            seed, experiment
-        )
-        return _result(seed, attempts, scores, fault, experiment, target, pattern_scores, patterns, network=end)
-    scores, attempts, fault, target, activations, weights, pattern_scores, patterns, networks = _kelvane._run(
-        seed, experiment, "activations" in wanted, "weights" in wanted, "networks" in wanted
-    )
+        return _result(seed, experiment, _kelvane._run_keeping_network(seed, experiment))
     return _result(
         seed,
-        attempts,
-        scores,
-        fault,
         experiment,
-        target,
-        pattern_scores,
-        patterns,
-        activations=activations,
-        weights=weights,
-        networks=networks,
+        _kelvane._run(seed, experiment, "activations" in wanted, "weights" in wanted, "networks" in wanted),
     )
 
 
-def _result(
-    seed: int,
-    attempts: int,
-    scores: np.ndarray,
-    fault: Optional[tuple],
-    experiment: Experiment,
-    target: np.ndarray,
-    pattern_scores: np.ndarray,
-    patterns: List[str],
-    **kept,
-) -> RunResult:
-    """The RunResult of one run, however it was made; kept holds what it was asked to keep."""
-    return RunResult(
-        seed=seed,
-        attempts=attempts,
-        scores=scores,
-        fault=None if fault is None else Fault(*fault),
-        experiment=experiment,
-        target=target,
-        pattern_scores=pattern_scores,
-        patterns=patterns,
-        **kept,
-    )
+def _fault(fault: Optional[tuple]) -> Optional[Fault]:
+    """The engine's (kind, block) as a Fault; None stays None."""
+    return None if fault is None else Fault(*fault)
+
+
+def _named(
+    fields: Union["_kelvane._RunResultFields", "_kelvane._BatchResultFields", "_kelvane._ReplayFields"],
+) -> Dict[str, Any]:
+    """The values of the engine's record by the names of its fields, which are
+    those of the result it fills: a field added to the record reaches the
+    result with no change here."""
+    return {name: getattr(fields, name) for name in fields._fields}
+
+
+def _result(seed: int, experiment: Experiment, fields: "_kelvane._RunResultFields", **given) -> RunResult:
+    """The RunResult of one run, however it was made, from the engine's record;
+    given replaces what the record holds."""
+    values = _named(fields)
+    values["fault"] = _fault(values["fault"])
+    values.update(given)
+    return RunResult(seed=seed, experiment=experiment, **values)
 
 
 def resume(
@@ -259,19 +243,12 @@ def resume(
 def _from_network(
     seed: int, network: Network, experiment: Experiment, resuming: bool, keep_network: bool
 ) -> RunResult:
-    scores, attempts, fault, target, pattern_scores, patterns, end = _kelvane._run_from_network(
-        seed, network, experiment, resuming
-    )
+    fields = _kelvane._run_from_network(seed, network, experiment, resuming)
     return _result(
         network.seed if resuming else seed,
-        attempts,
-        scores,
-        fault,
         experiment,
-        target,
-        pattern_scores,
-        patterns,
-        network=end if keep_network else None,
+        fields,
+        network=fields.network if keep_network else None,
     )
 
 
@@ -316,8 +293,9 @@ def replay(
     if start is not None and experiment is None:
         experiment = start.experiment
     experiment = _experiment(experiment)
-    fault, shown, values, activations = _kelvane._replay(seed, block, presentation, experiment, start)
-    return Replay(values, activations, shown, None if fault is None else Fault(*fault))
+    values = _named(_kelvane._replay(seed, block, presentation, experiment, start))
+    values["fault"] = _fault(values["fault"])
+    return Replay(**values)
 
 
 def batch(
@@ -345,16 +323,6 @@ def batch(
         else _whole_number("threads", threads, 1, _MAX_THREADS)
     )
     experiment = _experiment(experiment)
-    scores, seeds, attempts, faults, summary, pattern_scores, patterns = _kelvane._batch(
-        seed, runs, experiment, threads
-    )
-    return BatchResult(
-        scores=scores,
-        seeds=seeds,
-        attempts=attempts,
-        faults=[None if fault is None else Fault(*fault) for fault in faults],
-        summary=summary,
-        experiment=experiment,
-        pattern_scores=pattern_scores,
-        patterns=patterns,
-    )
+    values = _named(_kelvane._batch(seed, runs, experiment, threads))
+    values["faults"] = [_fault(fault) for fault in values["faults"]]
+    return BatchResult(experiment=experiment, **values)

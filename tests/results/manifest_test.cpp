@@ -298,6 +298,127 @@ INSTANTIATE_TEST_SUITE_P(
                "needs the [networks] table"},
         Damage{"NetworkTwice", "block-030.h5", "block-000.h5", "is listed twice"}));
 
+// A fit's manifest: the batch's version, experiment, --set, seed, runs and
+// outputs, and a fit table.
+Manifest FitSample() {
+    Manifest manifest;
+    manifest.version = "1.0.0";
+    SetParameter(manifest.experiment, "learning.rate", "0.03");
+    manifest.experimentFile = "experiments/spaced.toml";
+    manifest.settings = {"settling.cycles=40", "name=say \"hi\""};
+    manifest.firstSeed = 4294967295u;
+    manifest.runs = 200;
+    manifest.fit = ManifestFit{"savings.csv",
+                               std::string(64, 'f'),
+                               {"learning.rate=0.01:0.2", "settling.rate=0.05:0.6:0.3"},
+                               "linear",
+                               "crs2+bobyqa",
+                               40,
+                               7};
+    manifest.outputs = {{"fit", "fit.toml", std::string(64, 'a')},
+                        {"trace", "../traces/trace.csv", std::string(64, 'b')},
+                        {"chart", "fit.svg", std::string(64, 'c')}};
+    return manifest;
+}
+
+TEST(FitManifest, TextReadsBackToTheSameContent) {
+    const Manifest manifest = FitSample();
+    const std::string text = ManifestToToml(manifest);
+    EXPECT_THAT(text, ::testing::StartsWith("# How the files below were fitted"));
+    const Manifest back = ParseManifest(text, "fit.toml", ManifestKind::Fit);
+    EXPECT_EQ(back.version, manifest.version);
+    EXPECT_EQ(back.experiment, manifest.experiment);
+    EXPECT_EQ(back.experimentFile, manifest.experimentFile);
+    EXPECT_EQ(back.settings, manifest.settings);
+    EXPECT_EQ(back.firstSeed, manifest.firstSeed);
+    EXPECT_EQ(back.runs, manifest.runs);
+    EXPECT_EQ(back.fit, manifest.fit);
+    EXPECT_EQ(back.outputs, manifest.outputs);
+    EXPECT_EQ(ManifestToToml(back), text);
+}
+
+// The manifests in the documentation, written before the batch's and the
+// fit's were read in one place, read and write back to their very bytes.
+TEST(Manifest, ShippedManifestsWriteBackToTheirBytes) {
+    namespace fs = std::filesystem;
+    const fs::path docs = fs::path(KELVANE_EXPERIMENTS_DIR) / ".." / "docs";
+    const fs::path fit = docs / "fitting" / "savings-fit.manifest.toml";
+    const std::string fitText = testing::ReadBytes(fit);
+    const Manifest fitManifest = ReadManifest(fit, ManifestKind::Fit);
+    ASSERT_TRUE(fitManifest.fit);
+    EXPECT_EQ(fitManifest.fit->free.size(), 2U);
+    EXPECT_EQ(ManifestToToml(fitManifest), fitText);
+    int batches = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(docs / "gallery")) {
+        if (!entry.path().string().ends_with(".manifest.toml"))
+            continue;
+        SCOPED_TRACE(entry.path().string());
+        EXPECT_EQ(ManifestToToml(ReadManifest(entry.path())), testing::ReadBytes(entry.path()));
+        ++batches;
+    }
+    EXPECT_GT(batches, 0);
+}
+
+// Each tool reads only its own manifests, and says which tool the other's is for.
+TEST(Manifest, EachToolRefusesTheOthersManifest) {
+    try {
+        ParseManifest(ManifestToToml(FitSample()), "fit.manifest.toml");
+        ADD_FAILURE() << "a batch read a fit's manifest";
+    } catch (const ManifestError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("fit.manifest.toml:3: is the manifest of a fit; "
+                                            "kelvane-batch fit --repeat repeats it"));
+    }
+    try {
+        ParseManifest(ManifestToToml(Sample()), "runs.manifest.toml", ManifestKind::Fit);
+        ADD_FAILURE() << "a fit read a batch's manifest";
+    } catch (const ManifestError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("runs.manifest.toml: not the manifest of a fit"));
+    }
+}
+
+void ExpectFitRefused(const Damage& damage) {
+    std::string text = ManifestToToml(FitSample());
+    const auto at = text.find(damage.find);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string(damage.find).size(), damage.replace);
+    try {
+        ParseManifest(text, "m.toml", ManifestKind::Fit);
+        ADD_FAILURE() << "accepted";
+    } catch (const ManifestError& error) {
+        EXPECT_THAT(error.what(), ::testing::StartsWith("m.toml"));
+        EXPECT_THAT(error.what(), HasSubstr(damage.says));
+        EXPECT_THAT(error.what(), ::testing::Not(HasSubstr("\n")));
+    }
+}
+
+class DamagedFitManifest : public DamagedManifest {};
+
+TEST_P(DamagedFitManifest, IsRefusedWithItsPlace) { ExpectFitRefused(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DamagedFitManifest,
+    ::testing::Values(
+        Damage{"Kind", "kind = \"fit\"", "kind = \"batch\"", "not the manifest of a fit"},
+        Damage{"NoFitTable", "[fit]", "[fitted]", "the key fit is missing"},
+        Damage{"NoData", "data = \"savings.csv\"", "", "fit.data is missing"},
+        Damage{"DataHash", "data_sha256 = \"ffff", "data_sha256 = \"Ffff",
+               "fit.data_sha256 must be 64 hexadecimal digits"},
+        Damage{"FreeNotStrings", "free = [", "free = [1, ", "fit.free must be a list of strings"},
+        Damage{"ZeroRuns", "runs = 200", "runs = 0", "fit.runs must be an integer from 1"},
+        Damage{"RunsAReal", "runs = 200", "runs = 200.0", "fit.runs must be an integer"},
+        Damage{"SeedTooBig", "seed = 4294967295", "seed = 4294967296", "0 to 4294967295"},
+        Damage{"NoEvaluations", "max_evaluations = 40", "max_evaluations = 0",
+               "fit.max_evaluations must be an integer from 1"},
+        Damage{"BootstrapBeyondAnInt", "bootstrap = 7", "bootstrap = 4294967296",
+               "fit.bootstrap must be an integer from 0 to 2147483647"},
+        Damage{"Experiment", "cycles = 50", "cycles = 0", "settling.cycles"},
+        Damage{"OutputKind", "kind = \"trace\"", "kind = \"runs\"",
+               "output.kind must be \"fit\", \"trace\", \"summary\" or \"chart\""},
+        Damage{"KindTwice", "kind = \"chart\"", "kind = \"fit\"",
+               "is listed twice; a fit writes one file of each kind"},
+        Damage{"OutputHash", "sha256 = \"cccc", "sha256 = \"xccc", "64 hexadecimal digits"},
+        Damage{"NotToml", "[fit]", "[fit", "not a manifest"}));
+
 TEST(Manifest, VersionsSharingMajorAndMinorRepeatEachOther) {
     Manifest manifest = Sample();
     EXPECT_FALSE(VersionProblem(manifest, "1.0.0"));

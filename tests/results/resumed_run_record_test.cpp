@@ -7,7 +7,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,72 +14,15 @@
 #include "experiment/experiment.h"
 #include "experiment/experiment_file.h"
 #include "model/random_source.h"
+#include "run/paired_run_events.h"
 #include "run/run_ending.h"
 #include "run/run_recorder.h"
 #include "run/run_resume.h"
 #include "run/run_schedule.h"
+#include "tests/support/resume_point_keeper.h"
 
 namespace kelvane {
 namespace {
-
-// What a run held after the block it was asked to keep.
-struct KeptPoint {
-    NetworkState network;
-    MersenneTwister::Saved stream;
-    ResumePoint point;
-};
-
-// Records a run and keeps where it stood after block `keepAfter`.
-class KeepingRecorder final : public RunEvents {
-public:
-    KeepingRecorder(RunOutcome& outcome, std::uint32_t seed, int blocks, const RunState& state,
-                    const RandomSource& random, int keepAfter)
-        : recorder_(outcome, seed, blocks),
-          outcome_(outcome),
-          state_(state),
-          random_(random),
-          keepAfter_(keepAfter) {}
-
-    void NetworkAccepted(std::uint32_t seed, int attempts, std::span<const double> scores,
-                         const NetworkState& net) override {
-        recorder_.NetworkAccepted(seed, attempts, scores, net);
-        keep(0);
-    }
-    void NetworkResumed(std::uint32_t seed, int attempts, int block, int patterns,
-                        std::span<const double> scores, const NetworkState& net) override {
-        recorder_.NetworkResumed(seed, attempts, block, patterns, scores, net);
-    }
-    void BlockScored(int block, std::span<const double> scores) override {
-        recorder_.BlockScored(block, scores);
-    }
-    void BlockEnded(int block, const NetworkState& net) override {
-        recorder_.BlockEnded(block, net);
-        keep(block);
-    }
-    void RunFailed(const RunEnding& ending) override { recorder_.RunFailed(ending); }
-
-    std::optional<KeptPoint> kept;
-
-private:
-    void keep(int block) {
-        if (block != keepAfter_)
-            return;
-        kept = KeptPoint{state_.network, random_.save(),
-                         ResumePoint{outcome_.seed, outcome_.attempts, block, outcome_.patterns,
-                                     outcome_.scores, {}}};
-        // Patterns drawn besides the target are kept with the network.
-        if (state_.patterns.count() > 1)
-            for (int k = 0; k < state_.patterns.count(); ++k)
-                for (const double value : state_.patterns.pattern(k))
-                    kept->point.patternValues.push_back(value);
-    }
-
-    RunRecorder recorder_;
-    RunOutcome& outcome_;
-    const RunState& state_;
-    const RandomSource& random_;
-    int keepAfter_;
-};
 
 std::vector<std::uint64_t> Bits(const std::vector<double>& values) {
     std::vector<std::uint64_t> bits;
@@ -111,9 +53,10 @@ TEST_P(ResumedRunRecord, EqualsTheRecordOfTheRunMadeInOnePiece) {
     RunOutcome whole;
     RunState state;
     RandomSource random;
-    KeepingRecorder keeping(whole, seed, params.schedule.blocks, state, random,
-                            GetParam().block);
-    ASSERT_EQ(RunToEnd(state, params, random, seed, keeping).how, RunEnd::completed);
+    RunRecorder wholeRecorder(whole, seed, params.schedule.blocks);
+    testing::ResumePointKeeper keeping(whole, state, random, GetParam().block);
+    PairedRunEvents events(wholeRecorder, keeping);
+    ASSERT_EQ(RunToEnd(state, params, random, seed, events).how, RunEnd::completed);
     ASSERT_TRUE(keeping.kept.has_value());
 
     // A later process: a fresh state that has only the kept network and stream.

@@ -24,6 +24,7 @@
 #include "ui/main_window/window_layout.h"
 #include "ui/main_window/window_menu.h"
 #include "ui/panels/accessibility_chart.h"
+#include "ui/panels/design_fonts.h"
 #include "ui/panels/panel_sizes.h"
 #include "ui/panels/pattern_frames.h"
 #include "ui/panels/weight_frame.h"
@@ -69,7 +70,7 @@ QLabel* Banner(QWidget* parent, const QString& text, const QFont& font, const QC
 
 QLabel* Caption(QWidget* parent, const QString& text) {
     auto* label = new QLabel(text, parent);
-    label->setFont(PixelFont(layout::kGothicProportional, 13, true));
+    label->setFont(PixelFont(fonts::kGothicProportional, 13, true));
     label->setAlignment(Qt::AlignCenter);
     SetColors(label, layout::kNavy, layout::kYellow);
     return label;
@@ -78,7 +79,7 @@ QLabel* Caption(QWidget* parent, const QString& text) {
 QPushButton* GlyphButton(QWidget* parent, const QString& text, const QImage& glyph) {
     auto* button = new QPushButton(GlyphIcon(glyph), text, parent);
     button->setIconSize(QSize(18, 18));
-    button->setFont(PixelFont(layout::kGothicFixed, 13, true));
+    button->setFont(PixelFont(fonts::kGothicFixed, 13, true));
     QPalette pal = button->palette();
     pal.setColor(QPalette::ButtonText, Qt::black);
     button->setPalette(pal);
@@ -113,7 +114,7 @@ TForm1::TForm1(AppState& app, QWidget* parent)
       session_(app, *this) {
     setWindowTitle(caption());
     setWindowIcon(QIcon(QPixmap::fromImage(ApplicationIcon())));
-    setFont(PixelFont(layout::kGothicProportional, 12));
+    setFont(PixelFont(fonts::kGothicProportional, 12));
 
     // The controls keep their places; a window smaller than they need scrolls.
     auto* scroller = new QScrollArea(this);
@@ -149,7 +150,7 @@ void TForm1::buildControls(QWidget* surface) {
     StaticText1 = Banner(
         surface, QStringLiteral("Autoassociator Model Ver.1"),
         [] {
-            QFont f = PixelFont(layout::kHeavySans, 19);
+            QFont f = PixelFont(fonts::kHeavySans, 19);
             f.setWeight(QFont::Black);
             return f;
         }(),
@@ -157,7 +158,7 @@ void TForm1::buildControls(QWidget* surface) {
     PlaceSizedToText(StaticText1, layout::kStaticText1);
 
     StaticText2 = Banner(surface, QStringLiteral("Torvaine \uFF06 Quellsby (1998)"),
-                         PixelFont(layout::kPopStyle, 16), system.color(QPalette::WindowText),
+                         PixelFont(fonts::kPopStyle, 16), system.color(QPalette::WindowText),
                          system.color(QPalette::HighlightedText));
     PlaceSizedToText(StaticText2, layout::kStaticText2);
 

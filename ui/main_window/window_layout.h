@@ -1,13 +1,13 @@
 #pragma once
-// Where the window's controls stand, and the fixed colours and font names of
-// the window's text. Positions are in pixels of the window's client area at
-// 96 pixels per inch; Qt scales them as a whole on denser screens.
+// Where the window's controls stand, and the fixed colours of the window's
+// text (its fonts are in ui/panels/design_fonts.h). Positions are in pixels
+// of the window's client area at 96 pixels per inch; Qt scales them as a
+// whole on denser screens.
 
 #include <QColor>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
-#include <QString>
 
 namespace kelvane::layout {
 
@@ -37,13 +37,5 @@ inline constexpr QRect kBitBtn2{544, 616, 75, 24};
 inline const QColor kNavy{0, 0, 128};
 inline const QColor kYellow{255, 255, 0};
 inline const QColor kScrollBarFace{200, 200, 200};
-
-// The window's font names; font substitution maps them to installed families.
-inline const QString kGothicProportional =
-    QStringLiteral("\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF");
-inline const QString kGothicFixed = QStringLiteral("\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF");
-inline const QString kPopStyle =
-    QStringLiteral("HGS\u5275\u82F1\u89D2\uFF8E\uFF9F\uFF6F\uFF8C\uFF9F\u4F53");
-inline const QString kHeavySans = QStringLiteral("Arial Black");
 
 }  // namespace kelvane::layout

@@ -11,12 +11,12 @@
 #include <QMessageBox>
 #include <QMimeData>
 
-#include <charconv>
 #include <memory>
 #include <stdexcept>
 
 #include "experiment/experiment_error.h"
 #include "experiment/experiment_file.h"
+#include "experiment/number_reading.h"
 #include "network_file/network_file.h"
 #include "network_file/saved_network.h"
 #include "ui/main_window/block_network.h"
@@ -43,12 +43,7 @@ QAction* Entry(TForm1& window, QMenu& menu, const QString& text, const QKeySeque
 
 // A seed is a whole number from 0 to 4294967295, as on the command line.
 std::optional<std::uint32_t> ParseSeed(const QString& text) {
-    const std::string digits = text.trimmed().toStdString();
-    std::uint32_t seed = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), seed);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
-        return std::nullopt;
-    return seed;
+    return ReadNumber<std::uint32_t>(text.trimmed().toStdString());
 }
 
 // The inspector shows a run's course; it shares the ownership of the run.

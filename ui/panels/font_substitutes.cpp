@@ -2,8 +2,9 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
-#include "ui/main_window/window_layout.h"
+#include "ui/panels/design_fonts.h"
 
 namespace kelvane {
 
@@ -14,16 +15,16 @@ void InstallFontSubstitutes() {
                               QStringLiteral("Liberation Serif"));
     // The window's Japanese gothic faces: IPA's proportional and fixed-pitch
     // gothics are drawn to the same metrics and carry the full-width forms.
-    QFont::insertSubstitutions(layout::kGothicProportional,
+    QFont::insertSubstitutions(fonts::kGothicProportional,
                                {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
-    QFont::insertSubstitutions(layout::kGothicFixed,
+    QFont::insertSubstitutions(fonts::kGothicFixed,
                                {QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic")});
     // The citation banner's rounded, pop-style proportional face; it has the
     // full-width ampersand of the citation.
-    QFont::insertSubstitutions(layout::kPopStyle,
+    QFont::insertSubstitutions(fonts::kPopStyle,
                                {QStringLiteral("Komatuna P"), QStringLiteral("IPAPGothic")});
     // A heavy sans serif for the title banner; the window asks for its black weight.
-    QFont::insertSubstitutions(layout::kHeavySans,
+    QFont::insertSubstitutions(fonts::kHeavySans,
                                {QStringLiteral("Roboto"), QStringLiteral("Liberation Sans")});
 }
 
