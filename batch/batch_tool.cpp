@@ -11,10 +11,9 @@
 #include "batch/batch_finish.h"
 #include "batch/batch_options.h"
 #include "batch/batch_writer.h"
-#include "batch/chart_file.h"
-#include "batch/fit_tool.h"
 #include "batch/merge_tool.h"
 #include "batch/network_runs.h"
+#include "batch/optional_parts.h"
 #include "batch/progress_bar.h"
 #include "batch/stop_signals.h"
 #include "batch/tool_messages.h"
@@ -97,21 +96,21 @@ int RunBatchTool(int argc, char** argv) {
     if (argc >= 2 && std::string_view(argv[1]) == "merge")
         return RunMergeTool(argc - 1, argv + 1, argv[0]);
     if (argc >= 2 && std::string_view(argv[1]) == "fit")
-        return RunFitTool(argc - 1, argv + 1);
+        return FitCommand(argc - 1, argv + 1);
     const ParsedOptions parsed = ParseBatchOptions(argc, argv, std::cout, std::cerr);
     if (!parsed.options)
         return parsed.exitStatus;
     // Network files may make the batch a saved run's (--resume).
     BatchOptions options = *parsed.options;
     NetworkRuns networkRuns;
-    if (std::string problem = PrepareNetworkRuns(options, networkRuns); !problem.empty()) {
+    if (std::string problem = PrepareNetworkFiles(options, networkRuns); !problem.empty()) {
         Say(problem);
         return 2;
     }
 
     CatchStopSignals();
     // Lives until the chart is drawn.
-    std::unique_ptr<ChartDrawing> drawing;
+    std::unique_ptr<charts::ChartDrawing> drawing;
     const std::string chartRefusal =
         options.repeatOf ? "--repeat: " + options.repeatFile + " records a chart, and"
                          : std::string("--chart:");

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "batch/chart_file.h"
+#include "batch/optional_parts.h"
 #include "results/csv.h"
 #include "results/pattern_names.h"
 #include "results/run_rows.h"

@@ -11,10 +11,10 @@
 
 #include <CLI/CLI.hpp>
 
-#include "batch/chart_file.h"
-#include "batch/fit_chart.h"
+#include "batch/optional_parts.h"
 #include "batch/stop_signals.h"
 #include "batch/tool_messages.h"
+#include "charts/fit_chart.h"
 #include "experiment/experiment_error.h"
 #include "experiment/experiment_file.h"
 #include "experiment/parameter_values.h"
@@ -22,6 +22,7 @@
 #include "fit/fit_input_error.h"
 #include "fit/fit_manifest.h"
 #include "fit/fit_outputs.h"
+#include "fit/linked_rows.h"
 #include "model/random_source.h"
 #include "results/batch_limits.h"
 #include "results/default_threads.h"
@@ -300,28 +301,6 @@ std::string RecordedChart(const Manifest& manifest) {
 
 }  // namespace
 
-std::vector<BlockStatistics> LinkedRows(const std::vector<BlockStatistics>& rows, double a,
-                                        double b) {
-    std::vector<BlockStatistics> linked = rows;
-    const auto through = [&](const std::optional<double>& value) -> std::optional<double> {
-        if (!value)
-            return std::nullopt;
-        return a * *value + b;
-    };
-    for (BlockStatistics& row : linked) {
-        row.mean = through(row.mean);
-        row.ciLow = through(row.ciLow);
-        row.ciHigh = through(row.ciHigh);
-        if (a < 0.0)
-            std::swap(row.ciLow, row.ciHigh);
-        if (row.sd)
-            row.sd = std::abs(a) * *row.sd;
-        if (row.sem)
-            row.sem = std::abs(a) * *row.sem;
-    }
-    return linked;
-}
-
 int RunFitTool(int argc, char** argv) {
     int status = 0;
     const std::optional<FitOptions> parsed = ParseFitOptions(argc, argv, status);
@@ -354,7 +333,7 @@ int RunFitTool(int argc, char** argv) {
     }
 
     // Lives until the chart is drawn.
-    std::unique_ptr<ChartDrawing> drawing;
+    std::unique_ptr<charts::ChartDrawing> drawing;
     if (!names.chart.empty() && !ChartFormatOf(names.chart)) {
         Say("fit: --chart: '" + names.chart + "' must end in .png or .svg");
         return 2;

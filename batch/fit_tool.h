@@ -5,7 +5,8 @@
 
 namespace kelvane {
 
-// argv[0] is "fit". Returns the exit status: 0, 1 when an output cannot be
+// Built where the build has fitting and reached through FitCommand
+// (optional_parts.h). argv[0] is "fit". Returns the exit status: 0, 1 when an output cannot be
 // written, 2 for bad input (before any run), 3 when --repeat finds other bytes.
 int RunFitTool(int argc, char** argv);
 

@@ -10,14 +10,14 @@
 
 #include "batch/batch_finish.h"
 #include "batch/batch_writer.h"
-#include "batch/chart_file.h"
-#include "batch/chart_format.h"
+#include "batch/optional_parts.h"
 #include "batch/stop_signals.h"
 #include "batch/tool_messages.h"
 #include "experiment/experiment_error.h"
-#include "results/pattern_names.h"
+#include "results/chart_format.h"
 #include "results/manifest.h"
 #include "results/manifest_path.h"
+#include "results/pattern_names.h"
 #include "results/run_rows.h"
 #include "results/runs_file_reader.h"
 #include "results/sha256.h"
@@ -230,7 +230,7 @@ int RunMergeTool(int argc, char** argv, char* program) {
         return options.exitStatus;
     CatchStopSignals();
     // Lives until the chart is drawn.
-    std::unique_ptr<ChartDrawing> drawing;
+    std::unique_ptr<charts::ChartDrawing> drawing;
     if (!PrepareChart(options.names.chart, "merge: --chart:", program, drawing))
         return 2;
     std::vector<Shard> shards;

@@ -100,23 +100,6 @@ RunRecord PerformPlannedRun(const NetworkPlan& plan, std::uint64_t run, std::uin
 
 }  // namespace
 
-void SavedNetworkFiles::add(File file) {
-    const std::lock_guard lock(mutex_);
-    files_.push_back(std::move(file));
-}
-
-std::vector<SavedNetworkFiles::File> SavedNetworkFiles::inOrder() const {
-    std::vector<File> files;
-    {
-        const std::lock_guard lock(mutex_);
-        files = files_;
-    }
-    std::sort(files.begin(), files.end(), [](const File& a, const File& b) {
-        return a.run != b.run ? a.run < b.run : a.block < b.block;
-    });
-    return files;
-}
-
 std::string PrepareNetworkRuns(BatchOptions& options, NetworkRuns& runs) {
     if (options.saveNetworks.empty() && options.saveBlocks.empty() && options.startFrom.empty() &&
         options.resume.empty())

@@ -1,19 +1,20 @@
 #pragma once
 // Runs of a batch that meet network files: each run's network saved after some
 // of its blocks (--save-networks, --save-blocks), every run started from a saved
-// network (--start-from), or a saved run continued to its end (--resume). In a
-// build without HDF5 the options are refused.
+// network (--start-from), or a saved run continued to its end (--resume).
+// Built where the build has network files; elsewhere the options are refused
+// (optional_parts.h).
 
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "batch/batch_options.h"
+#include "batch/saved_network_files.h"
 #include "results/manifest.h"
 #include "results/run_record.h"
 
@@ -27,25 +28,6 @@ public:
 
 using PerformRun =
     std::function<RunRecord(std::uint64_t run, std::uint32_t seed, const RunParameters& params)>;
-
-// The network files the runs saved, each with the SHA-256 of its bytes. Runs on
-// several threads add to it; the manifest lists them in run and block order,
-// whichever run finished first.
-class SavedNetworkFiles {
-public:
-    struct File {
-        std::uint64_t run = 0;
-        int block = 0;
-        std::string path;
-        std::string sha256;
-    };
-    void add(File file);
-    std::vector<File> inOrder() const;
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<File> files_;
-};
 
 // How the batch's runs meet network files, and what its manifest says of them.
 struct NetworkRuns {

@@ -4,9 +4,9 @@
 
 #include <CLI/CLI.hpp>
 
-#include "batch/chart_format.h"
 #include "experiment/number_reading.h"
 #include "results/batch_limits.h"
+#include "results/chart_format.h"
 #include "results/shard.h"
 
 namespace kelvane {

@@ -39,10 +39,7 @@ MAY_USE = {
 
 # Includes that break the rule today and are on their way out; each says how.
 # One that no longer occurs is reported, so that the list stays true.
-EXCEPTIONS = {
-    # The pattern palette moves from results/ to charts/, which kelvane_panels links.
-    ("ui/panels/accessibility_chart.cpp", "results/pattern_palette.h"),
-}
+EXCEPTIONS = set()
 
 # Folders above every library: they may include anything. The tests of a
 # library are checked as the library (tests/run as run), their helpers in

@@ -14,22 +14,26 @@
 #include <cstdint>
 #include <filesystem>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include <QElapsedTimer>
 #include <QThread>
 
+#include "results/chart_format.h"
 #include "tests/batch/batch_process.h"
 
 namespace kelvane {
 namespace {
 
 using testing::BatchResult;
+using testing::ChartOption;
 using testing::FolderEntries;
 using ::testing::HasSubstr;
 using testing::Lines;
 using testing::ReadFile;
 using testing::RunBatch;
+using testing::ToolDrawsCharts;
 using testing::WriteFile;
 
 // The end of the line that closes a batch which lost more than a tenth of its runs.
@@ -73,10 +77,11 @@ TEST_F(BatchCli, SeedOneRunOneGivesTheGoldenScores) {
 TEST_F(BatchCli, EveryThreadCountWritesTheSameBytes) {
     auto batch = [&](const char* threads) {
         const QString stem = QStringLiteral("t%1-").arg(QString::fromUtf8(threads));
-        const BatchResult result = RunBatch(
-            {"--seed", "4294967290", "--runs", "24", "--threads", threads, "--quiet", "--out",
-             dir.filePath(stem + "runs.csv"), "--summary", dir.filePath(stem + "summary.csv"),
-             "--chart", dir.filePath(stem + "chart.svg")});
+        const BatchResult result =
+            RunBatch(QStringList{"--seed", "4294967290", "--runs", "24", "--threads", threads,
+                                 "--quiet", "--out", dir.filePath(stem + "runs.csv"), "--summary",
+                                 dir.filePath(stem + "summary.csv")} +
+                     ChartOption(dir.filePath(stem + "chart.svg")));
         EXPECT_TRUE(result.endedNormallyWith(0)) << result.err;
         return std::vector<std::string>{ReadFile(dir.filePath(stem + "runs.csv")),
                                         ReadFile(dir.filePath(stem + "summary.csv")),
@@ -321,6 +326,11 @@ TEST_P(BatchBadInput, IsRefusedInOneLineAndLeavesNoFile) {
     // The case's own --runs, if any, must be the only one.
     if (arguments.count("--runs") > 1)
         arguments.remove(1, 2);
+    // A tool without charts refuses a chart it could draw before it looks at its file.
+    if (const qsizetype chart = arguments.indexOf("--chart");
+        chart >= 0 && chart + 1 < arguments.size() &&
+        ChartFormatOf(arguments[chart + 1].toStdString()))
+        KELVANE_SKIP_WITHOUT_CHARTS();
 
     const BatchResult result = RunBatch(arguments, dir.path());
     EXPECT_TRUE(result.endedNormallyWith(2)) << result.err;
@@ -417,6 +427,8 @@ class BatchWriteFailure : public ::testing::TestWithParam<WriteFailure> {};
 // and why, ends with status 1 and leaves the old file as it was.
 TEST_P(BatchWriteFailure, IsReportedAndKeepsTheOldFile) {
     const WriteFailure& c = GetParam();
+    if (std::string_view(c.option) == "--chart")
+        KELVANE_SKIP_WITHOUT_CHARTS();
     QTemporaryDir dir;
     WriteFile(dir.filePath(c.file), "earlier results\n");
     QProcess process;
@@ -457,8 +469,9 @@ TEST_P(BatchInterrupt, DiscardsEveryFileAndKeepsTheOldOne) {
     QProcess process;
     process.setWorkingDirectory(dir.path());
     process.start(testing::BatchProgram(),
-                  {"--runs", "100000", "--threads", "2", "--out", "runs.csv", "--summary",
-                   "summary.csv", "--chart", "chart.png"});
+                  QStringList{"--runs", "100000", "--threads", "2", "--out", "runs.csv",
+                              "--summary", "summary.csv"} +
+                      ChartOption("chart.png"));
     ASSERT_TRUE(process.waitForStarted());
     // The seed line comes once the files are open and the runs begin.
     QByteArray err;
@@ -524,8 +537,9 @@ TEST(BatchKilled, LeavesTheOldFileWholeAndNoPartialOne) {
     QProcess process;
     process.setWorkingDirectory(dir.path());
     process.start(testing::BatchProgram(),
-                  {"--seed", "1", "--runs", "100000", "--threads", "2", "--quiet", "--out",
-                   "runs.csv", "--summary", "summary.csv", "--chart", "chart.png"});
+                  QStringList{"--seed", "1", "--runs", "100000", "--threads", "2", "--quiet",
+                              "--out", "runs.csv", "--summary", "summary.csv"} +
+                      ChartOption("chart.png"));
     ASSERT_TRUE(process.waitForStarted());
     const auto pid = static_cast<pid_t>(process.processId());
 

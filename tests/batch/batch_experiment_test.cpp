@@ -18,10 +18,12 @@ namespace kelvane {
 namespace {
 
 using testing::BatchResult;
+using testing::ChartOption;
 using testing::FolderEntries;
 using ::testing::HasSubstr;
 using testing::ReadFile;
 using testing::RunBatch;
+using testing::ToolDrawsCharts;
 using testing::WriteFile;
 
 const QString kDefaultFile = QStringLiteral(KELVANE_EXPERIMENTS_DIR "/repeated-exposure.toml");
@@ -42,8 +44,8 @@ protected:
                                    const QString& runs = QStringLiteral("20")) {
         QStringList arguments = experiment;
         arguments << "--seed" << seed << "--runs" << runs << "--quiet"
-                  << "--out" << path(stem + "runs.csv") << "--summary"
-                  << path(stem + "summary.csv") << "--chart" << path(stem + "chart.png");
+                  << "--out" << path(stem + "runs.csv") << "--summary" << path(stem + "summary.csv")
+                  << ChartOption(path(stem + "chart.png"));
         last = RunBatch(arguments);
         EXPECT_TRUE(last.endedNormallyWith(0)) << last.err;
         return {ReadFile(path(stem + "runs.csv")), ReadFile(path(stem + "summary.csv")),
@@ -90,7 +92,7 @@ TEST_F(BatchExperiment, AShorterScheduleShapesTheRowsTheSummaryAndTheChart) {
     EXPECT_EQ(targets, "00011000010");
 
     const QImage chart = QImage::fromData(QByteArray::fromStdString(files[2]), "PNG");
-    EXPECT_FALSE(chart.isNull());
+    EXPECT_EQ(chart.isNull(), !ToolDrawsCharts());
 }
 
 // Keys whose defaults depend on the blocks follow them while unwritten: twelve
@@ -286,13 +288,14 @@ TEST_F(BatchExperiment, SeveralPatternsWriteARowPerPatternAndMergeToTheSameBytes
                                                             "--out", path(QString("s") + shard + ".csv")});
         ASSERT_TRUE(part.endedNormallyWith(0)) << part.err;
     }
-    const BatchResult merged = RunBatch(
-        {"merge", path("s1.manifest.toml"), path("s2.manifest.toml"), "--out", path("merged.csv"),
-         "--summary", path("merged-summary.csv"), "--chart", path("merged-chart.png")});
+    const BatchResult merged =
+        RunBatch(QStringList{"merge", path("s1.manifest.toml"), path("s2.manifest.toml"), "--out",
+                             path("merged.csv"), "--summary", path("merged-summary.csv")} +
+                 ChartOption(path("merged-chart.png")));
     ASSERT_TRUE(merged.endedNormallyWith(0)) << merged.err;
     EXPECT_EQ(ReadFile(path("merged.csv")), whole[0]);
     EXPECT_EQ(ReadFile(path("merged-summary.csv")), whole[1]);
-    EXPECT_FALSE(whole[2].empty());
+    EXPECT_EQ(whole[2].empty(), !ToolDrawsCharts());
     EXPECT_EQ(ReadFile(path("merged-chart.png")), whole[2]);
 }
 

@@ -23,12 +23,38 @@ struct BatchResult {
     }
 };
 
-inline QString BatchProgram() { return QStringLiteral(KELVANE_BATCH_PROGRAM); }
-
 // The same tool built without Qt, and so without charts.
 inline QString BatchProgramWithoutCharts() {
     return QStringLiteral(KELVANE_BATCH_WITHOUT_CHARTS_PROGRAM);
 }
+
+// Whether the tool under test draws charts. The command-line tests run twice
+// (tests/batch/CMakeLists.txt): with the tool of this build, and with
+// KELVANE_BATCH_WITHOUT_CHARTS=1 set, with the tool built without charts, as
+// the cross build for 64-bit Arm has it.
+inline bool ToolDrawsCharts() {
+    return qEnvironmentVariableIsEmpty("KELVANE_BATCH_WITHOUT_CHARTS");
+}
+
+// The tool under test.
+inline QString BatchProgram() {
+    return ToolDrawsCharts() ? QStringLiteral(KELVANE_BATCH_PROGRAM) : BatchProgramWithoutCharts();
+}
+
+// "--chart FILE" where the tool under test draws charts, else nothing: a test
+// of something else asks for a chart alongside only where there is one.
+inline QStringList ChartOption(const QString& file) {
+    return ToolDrawsCharts() ? QStringList{QStringLiteral("--chart"), file} : QStringList{};
+}
+
+// A test that looks at a chart has nothing to look at where the tool draws
+// none: it is skipped there (the tool's refusal is tested by
+// batch_without_charts_test.cpp).
+#define KELVANE_SKIP_WITHOUT_CHARTS()                           \
+    do {                                                        \
+        if (!::kelvane::testing::ToolDrawsCharts())             \
+            GTEST_SKIP() << "this kelvane-batch has no charts"; \
+    } while (false)
 
 inline BatchResult RunBatch(const QStringList& arguments, const QString& folder = QString(),
                             const QString& program = BatchProgram()) {

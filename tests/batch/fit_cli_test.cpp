@@ -375,6 +375,7 @@ TEST_F(FitCli, TheTraceKeepsTheEvaluationsThatRepeatAnEarlierOne) {
 // The chart a person sees: the observed points in navy over the model's red
 // curve, on a picture of the batch chart's size; --repeat redraws the same bytes.
 TEST_F(FitCli, TheChartShowsTheObservedPointsOverTheCurve) {
+    KELVANE_SKIP_WITHOUT_CHARTS();
     const BatchResult result =
         fit({"--free", "learning.rate=0.01:0.2", "--link", "linear", "--chart", "chart.png"});
     ASSERT_TRUE(result.endedNormallyWith(0)) << result.err;
@@ -400,6 +401,7 @@ TEST_F(FitCli, TheChartShowsTheObservedPointsOverTheCurve) {
 // With several patterns each curve is drawn in its pattern's colour, the
 // batch chart's, with a legend beside the plot: a picture a legend wider.
 TEST_F(FitCli, TheChartOfTwoPatternsDrawsEachInItsColour) {
+    KELVANE_SKIP_WITHOUT_CHARTS();
     WriteFile(path("two.toml"), kTwoPatterns);
     const std::string data = "block,pattern,mean\n1,A,0.5\n1,B,0.1\n5,A,1.0\n8,B,0.3\n";
     const BatchResult result = fit(

@@ -15,11 +15,13 @@ namespace kelvane {
 namespace {
 
 using testing::BatchResult;
+using testing::ChartOption;
 using testing::FolderEntries;
 using ::testing::HasSubstr;
 using testing::Lines;
 using testing::ReadFile;
 using testing::RunBatch;
+using testing::ToolDrawsCharts;
 using testing::WriteFile;
 
 // A short schedule, so that a batch of a few conditions takes a moment.
@@ -45,8 +47,8 @@ protected:
         QDir(dir.path()).mkpath(name);
         return RunBatch(kShort + extra +
                         QStringList{"--out", path(name + "/runs.csv"), "--summary",
-                                    path(name + "/summary.csv"), "--chart",
-                                    path(name + "/chart.svg")});
+                                    path(name + "/summary.csv")} +
+                        ChartOption(path(name + "/chart.svg")));
     }
     // The bytes of the four files of a batch: runs, summary, chart and manifest.
     std::vector<std::string> files(const QString& name) const {
@@ -146,14 +148,15 @@ TEST_F(SweepCli, EveryThreadCountWritesTheSameBytes) {
 // first output with the hash of each, and not at all when nothing is written.
 TEST_F(SweepCli, EveryBatchWritesAManifestBesideItsFiles) {
     const BatchResult result =
-        RunBatch(kShort + QStringList{"--summary", path("s.csv"), "--chart", path("c.png")});
+        RunBatch(kShort + QStringList{"--summary", path("s.csv")} + ChartOption(path("c.png")));
     ASSERT_TRUE(result.endedNormallyWith(0)) << result.err;
     EXPECT_EQ(Lines(ReadFile(path("s.csv")))[0], "block,target,n,mean,sd,sem,ci95_low,ci95_high");
     const std::string manifest = ReadFile(path("s.manifest.toml"));
     EXPECT_THAT(manifest, HasSubstr("first_seed = 7\nruns = 6"));
     EXPECT_THAT(manifest, HasSubstr("set = [\"schedule.blocks=12\", \"display.chart_from=3\", "
                                     "\"schedule.target_blocks=6-8\"]"));
-    EXPECT_THAT(manifest, HasSubstr("kind = \"chart\"\nfile = \"c.png\"\nsha256 = \""));
+    if (ToolDrawsCharts())
+        EXPECT_THAT(manifest, HasSubstr("kind = \"chart\"\nfile = \"c.png\"\nsha256 = \""));
     // Every key, not only those set.
     EXPECT_THAT(manifest, HasSubstr("[settling]\ncycles = 50\nrate = 0.3\n"));
 
@@ -287,10 +290,10 @@ protected:
     }
     QString manifest(int k) const { return path(QStringLiteral("shard-%1.manifest.toml").arg(k)); }
     BatchResult merge(const QStringList& shards) const {
-        return RunBatch(QStringList{"merge"} + shards +
-                        QStringList{"--out", path("merged/runs.csv"), "--summary",
-                                    path("merged/summary.csv"), "--chart",
-                                    path("merged/chart.svg")});
+        return RunBatch(
+            QStringList{"merge"} + shards +
+            QStringList{"--out", path("merged/runs.csv"), "--summary", path("merged/summary.csv")} +
+            ChartOption(path("merged/chart.svg")));
     }
 };
 

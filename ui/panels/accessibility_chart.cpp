@@ -6,7 +6,6 @@
 
 #include "ui/panels/panel_frame.h"
 #include "ui/panels/panel_sizes.h"
-#include "results/pattern_palette.h"
 
 namespace kelvane {
 
@@ -184,10 +183,6 @@ void SegmentBehindNames(PanelCanvas& canvas, QPoint from, QPoint to,
 
 }  // namespace
 
-QColor PatternColor(int pattern) {
-    return QColor::fromRgb(PatternRgb(static_cast<std::size_t>(pattern)));
-}
-
 void PatternsLegend(PanelCanvas& canvas, std::span<const std::string> names) {
     canvas.setFont(kTitleFontName, kLegendPointSize, false, Qt::black);
     canvas.setBrushColor(Qt::white);
@@ -207,7 +202,7 @@ void PatternsLegend(PanelCanvas& canvas, std::span<const std::string> names) {
             canvas.textOut(x, kLegendTop, rest);
             break;
         }
-        const QColor color = PatternColor(k);
+        const QColor color = PatternColor(static_cast<std::size_t>(k));
         canvas.setPenColor(color);
         canvas.setBrushColor(color);
         canvas.rectangle(x, swatchTop, x + kSwatchWidth, swatchTop + kSwatchHeight);
@@ -269,7 +264,7 @@ void DrawPatternsProcess(PanelCanvas& canvas, const ScheduleParameters& schedule
         const double current = history.CurrentScores[static_cast<std::size_t>(k)];
         if (std::isnan(previous) || std::isnan(current))
             continue;
-        canvas.setPenColor(PatternColor(k));
+        canvas.setPenColor(PatternColor(static_cast<std::size_t>(k)));
         SegmentBehindNames(canvas, QPoint(ChartX(trialBlock - 1, blocks), ChartY(previous)),
                            QPoint(ChartX(trialBlock, blocks), ChartY(current)), nameBoxes);
     }
@@ -299,7 +294,8 @@ void DrawPatternsProcess(PanelCanvas& canvas, const ScheduleParameters& schedule
         const int bottom = kBarTop + kBarRows * (j + 1) / strips;
         if (bottom <= top)
             continue;
-        const QColor color = PatternColor(shown[static_cast<std::size_t>(j)]);
+        const QColor color =
+            PatternColor(static_cast<std::size_t>(shown[static_cast<std::size_t>(j)]));
         canvas.setPenColor(color);
         canvas.setBrushColor(color);
         canvas.rectangle(left, top, right, bottom);

@@ -11,6 +11,7 @@
 
 #include <QColor>
 
+#include "charts/pattern_palette.h"
 #include "run/chart_history.h"
 #include "run/schedule_parameters.h"
 #include "ui/panels/panel_canvas.h"
@@ -51,9 +52,8 @@ void DrawTargetMarker(PanelCanvas& canvas, int block, int blocks);
 // patterns; its bars show, block by block, which patterns the block showed.
 // A chart of one pattern is drawn as above and never reaches these.
 
-// Pattern k's colour (0-based, in declaration order), as the batch tool's
-// charts draw it too (results/pattern_palette.h).
-QColor PatternColor(int pattern);
+// Pattern k's line, legend entry and strips take PatternColor(k), the one
+// palette the batch tool's charts draw with too (charts/pattern_palette.h).
 
 // The last two scores of every pattern, for the segments of several lines.
 struct PatternsChartHistory {

@@ -15,11 +15,11 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-#include "batch/fit_pattern_chart.h"
-#include "results/pattern_palette.h"
-#include "tests/batch/chart_test_support.h"
+#include "charts/fit_pattern_chart.h"
+#include "charts/pattern_palette.h"
+#include "tests/charts/chart_test_support.h"
 
-namespace kelvane::batch {
+namespace kelvane::charts {
 namespace {
 
 // Two patterns over eight blocks: A shown in blocks 1-3, B in 4-6. Each curve
@@ -70,8 +70,8 @@ protected:
     }
     // The PNG file's picture, read back at its two image pixels per logical one.
     static QImage Render(const std::vector<FitChartCondition>& curves) {
-        QImage image = QImage::fromData(
-            EncodeFitPatternChart(ChartFormat::Png, curves, {10, "Two"}), "PNG");
+        QImage image =
+            QImage::fromData(EncodeFitPatternChart(ChartFormat::Png, curves, {10, "Two"}), "PNG");
         image.setDevicePixelRatio(kPngPixelRatio);
         return image;
     }
@@ -84,7 +84,7 @@ TEST_F(FitPatternChart, EachPatternsCurveBandAndPointsAreInItsColour) {
     const ChartGeometry& g = layout.geometry();
     ASSERT_EQ(image.width(), static_cast<int>(layout.size().width() * kPngPixelRatio));
     for (std::size_t p = 0; p < 2; ++p) {
-        const QColor colour = QColor::fromRgb(PatternRgb(p));
+        const QColor colour = PatternColor(p);
         EXPECT_EQ(layout.lineColour(p), colour) << p;
         EXPECT_TRUE(Near(At(image, g.x(3.5), g.y(kMeans[p])), colour)) << p;
         // The band: the colour faded on white, between the line and the interval's edge.
@@ -174,4 +174,4 @@ TEST_F(FitPatternChart, ManyCurvesMakeTheChartTallEnoughForTheirLegend) {
 }
 
 }  // namespace
-}  // namespace kelvane::batch
+}  // namespace kelvane::charts

@@ -11,7 +11,7 @@
 #include <QGuiApplication>
 #include <QImage>
 
-namespace kelvane::batch {
+namespace kelvane::charts {
 
 class ChartTest : public ::testing::Test {
 protected:
@@ -19,7 +19,7 @@ protected:
         if (QGuiApplication::instance())
             return;
         static int argc = 1;
-        static char name[] = "batch_tests";
+        static char name[] = "charts_tests";
         static char* argv[] = {name, nullptr};
         application = std::make_unique<QGuiApplication>(argc, argv);
         QFont::insertSubstitution("Times New Roman", "Liberation Serif");
@@ -38,4 +38,4 @@ protected:
     static bool IsBlue(const QColor& c) { return c == QColor(0, 0, 255); }
 };
 
-}  // namespace kelvane::batch
+}  // namespace kelvane::charts

@@ -1,7 +1,7 @@
 #pragma once
 // The chart of a fit in an experiment of several patterns: each observed
 // pattern's fitted curve and band, and its observed points, in the pattern's
-// colour of the shared palette (results/pattern_palette.h), so that a pattern
+// colour of the shared palette (charts/pattern_palette.h), so that a pattern
 // looks as it does in the batch tool's chart and the window; a legend beside
 // the plot names the patterns and says what the marks are, and the bars under
 // the blocks that showed each pattern are shared out as the batch chart of
@@ -17,12 +17,12 @@
 #include <QColor>
 #include <QSizeF>
 
-#include "batch/batch_chart.h"
-#include "batch/fit_chart.h"
+#include "charts/batch_chart.h"
+#include "charts/fit_chart.h"
 
 class QPainter;
 
-namespace kelvane::batch {
+namespace kelvane::charts {
 
 // Where everything of the chart stands, for drawing and for checking a drawing.
 class FitPatternChartLayout {
@@ -73,4 +73,4 @@ void PaintFitPatternChart(QPainter& painter, const std::vector<FitChartCondition
 QByteArray EncodeFitPatternChart(ChartFormat format, const std::vector<FitChartCondition>& curves,
                                  const ChartCaption& caption);
 
-}  // namespace kelvane::batch
+}  // namespace kelvane::charts

@@ -1,4 +1,4 @@
-#include "batch/fit_pattern_chart.h"
+#include "charts/fit_pattern_chart.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,11 +8,11 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-#include "batch/chart_parts.h"
-#include "batch/pattern_chart.h"
-#include "results/pattern_palette.h"
+#include "charts/chart_parts.h"
+#include "charts/pattern_chart.h"
+#include "charts/pattern_palette.h"
 
-namespace kelvane::batch {
+namespace kelvane::charts {
 
 namespace {
 
@@ -104,8 +104,7 @@ FitPatternChartLayout::FitPatternChartLayout(const std::vector<FitChartCondition
         // as in the batch chart; a pattern's later conditions go on from there.
         const auto earlier =
             static_cast<std::size_t>(std::count(patterns_.begin(), patterns_.end() - 1, pattern));
-        styles_.push_back(
-            kRounds[(pattern / kPatternPalette.size() + earlier) % std::size(kRounds)]);
+        styles_.push_back(kRounds[(pattern / kPatternColours + earlier) % std::size(kRounds)]);
     }
     // The bars of the batch chart of several patterns, from the first curve of
     // each pattern: its layout shares out the strip, and the bars move to
@@ -128,7 +127,7 @@ FitPatternChartLayout::FitPatternChartLayout(const std::vector<FitChartCondition
 }
 
 QColor FitPatternChartLayout::lineColour(std::size_t curve) const {
-    return QColor::fromRgb(PatternRgb(patterns_[curve]));
+    return PatternColor(patterns_[curve]);
 }
 
 QColor FitPatternChartLayout::bandColour(std::size_t curve) const {
@@ -259,4 +258,4 @@ QByteArray EncodeFitPatternChart(ChartFormat format, const std::vector<FitChartC
         [&](QPainter& painter) { PaintFitPatternChart(painter, curves, caption); });
 }
 
-}  // namespace kelvane::batch
+}  // namespace kelvane::charts

@@ -1,8 +1,9 @@
 #pragma once
 // The chart of a fit: the observed points over the best fit's curve (the
-// model's mean per block, through the link) with its 95% interval. Drawn by Qt
-// where the tool draws charts (fit_chart_qt.cpp, and fit_pattern_chart.cpp for
-// an experiment of several patterns), else absent (fit_chart_absent.cpp).
+// model's mean per block, through the link) with its 95% interval
+// (fit_chart.cpp, and fit_pattern_chart.cpp for an experiment of several
+// patterns). No Qt here, so that the batch tool's command line, which fills
+// these records, builds without it.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "batch/chart_format.h"
 #include "results/block_summary.h"
+#include "results/chart_format.h"
 
 namespace kelvane {
 
@@ -32,13 +33,12 @@ struct FitChartCondition {
     std::optional<std::size_t> pattern;
 };
 
-// The statistics of `rows` through the link a·score + b, the interval's ends
-// swapped where a < 0.
-std::vector<BlockStatistics> LinkedRows(const std::vector<BlockStatistics>& rows, double a,
-                                        double b);
+namespace charts {
 
-// The bytes of the chart file. Only where DrawsCharts().
+// The bytes of the chart file; needs a ChartDrawing alive (chart_drawing.h).
 std::string FitChartBytes(ChartFormat format, const std::vector<FitChartCondition>& conditions,
                           std::uint64_t runs, const std::string& experimentName);
+
+}  // namespace charts
 
 }  // namespace kelvane

@@ -3,7 +3,7 @@
 // each pattern over one scale, in colours a legend names, thin bars under the
 // blocks that showed each pattern, and the phases marked.
 //
-// Each pattern takes its colour of the shared palette (results/pattern_palette.h).
+// Each pattern takes its colour of the shared palette (charts/pattern_palette.h).
 // Past kPatternColours patterns the colours come round again with dashed, then
 // dotted lines, so that no two patterns look alike up to three rounds.
 
@@ -14,12 +14,10 @@
 #include <QColor>
 #include <QSizeF>
 
-#include "batch/batch_chart.h"
-#include "results/pattern_palette.h"
+#include "charts/batch_chart.h"
+#include "charts/pattern_palette.h"
 
-namespace kelvane::batch {
-
-inline constexpr std::size_t kPatternColours = kPatternPalette.size();
+namespace kelvane::charts {
 
 struct PatternSeries {
     std::string name;
@@ -73,4 +71,4 @@ QImage RenderPatternChart(const std::vector<PatternSeries>& patterns,
 QByteArray EncodePatternChart(ChartFormat format, const std::vector<PatternSeries>& patterns,
                               const std::vector<ChartPhase>& phases, const ChartCaption& caption);
 
-}  // namespace kelvane::batch
+}  // namespace kelvane::charts

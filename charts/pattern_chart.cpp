@@ -1,4 +1,4 @@
-#include "batch/pattern_chart.h"
+#include "charts/pattern_chart.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,10 +8,10 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-#include "batch/chart_parts.h"
-#include "results/pattern_palette.h"
+#include "charts/chart_parts.h"
+#include "charts/pattern_palette.h"
 
-namespace kelvane::batch {
+namespace kelvane::charts {
 
 namespace {
 
@@ -82,9 +82,7 @@ PatternChartLayout::PatternChartLayout(const std::vector<PatternSeries>& pattern
     }
 }
 
-QColor PatternChartLayout::lineColour(std::size_t pattern) const {
-    return QColor::fromRgb(PatternRgb(pattern));
-}
+QColor PatternChartLayout::lineColour(std::size_t pattern) const { return PatternColor(pattern); }
 
 QColor PatternChartLayout::bandColour(std::size_t pattern) const {
     QColor band = lineColour(pattern);
@@ -197,4 +195,4 @@ QByteArray EncodePatternChart(ChartFormat format, const std::vector<PatternSerie
         [&](QPainter& painter) { PaintPatternChart(painter, patterns, phases, caption); });
 }
 
-}  // namespace kelvane::batch
+}  // namespace kelvane::charts

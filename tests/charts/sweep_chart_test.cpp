@@ -9,11 +9,11 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-#include "batch/chart_file.h"
-#include "batch/sweep_chart.h"
-#include "tests/batch/chart_test_support.h"
+#include "charts/chart_file.h"
+#include "charts/sweep_chart.h"
+#include "tests/charts/chart_test_support.h"
 
-namespace kelvane::batch {
+namespace kelvane::charts {
 namespace {
 
 class SweepChart : public ChartTest {
@@ -249,4 +249,4 @@ TEST_F(SweepChart, TheChartFileNamesTheFirstOfSeveralPatterns) {
 }
 
 }  // namespace
-}  // namespace kelvane::batch
+}  // namespace kelvane::charts

@@ -1,23 +1,20 @@
+#include "charts/fit_chart.h"
+
 #include <algorithm>
 
 #include <QFontMetricsF>
 #include <QPainter>
 
-#include "batch/batch_chart.h"
-#include "batch/chart_parts.h"
-#include "batch/fit_chart.h"
-#include "batch/fit_pattern_chart.h"
+#include "charts/batch_chart.h"
+#include "charts/chart_parts.h"
+#include "charts/fit_pattern_chart.h"
 
-namespace kelvane {
+namespace kelvane::charts {
 
 namespace {
 
-using batch::ChartGeometry;
-using batch::kChartHeight;
-using batch::kChartWidth;
-
 void PaintFitChart(QPainter& painter, const std::vector<FitChartCondition>& conditions,
-                   const batch::ChartCaption& caption) {
+                   const ChartCaption& caption) {
     // The observed points take part in the scale as rows of their own.
     std::vector<std::vector<BlockStatistics>> pointRows;
     for (const FitChartCondition& condition : conditions) {
@@ -36,14 +33,14 @@ void PaintFitChart(QPainter& painter, const std::vector<FitChartCondition>& cond
         series.push_back(&condition.curve);
     for (const std::vector<BlockStatistics>& rows : pointRows)
         series.push_back(&rows);
-    const ChartGeometry geometry(series, batch::PlotFrame{});
+    const ChartGeometry geometry(series, PlotFrame{});
 
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    batch::DrawPanelAndTitle(painter, kChartWidth, kChartHeight, caption);
-    batch::DrawScale(painter, geometry, true, true);
-    painter.setPen(batch::kNavy);
-    painter.setFont(batch::ChartFont(14, false));
+    DrawPanelAndTitle(painter, kChartWidth, kChartHeight, caption);
+    DrawScale(painter, geometry, true, true);
+    painter.setPen(kNavy);
+    painter.setFont(ChartFont(14, false));
     painter.drawText(QPointF(geometry.plotLeft() - 50, geometry.plotTop() - 12),
                      QStringLiteral("observed"));
     const QFontMetricsF metrics(painter.font());
@@ -60,28 +57,28 @@ void PaintFitChart(QPainter& painter, const std::vector<FitChartCondition>& cond
     double x = geometry.plotRight() - metrics.horizontalAdvance(pointText);
     painter.drawText(QPointF(x, keyY + 5), pointText);
     x -= 14;
-    painter.setBrush(batch::kNavy);
+    painter.setBrush(kNavy);
     painter.drawEllipse(QPointF(x, keyY), 4.0, 4.0);
     x -= 18 + metrics.horizontalAdvance(bandText);
     painter.drawText(QPointF(x, keyY + 5), bandText);
     x -= 18;
-    painter.fillRect(QRectF(x, keyY - 5, 12, 10), batch::kBand);
+    painter.fillRect(QRectF(x, keyY - 5, 12, 10), kBand);
     x -= 18 + metrics.horizontalAdvance(modelText);
     painter.drawText(QPointF(x, keyY + 5), modelText);
-    painter.setPen(QPen(batch::kRed, 3.0, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(kRed, 3.0, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(QPointF(x - 22, keyY), QPointF(x - 6, keyY));
 
     painter.save();
     painter.setClipRect(QRectF(geometry.plotLeft() + 1, 0, kChartWidth, geometry.axisY()));
-    batch::DrawTargetBars(painter, geometry, conditions.front().curve, batch::kTargetBlue,
-                          geometry.barTop(), geometry.barBottom());
+    DrawTargetBars(painter, geometry, conditions.front().curve, kTargetBlue, geometry.barTop(),
+                   geometry.barBottom());
     for (const FitChartCondition& condition : conditions)
-        batch::DrawInterval(painter, geometry, condition.curve, batch::kBand);
+        DrawInterval(painter, geometry, condition.curve, kBand);
     for (const FitChartCondition& condition : conditions)
-        batch::DrawMeanLine(painter, geometry, condition.curve, batch::kRed, 3.0);
+        DrawMeanLine(painter, geometry, condition.curve, kRed, 3.0);
     // Each pattern's name above its curve's last block, so that curves of
     // several patterns can be told apart.
-    painter.setPen(batch::kRed);
+    painter.setPen(kRed);
     for (const FitChartCondition& condition : conditions) {
         const auto last =
             std::find_if(condition.curve.rbegin(), condition.curve.rend(),
@@ -94,7 +91,7 @@ void PaintFitChart(QPainter& painter, const std::vector<FitChartCondition>& cond
                          label);
     }
     painter.setPen(QPen(Qt::white, 1.0));
-    painter.setBrush(batch::kNavy);
+    painter.setBrush(kNavy);
     for (const FitChartCondition& condition : conditions) {
         for (const auto& [block, value] : condition.points)
             painter.drawEllipse(QPointF(geometry.x(block), geometry.y(value)), 4.5, 4.5);
@@ -106,7 +103,7 @@ void PaintFitChart(QPainter& painter, const std::vector<FitChartCondition>& cond
 
 std::string FitChartBytes(ChartFormat format, const std::vector<FitChartCondition>& conditions,
                           std::uint64_t runs, const std::string& experimentName) {
-    batch::ChartCaption caption;
+    ChartCaption caption;
     caption.runs = runs;
     caption.experimentName = experimentName;
     // Curves of several patterns in their colours with a legend; one
@@ -114,9 +111,9 @@ std::string FitChartBytes(ChartFormat format, const std::vector<FitChartConditio
     if (std::any_of(conditions.begin(), conditions.end(), [](const FitChartCondition& condition) {
             return condition.pattern.has_value();
         }))
-        return batch::EncodeFitPatternChart(format, conditions, caption).toStdString();
-    return batch::EncodeChart(
-               format, QSize(kChartWidth, kChartHeight), batch::ChartTitle(caption),
+        return EncodeFitPatternChart(format, conditions, caption).toStdString();
+    return EncodeChart(
+               format, QSize(kChartWidth, kChartHeight), ChartTitle(caption),
                QStringLiteral("Observed values over the fitted model's mean per block of %1 "
                               "runs, with its 95% interval")
                    .arg(runs),
@@ -124,4 +121,4 @@ std::string FitChartBytes(ChartFormat format, const std::vector<FitChartConditio
         .toStdString();
 }
 
-}  // namespace kelvane
+}  // namespace kelvane::charts

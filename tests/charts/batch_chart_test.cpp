@@ -14,13 +14,13 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-#include "batch/batch_chart.h"
-#include "batch/chart_parts.h"
-#include "batch/pattern_chart.h"
-#include "batch/sweep_chart.h"
-#include "tests/batch/chart_test_support.h"
+#include "charts/batch_chart.h"
+#include "charts/chart_parts.h"
+#include "charts/pattern_chart.h"
+#include "charts/sweep_chart.h"
+#include "tests/charts/chart_test_support.h"
 
-namespace kelvane::batch {
+namespace kelvane::charts {
 namespace {
 
 const ScheduleParameters kSchedule;
@@ -131,7 +131,8 @@ TEST_F(BatchChart, SvgDrawsTheSameChart) {
 }
 
 TEST_F(BatchChart, PngFileHasTwoPixelsPerPoint) {
-    const QImage image = QImage::fromData(EncodeBatchChart(ChartFormat::Png, Rows(), ChartCaption{10, ""}), "PNG");
+    const QImage image =
+        QImage::fromData(EncodeBatchChart(ChartFormat::Png, Rows(), ChartCaption{10, ""}), "PNG");
     EXPECT_EQ(image.size(), QSize(2 * kChartWidth, 2 * kChartHeight));
 }
 
@@ -201,14 +202,5 @@ TEST_F(BatchChart, EveryEdgeIsTheBackground) {
     }
 }
 
-TEST(ChartFormatOf, ChoosesByExtensionInAnyCase) {
-    EXPECT_EQ(ChartFormatOf("a/b.png"), ChartFormat::Png);
-    EXPECT_EQ(ChartFormatOf("B.PNG"), ChartFormat::Png);
-    EXPECT_EQ(ChartFormatOf("chart.Svg"), ChartFormat::Svg);
-    EXPECT_EQ(ChartFormatOf("chart.png.txt"), std::nullopt);
-    EXPECT_EQ(ChartFormatOf("png"), std::nullopt);
-    EXPECT_EQ(ChartFormatOf("chart.jpg"), std::nullopt);
-}
-
 }  // namespace
-}  // namespace kelvane::batch
+}  // namespace kelvane::charts

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "batch/chart_format.h"
 #include "results/block_summary.h"
+#include "results/chart_format.h"
 #include "run/schedule_parameters.h"
 
 class QByteArray;
 class QImage;
 class QPainter;
 
-namespace kelvane::batch {
+namespace kelvane::charts {
 
 // The chart's size in logical pixels; a PNG has two image pixels for each.
 inline constexpr int kChartWidth = 640;
@@ -102,4 +102,4 @@ QImage RenderBatchChart(const std::vector<BlockStatistics>& rows, const ChartCap
 QByteArray EncodeBatchChart(ChartFormat format, const std::vector<BlockStatistics>& rows,
                             const ChartCaption& caption);
 
-}  // namespace kelvane::batch
+}  // namespace kelvane::charts

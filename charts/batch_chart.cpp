@@ -1,4 +1,4 @@
-#include "batch/batch_chart.h"
+#include "charts/batch_chart.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +7,9 @@
 #include <QImage>
 #include <QPainter>
 
-#include "batch/chart_parts.h"
+#include "charts/chart_parts.h"
 
-namespace kelvane::batch {
+namespace kelvane::charts {
 
 namespace {
 
@@ -145,4 +145,4 @@ QByteArray EncodeBatchChart(ChartFormat format, const std::vector<BlockStatistic
                        [&](QPainter& painter) { PaintBatchChart(painter, rows, caption); });
 }
 
-}  // namespace kelvane::batch
+}  // namespace kelvane::charts

@@ -24,9 +24,9 @@
 #include <QPointF>
 #include <QSizeF>
 
-#include "batch/batch_chart.h"
+#include "charts/batch_chart.h"
 
-namespace kelvane::batch {
+namespace kelvane::charts {
 
 inline constexpr std::size_t kMaxSeriesInOneChart = 8;
 inline constexpr std::uint64_t kRunsForGridScale = 10;
@@ -91,4 +91,4 @@ QByteArray EncodeSweepChart(ChartFormat format, const std::vector<ChartSeries>& 
                             const std::vector<std::string>& keys, const ChartCaption& caption,
                             const std::string& patternName = {});
 
-}  // namespace kelvane::batch
+}  // namespace kelvane::charts

@@ -1,4 +1,4 @@
-#include "batch/sweep_chart.h"
+#include "charts/sweep_chart.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,10 +6,10 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-#include "batch/chart_parts.h"
+#include "charts/chart_parts.h"
 #include "results/sweep.h"
 
-namespace kelvane::batch {
+namespace kelvane::charts {
 
 namespace {
 
@@ -327,4 +327,4 @@ QByteArray EncodeSweepChart(ChartFormat format, const std::vector<ChartSeries>& 
         [&](QPainter& painter) { PaintSweepChart(painter, series, keys, caption, patternName); });
 }
 
-}  // namespace kelvane::batch
+}  // namespace kelvane::charts

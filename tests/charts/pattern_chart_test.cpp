@@ -14,10 +14,10 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-#include "batch/pattern_chart.h"
-#include "tests/batch/chart_test_support.h"
+#include "charts/pattern_chart.h"
+#include "tests/charts/chart_test_support.h"
 
-namespace kelvane::batch {
+namespace kelvane::charts {
 namespace {
 
 // Three patterns over eight blocks: "Study one and two" shows the first two in
@@ -211,4 +211,4 @@ TEST_F(PatternChart, SvgNamesThePatternsAndThePhasesAndDrawsTheSameLines) {
 }
 
 }  // namespace
-}  // namespace kelvane::batch
+}  // namespace kelvane::charts

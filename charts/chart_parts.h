@@ -14,9 +14,9 @@
 #include <QFont>
 #include <QString>
 
-#include "batch/batch_chart.h"
+#include "charts/batch_chart.h"
 
-namespace kelvane::batch {
+namespace kelvane::charts {
 
 // The window's blue, of the bars under the target blocks.
 inline const QColor kTargetBlue(0, 0, 255);
@@ -82,4 +82,4 @@ QImage RenderChart(QSize size, const std::function<void(QPainter&)>& paint);
 QByteArray EncodeChart(ChartFormat format, QSize size, const QString& title,
                        const QString& description, const std::function<void(QPainter&)>& paint);
 
-}  // namespace kelvane::batch
+}  // namespace kelvane::charts

@@ -1,4 +1,4 @@
-#include "batch/chart_parts.h"
+#include "charts/chart_parts.h"
 
 #include <cmath>
 
@@ -9,7 +9,7 @@
 #include <QPainterPath>
 #include <QSvgGenerator>
 
-namespace kelvane::batch {
+namespace kelvane::charts {
 
 namespace {
 
@@ -257,4 +257,4 @@ QByteArray EncodeChart(ChartFormat format, QSize size, const QString& title,
     return buffer.data();
 }
 
-}  // namespace kelvane::batch
+}  // namespace kelvane::charts
