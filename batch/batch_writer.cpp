@@ -84,7 +84,9 @@ BatchWriter::~BatchWriter() = default;
 
 std::string BatchWriter::open() { return OpenOutputFiles(files_->all); }
 
-bool BatchWriter::begin() { return files_->write(files_->out, RunRowsHeader(keys_, !patternNames_.empty())); }
+bool BatchWriter::begin() {
+    return files_->write(files_->out, RunRowsHeader(keys_, !patternNames_.empty()));
+}
 
 bool BatchWriter::add(const RunRecord& record) {
     summaries_[record.condition].add(record);
@@ -115,7 +117,7 @@ std::string BatchWriter::complete() {
     if (files_->chart) {
         const std::string& name = manifest_.experiment.name;
         const std::string chart =
-            ChartFileBytes(*ChartFormatOf(files_->chart->path()), keys_, values_, summaries_,
+            ChartFileBytes(ChartFormatOf(files_->chart->path()).value(), keys_, values_, summaries_,
                            schedule_, name != kDefaultExperimentName ? name : std::string());
         if (!files_->write(files_->chart, chart))
             return error();

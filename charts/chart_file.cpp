@@ -17,6 +17,7 @@ std::string ChartFileBytes(ChartFormat format, const std::vector<std::string>& k
     const BlockSummary& summary = summaries.front();
     if (keys.empty() && summary.patterns() > 1) {
         std::vector<PatternSeries> patterns;
+        patterns.reserve(summary.patterns());
         for (std::size_t p = 0; p < summary.patterns(); ++p)
             patterns.push_back({summary.patternNames()[p], summary.patternRows(p)});
         chart = EncodePatternChart(format, patterns, PhaseMarks(schedule), caption);
@@ -24,6 +25,7 @@ std::string ChartFileBytes(ChartFormat format, const std::vector<std::string>& k
         chart = EncodeBatchChart(format, summary.patternRows(0), caption);
     } else {
         std::vector<ChartSeries> series;
+        series.reserve(summaries.size());
         for (std::size_t c = 0; c < summaries.size(); ++c)
             series.push_back({values[c], summaries[c].patternRows(0)});
         // Each condition's first pattern, named where there are others it might be.

@@ -22,6 +22,8 @@ template <typename Number>
 std::optional<Number> ReadNumber(std::string_view text) {
     Number value{};
     const char* end = text.data() + text.size();
+    // from_chars reads up to `end`, never to a terminating zero.
+    // NOLINTNEXTLINE(bugprone-suspicious-stringview-data-usage)
     const auto [stop, error] = std::from_chars(text.data(), end, value);
     if (error != std::errc{} || stop != end)
         return std::nullopt;

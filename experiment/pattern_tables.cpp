@@ -23,8 +23,9 @@ public:
         if (const toml::node* segments = root.get("segment"))
             ReadArray(*segments, "segment", [&](const toml::table& t) { ReadSegment(t); });
         if (const toml::node* patterns = root.get("pattern")) {
-            RefuseWritten("target", "[target] and [[pattern]] cannot both be given: declare the "
-                                    "target as the first [[pattern]]");
+            RefuseWritten("target",
+                          "[target] and [[pattern]] cannot both be given: declare the "
+                          "target as the first [[pattern]]");
             ReadArray(*patterns, "pattern", [&](const toml::table& t) { ReadPattern(t); });
         }
         if (const toml::node* phases = root.get("phase")) {
@@ -57,8 +58,8 @@ private:
     void ReadArray(const toml::node& node, std::string_view name, ReadOne readOne) {
         const toml::array* array = node.as_array();
         if (array == nullptr || !array->is_array_of_tables())
-            Fail(node, std::string(name) + " must be an array of tables ([[" + std::string(name) +
-                           "]])");
+            Fail(node,
+                 std::string(name) + " must be an array of tables ([[" + std::string(name) + "]])");
         if (array->size() > kMostPatterns)
             Fail(node, "at most " + std::to_string(kMostPatterns) + " [[" + std::string(name) +
                            "]] tables may be given; found " + std::to_string(array->size()));
@@ -111,8 +112,8 @@ private:
                            bool repeatsAllowed) const {
         const toml::array* array = node.as_array();
         if (array == nullptr)
-            Fail(node, std::string(what) + " must be an array of " + std::string(kindOfName) +
-                           " names");
+            Fail(node,
+                 std::string(what) + " must be an array of " + std::string(kindOfName) + " names");
         std::vector<int> indices;
         for (const toml::node& element : *array) {
             const auto* text = element.as_string();
@@ -124,7 +125,8 @@ private:
                 Fail(element, std::string(what) + " names an unknown " + std::string(kindOfName) +
                                   " " + TomlQuoted(text->get()));
             const int index = static_cast<int>(found - names.begin());
-            if (!repeatsAllowed && std::find(indices.begin(), indices.end(), index) != indices.end())
+            if (!repeatsAllowed &&
+                std::find(indices.begin(), indices.end(), index) != indices.end())
                 Fail(element, std::string(what) + " names the " + std::string(kindOfName) + " " +
                                   TomlQuoted(text->get()) + " twice");
             indices.push_back(index);
@@ -181,7 +183,8 @@ private:
                 sum += e_.parameters.model.segments[static_cast<std::size_t>(s)].units;
             if (sum != units_)
                 Fail(*parts, "the parts of pattern " + TomlQuoted(pattern.name) + " hold " +
-                                 std::to_string(sum) + " units; they must add up to network.units (" +
+                                 std::to_string(sum) +
+                                 " units; they must add up to network.units (" +
                                  std::to_string(units_) + ")");
         }
         if (values != nullptr) {
@@ -248,12 +251,12 @@ private:
         if (const toml::node* show = table.get("show")) {
             phase.show = Names(*show, "phase.show", PatternNames(), "pattern", false);
             const int presentations = e_.parameters.schedule.presentationsOf(phase);
-            if (static_cast<std::int64_t>(phase.times) * static_cast<std::int64_t>(phase.show.size()) >
+            if (static_cast<std::int64_t>(phase.times) *
+                    static_cast<std::int64_t>(phase.show.size()) >
                 presentations)
-                Fail(*show, "a phase shows " + std::to_string(phase.show.size()) +
-                                " patterns " + std::to_string(phase.times) +
-                                " times each, more than its " + std::to_string(presentations) +
-                                " presentations");
+                Fail(*show, "a phase shows " + std::to_string(phase.show.size()) + " patterns " +
+                                std::to_string(phase.times) + " times each, more than its " +
+                                std::to_string(presentations) + " presentations");
         }
         e_.parameters.schedule.phases.push_back(std::move(phase));
     }
@@ -278,7 +281,8 @@ private:
     }
 
     void ReadPreparation(const toml::node& node) {
-        std::vector<int> indices = Names(node, "preparation.patterns", PatternNames(), "pattern", false);
+        std::vector<int> indices =
+            Names(node, "preparation.patterns", PatternNames(), "pattern", false);
         if (indices.empty())
             Fail(node, "preparation.patterns must name at least one pattern");
         e_.parameters.schedule.preparationPatterns = std::move(indices);
@@ -330,6 +334,7 @@ std::string PreparationPatternsToToml(const Experiment& experiment) {
     if (indices.empty())
         return {};
     std::vector<std::string> names;
+    names.reserve(experiment.parameters.model.patterns.size());
     for (const PatternDefinition& pattern : experiment.parameters.model.patterns)
         names.push_back(pattern.name);
     if (names.empty())
@@ -341,9 +346,11 @@ std::string PatternTablesToToml(const Experiment& experiment) {
     const ModelParameters& model = experiment.parameters.model;
     const ScheduleParameters& schedule = experiment.parameters.schedule;
     std::vector<std::string> segmentNames;
+    segmentNames.reserve(model.segments.size());
     for (const SegmentDefinition& segment : model.segments)
         segmentNames.push_back(segment.name);
     std::vector<std::string> patternNames;
+    patternNames.reserve(model.patterns.size());
     for (const PatternDefinition& pattern : model.patterns)
         patternNames.push_back(pattern.name);
     if (patternNames.empty())

@@ -54,6 +54,7 @@ BootstrapResult BootstrapFit(const FitSettings& settings, const FitResult& best,
     }
     for (std::size_t p = 0; p < problem.free.size(); ++p) {
         std::vector<double> values;
+        values.reserve(result.replicates.size());
         for (const std::vector<double>& replicate : result.replicates)
             values.push_back(replicate[p]);
         if (!values.empty())

@@ -187,6 +187,7 @@ FitResult RunSearch(const FitSettings& settings, const CandidateObjective& objec
     state.objective = &objective;
     state.observer = &observer;
     std::vector<double> start;
+    start.reserve(settings.problem.free.size());
     for (const FreeParameter& parameter : settings.problem.free)
         start.push_back(parameter.startValue());
 

@@ -75,6 +75,7 @@ FitEvaluation EvaluateFit(const FitProblem& problem, std::span<const double> val
     bool mostlyLost = false;
     for (std::size_t c = 0; c < experiments.size(); ++c) {
         std::vector<std::vector<BlockStatistics>> patterns;
+        patterns.reserve(summaries[c].patterns());
         for (std::size_t p = 0; p < summaries[c].patterns(); ++p)
             patterns.push_back(summaries[c].patternRows(p));
         evaluation.summaries.push_back(std::move(patterns));

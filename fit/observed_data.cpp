@@ -215,6 +215,7 @@ ObservedData ParseObservedData(const std::string& text, const std::string& name,
             continue;
         }
         std::vector<std::string> values;
+        values.reserve(columns.conditions.size());
         for (const auto& [column, key] : columns.conditions)
             values.push_back((*fields)[column]);
         auto condition = std::find_if(data.conditions.begin(), data.conditions.end(),

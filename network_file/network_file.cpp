@@ -353,9 +353,12 @@ public:
             fail("its " + std::string(name) + " attribute is not a text");
         expectScalar(attribute.get(), name);
         std::vector<std::string> values;
-        if (!readTexts(type.get(), 1, [&](hid_t memory, void* into) {
-                return H5Aread(attribute.get(), memory, into) >= 0;
-            }, values))
+        if (!readTexts(
+                type.get(), 1,
+                [&](hid_t memory, void* into) {
+                    return H5Aread(attribute.get(), memory, into) >= 0;
+                },
+                values))
             fail("its " + std::string(name) + " attribute cannot be read");
         return values[0];
     }
@@ -402,9 +405,12 @@ private:
         if (format_ == 1 && !variableLengthsFit(set, count))
             fail(std::string(path) + " claims texts longer than the file (a damaged file?)");
         std::vector<std::string> values;
-        if (!readTexts(type, count, [&](hid_t memory, void* into) {
-                return H5Dread(set, memory, H5S_ALL, H5S_ALL, SmallTransfer().get(), into) >= 0;
-            }, values))
+        if (!readTexts(
+                type, count,
+                [&](hid_t memory, void* into) {
+                    return H5Dread(set, memory, H5S_ALL, H5S_ALL, SmallTransfer().get(), into) >= 0;
+                },
+                values))
             fail(std::string(path) + " cannot be read (a damaged file?)");
         return values;
     }
@@ -418,8 +424,8 @@ private:
         const std::size_t descriptor = 4 + addressSize_ + 4;
         const haddr_t offset = H5Dget_offset(set);
         const hsize_t storage = H5Dget_storage_size(set);
-        if (offset == HADDR_UNDEF || offset > bytes_.size() ||
-            storage != count * descriptor || storage > bytes_.size() - offset)
+        if (offset == HADDR_UNDEF || offset > bytes_.size() || storage != count * descriptor ||
+            storage > bytes_.size() - offset)
             return false;
         for (hsize_t i = 0; i < count; ++i) {
             std::uint64_t length = 0;
@@ -441,7 +447,7 @@ private:
         if (format_ == 1) {
             std::vector<char*> pointers(static_cast<std::size_t>(count), nullptr);
             const Handle memory = VariableTextType();
-            const bool ok = count == 0 || read(memory.get(), pointers.data());
+            const bool ok = count == 0 || read(memory.get(), static_cast<void*>(pointers.data()));
             for (char* p : pointers) {
                 values.emplace_back(p == nullptr ? "" : p);
                 H5free_memory(p);
@@ -538,8 +544,9 @@ SavedNetwork ReadFile(hid_t file, const std::string& name, std::string_view byte
     // count never asks for an absurd amount of memory.
     const hsize_t mostPatterns = kMaxFileBytes / (units * sizeof(double));
     if (patterns < 1 || patterns > mostPatterns)
-        reader.fail("it holds " + std::to_string(patterns) + " patterns; a network file holds 1 to " +
-                    std::to_string(mostPatterns) + " of " + std::to_string(units) + " units");
+        reader.fail("it holds " + std::to_string(patterns) +
+                    " patterns; a network file holds 1 to " + std::to_string(mostPatterns) +
+                    " of " + std::to_string(units) + " units");
 
     const auto n = static_cast<int>(units);
     const std::vector<double> activation = reader.reals("activations", {units});

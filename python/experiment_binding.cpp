@@ -87,7 +87,8 @@ void SetFromPython(Experiment& experiment, std::string_view name, const py::hand
 
 // The values of a mapping, then the keyword arguments, then the checks across
 // keys, so that keys which bound each other can change together.
-Experiment WithValues(const Experiment& base, const py::object& values, const py::kwargs& keywords) {
+Experiment WithValues(const Experiment& base, const py::object& values,
+                      const py::kwargs& keywords) {
     Experiment experiment = base;
     if (!values.is_none()) {
         // Experiment("abac.toml") is a natural first guess at reading a file.
@@ -100,8 +101,9 @@ Experiment WithValues(const Experiment& base, const py::object& values, const py
                 path + ", use kelvane.Experiment.load(" + path + ")");
         }
         if (!py::isinstance<py::dict>(values) && !py::hasattr(values, "keys"))
-            throw py::type_error("with_values takes a mapping of keys to values, as in "
-                                 "{\"learning.rate\": 0.03}, or keyword arguments");
+            throw py::type_error(
+                "with_values takes a mapping of keys to values, as in "
+                "{\"learning.rate\": 0.03}, or keyword arguments");
         for (const py::handle key : values.attr("keys")()) {
             if (!py::isinstance<py::str>(key))
                 throw py::type_error("experiment keys are strings; found " +
@@ -139,8 +141,8 @@ py::object Attribute(const Experiment& experiment, const std::string& name) {
     } catch (const ExperimentError&) {
         // Not a key: the example stays a general one.
     }
-    throw py::attribute_error("kelvane.Experiment is immutable (experiments are values): '" +
-                              name + "' cannot be set; e.with_values(" + example +
+    throw py::attribute_error("kelvane.Experiment is immutable (experiments are values): '" + name +
+                              "' cannot be set; e.with_values(" + example +
                               ") returns a changed copy");
 }
 
@@ -169,6 +171,7 @@ std::string TablesRepr(const Experiment& experiment) {
     const ScheduleParameters& schedule = experiment.parameters.schedule;
     std::vector<std::string> parts;
     std::vector<std::string> items;
+    items.reserve(model.segments.size());
     for (const SegmentDefinition& segment : model.segments)
         items.push_back(Quoted(segment.name));
     if (!items.empty())
@@ -304,19 +307,16 @@ void BindExperiment(py::module_& m) {
              [](const ExperimentSection& s, const std::string& name) {
                  const ParameterInfo* info = FindParameter(SectionKey(s, name));
                  if (info == nullptr)
-                     throw py::attribute_error("section '" + s.section + "' has no key '" + name +
-                                               "'; it has: " + py::repr(py::cast(SectionNames(s.section))).cast<std::string>());
+                     throw py::attribute_error(
+                         "section '" + s.section + "' has no key '" + name + "'; it has: " +
+                         py::repr(py::cast(SectionNames(s.section))).cast<std::string>());
                  return ToPython(info->get(s.experiment));
              })
         .def("__dir__", [](const ExperimentSection& s) { return SectionNames(s.section); })
-        .def("__setattr__",
-             [](const ExperimentSection& s, const std::string& name, const py::object&) {
-                 RefuseChange(SectionKey(s, name));
-             })
-        .def("__delattr__",
-             [](const ExperimentSection& s, const std::string& name) {
-                 RefuseChange(SectionKey(s, name));
-             })
+        .def("__setattr__", [](const ExperimentSection& s, const std::string& name,
+                               const py::object&) { RefuseChange(SectionKey(s, name)); })
+        .def("__delattr__", [](const ExperimentSection& s,
+                               const std::string& name) { RefuseChange(SectionKey(s, name)); })
         .def("__repr__", [](const ExperimentSection& s) {
             std::string text = s.section + "(";
             bool first = true;
@@ -367,10 +367,8 @@ says; only values given are refused. Raises
 TypeError for a value of the wrong type (a str for a number) and ValueError
 for one out of range, with kelvane-batch's message.)")
         .def("__getattr__", &Attribute)
-        .def("__setattr__",
-             [](const Experiment&, const std::string& name, const py::object&) {
-                 RefuseChange(name);
-             })
+        .def("__setattr__", [](const Experiment&, const std::string& name,
+                               const py::object&) { RefuseChange(name); })
         .def("__delattr__", [](const Experiment&, const std::string& name) { RefuseChange(name); })
         .def(
             "__getitem__",
@@ -419,10 +417,7 @@ for one out of range, with kelvane-batch's message.)")
                                "position, as e[\"phase.3.blocks\"] and "
                                "with_values({\"phase.3.blocks\": 45}).")
         .def("__len__", [](const Experiment&) { return ExperimentParameters().size(); })
-        .def("__iter__",
-             [](const Experiment& e) {
-                 return py::iter(py::cast(e).attr("keys")());
-             })
+        .def("__iter__", [](const Experiment& e) { return py::iter(py::cast(e).attr("keys")()); })
         .def(
             "keys",
             [](const Experiment&) {
@@ -443,9 +438,8 @@ for one out of range, with kelvane-batch's message.)")
             "Every dotted key with its value.")
         .def("__dir__",
              [](const py::object& self) {
-                 py::list names = py::module_::import("builtins")
-                                      .attr("object")
-                                      .attr("__dir__")(self);
+                 py::list names =
+                     py::module_::import("builtins").attr("object").attr("__dir__")(self);
                  for (const std::string_view section : ParameterSections())
                      names.append(std::string(section));
                  for (const ParameterInfo& info : ExperimentParameters())
@@ -459,15 +453,13 @@ for one out of range, with kelvane-batch's message.)")
                      return py::reinterpret_borrow<py::object>(Py_NotImplemented);
                  return py::bool_(SameExperiment(a, b.cast<const Experiment&>()));
              })
-        .def("__hash__",
-             [](const Experiment& e) { return py::hash(py::str(ExperimentToToml(e))); })
+        .def("__hash__", [](const Experiment& e) { return py::hash(py::str(ExperimentToToml(e))); })
         .def("__repr__", &Repr)
         .def("__str__", &ExperimentToToml)
-        .def(py::pickle(
-            [](const Experiment& e) { return py::make_tuple(ExperimentToToml(e)); },
-            [](const py::tuple& state) {
-                return ParseExperiment(state[0].cast<std::string>(), "<pickle>", ".");
-            }));
+        .def(py::pickle([](const Experiment& e) { return py::make_tuple(ExperimentToToml(e)); },
+                        [](const py::tuple& state) {
+                            return ParseExperiment(state[0].cast<std::string>(), "<pickle>", ".");
+                        }));
 
     m.def(
         "_parameter_table",

@@ -105,6 +105,9 @@ std::string SaveFile::giveName() {
 std::string SaveFile::commit() {
     // On the disk before it takes the real name, so that a crash of the
     // system leaves the old file or the new one, never an empty one.
+    // Committed once: a second commit has no file left to give.
+    if (descriptor_ < 0)
+        return Reason(EBADF);
     std::string problem = ::fsync(descriptor_) == 0 ? std::string() : Reason(errno);
     if (problem.empty() && temporaryName_.empty())
         problem = giveName();

@@ -56,6 +56,7 @@ PresentationReplay ReplayBlocks(RunState& state, const RunParameters& params, Ra
     try {
         RunTrialBlock(state, params, random, stop);
     } catch (const RunStopped&) {
+        // Stopped where asked: the state is the block's up to this presentation.
     }
     // Its input drawn by the very draw the run made it with, at the network's size.
     PresentationReplay replay;

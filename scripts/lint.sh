@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Static checks of the project's own sources: clang-tidy (checks in
+# Static checks of the project's own sources: clang-tidy 22 (checks in
 # .clang-tidy) and cppcheck, each over the files of the release build's
 # compilation database, generated files left out. Any finding fails.
 #
@@ -41,6 +41,11 @@ echo "lint: clang-tidy on ${#files[@]} files"
 #   not the tests'. Every other check still runs on the tests.
 # - bench: Google Benchmark's loop, `for (auto _ : state)`, never reads its
 #   variable by design.
+# clang-tidy 22 (Debian 12's security updates) no longer walks the system
+# headers' code for every check, which made each file cost two to three times
+# as much with clang-tidy 14: the same checks in about half the time.
+tidy=clang-tidy-22
+command -v "$tidy" >/dev/null || { echo "lint: $tidy is missing; scripts/setup.sh --tests installs it" >&2; exit 1; }
 tidy_status=0
 printf '%s\n' "${files[@]}" |
   xargs -P 2 -I{} sh -c '
@@ -49,10 +54,10 @@ printf '%s\n' "${files[@]}" |
         "$5"/bench/*) set -- "$@" "--checks=-clang-analyzer-deadcode.DeadStores" ;;
       esac
       log="$4/$(echo "$3" | tr / _).log"
-      db=$1 headers=$2 file=$3
-      shift 5
-      clang-tidy -p "$db" --quiet --header-filter="$headers" "$@" "$file" >"$log" 2>&1
-    ' _ "$db" "$own_headers" {} "$logs" "$root" ||
+      db=$1 headers=$2 file=$3 tidy=$6
+      shift 6
+      "$tidy" -p "$db" --quiet --header-filter="$headers" "$@" "$file" >"$log" 2>&1
+    ' _ "$db" "$own_headers" {} "$logs" "$root" "$tidy" ||
   tidy_status=$?
 if [ "$tidy_status" -ne 0 ]; then
   # Compiler chatter ("N warnings generated.") hides the findings.

@@ -38,7 +38,7 @@ test_packages=(
   g++-aarch64-linux-gnu libc6-dev-arm64-cross libssl-dev:arm64 qemu-user
   libgtest-dev:arm64 libgmock-dev:arm64
   xvfb xauth xdotool x11-utils imagemagick desktop-file-utils
-  clang libclang-rt-dev clang-tidy clang-format cppcheck time
+  clang libclang-rt-dev clang-tidy-22 clang-format cppcheck time
   python3-pytest python3-matplotlib
   # the t quantile's reference in the results tests and its table's generator
   # (scripts/make_student_t_975_table.sh), and its series' derivation

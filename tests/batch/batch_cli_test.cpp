@@ -33,7 +33,6 @@ using ::testing::HasSubstr;
 using testing::Lines;
 using testing::ReadFile;
 using testing::RunBatch;
-using testing::ToolDrawsCharts;
 using testing::WriteFile;
 
 // The end of the line that closes a batch which lost more than a tenth of its runs.

@@ -135,6 +135,7 @@ void SwallowsFault(NetworkState& net, const ModelParameters& params, const Targe
     try {
         stimulus_exposure(net, params, slots, p, random);
     } catch (const FloatingPointFault&) {
+        // Swallowing the fault is what is broken here; the property must notice.
     }
 }
 

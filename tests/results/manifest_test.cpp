@@ -51,8 +51,8 @@ Manifest NetworkSample() {
     Manifest manifest = Sample();
     manifest.shard.reset();
     manifest.sweeps.clear();
-    manifest.input = ManifestInput{"--start-from", "../trained/run-000001-block-057.h5",
-                                   std::string(64, 'b')};
+    manifest.input =
+        ManifestInput{"--start-from", "../trained/run-000001-block-057.h5", std::string(64, 'b')};
     manifest.networks = ManifestNetworks{"nets", {0, 30, 57}};
     manifest.outputs = {{"runs", "runs.csv", std::string(64, 'a')},
                         {"network", "nets/run-000001-block-000.h5", std::string(64, 'c')},
@@ -179,7 +179,9 @@ INSTANTIATE_TEST_SUITE_P(
         WriteFailure{"ReadOnlyFolder",
                      [](const std::filesystem::path& folder) -> std::function<void()> {
                          ::chmod(folder.c_str(), 0555);
-                         const auto undo = [folder] { ::chmod(folder.c_str(), 0755); };
+                         auto undo = [folder] {
+                             ::chmod(folder.c_str(), 0755);
+                         };
                          if (::access(folder.c_str(), W_OK) != 0)
                              return undo;
                          undo();
@@ -248,35 +250,34 @@ TEST_P(DamagedManifest, IsRefusedWithItsPlace) { ExpectRefused(Sample(), GetPara
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DamagedManifest,
-    ::testing::Values(Damage{"Format", "format = 1", "format = 2", "format 2"},
-                      Damage{"NoRuns", "runs = 1000", "", "batch.runs is missing"},
-                      Damage{"NegativeRuns", "runs = 1000", "runs = -1",
-                             "batch.runs must be an integer"},
-                      Damage{"ZeroRuns", "runs = 1000", "runs = 0", "from 1 to 1000000"},
-                      // A repeat would perform them, and a shard's slice overflows.
-                      Damage{"RunsBeyondAnyBatch", "runs = 1000", "runs = 9223372036854775807",
-                             "from 1 to 1000000"},
-                      // A merge would count the missing shards for ever.
-                      Damage{"MoreShardsThanRuns", "shard = \"2/7\"",
-                             "shard = \"2/1000000000000\"",
-                             "1000000000000 shards of 1000 runs"},
-                      Damage{"KindTwice", "kind = \"chart\"", "kind = \"runs\"",
-                             "\"runs\" is listed twice"},
-                      Damage{"SeedTooBig", "first_seed = 4294967295", "first_seed = 4294967296",
-                             "0 to 4294967295"},
-                      Damage{"Shard", "shard = \"2/7\"", "shard = \"8/7\"", "K/N"},
-                      Damage{"Hash", "sha256 = \"aaaa", "sha256 = \"xaaa", "64 hexadecimal digits"},
-                      Damage{"Kind", "kind = \"chart\"", "kind = \"table\"", "output.kind"},
-                      Damage{"SetList", "set = [", "set = [1, ", "list of strings"},
-                      Damage{"Experiment", "cycles = 50", "cycles = 0", "settling.cycles"},
-                      Damage{"NotToml", "[batch]", "[batch", "not a manifest"},
-                      // The parser shows the line break it saw.
-                      Damage{"ParserSawALineBreak", "program = \"kelvane-batch\"", "program =n",
-                             "saw 'n\\n'"}));
+    ::testing::Values(
+        Damage{"Format", "format = 1", "format = 2", "format 2"},
+        Damage{"NoRuns", "runs = 1000", "", "batch.runs is missing"},
+        Damage{"NegativeRuns", "runs = 1000", "runs = -1", "batch.runs must be an integer"},
+        Damage{"ZeroRuns", "runs = 1000", "runs = 0", "from 1 to 1000000"},
+        // A repeat would perform them, and a shard's slice overflows.
+        Damage{"RunsBeyondAnyBatch", "runs = 1000", "runs = 9223372036854775807",
+               "from 1 to 1000000"},
+        // A merge would count the missing shards for ever.
+        Damage{"MoreShardsThanRuns", "shard = \"2/7\"", "shard = \"2/1000000000000\"",
+               "1000000000000 shards of 1000 runs"},
+        Damage{"KindTwice", "kind = \"chart\"", "kind = \"runs\"", "\"runs\" is listed twice"},
+        Damage{"SeedTooBig", "first_seed = 4294967295", "first_seed = 4294967296",
+               "0 to 4294967295"},
+        Damage{"Shard", "shard = \"2/7\"", "shard = \"8/7\"", "K/N"},
+        Damage{"Hash", "sha256 = \"aaaa", "sha256 = \"xaaa", "64 hexadecimal digits"},
+        Damage{"Kind", "kind = \"chart\"", "kind = \"table\"", "output.kind"},
+        Damage{"SetList", "set = [", "set = [1, ", "list of strings"},
+        Damage{"Experiment", "cycles = 50", "cycles = 0", "settling.cycles"},
+        Damage{"NotToml", "[batch]", "[batch", "not a manifest"},
+        // The parser shows the line break it saw.
+        Damage{"ParserSawALineBreak", "program = \"kelvane-batch\"", "program =n", "saw 'n\\n'"}));
 
 class DamagedNetworkManifest : public DamagedManifest {};
 
-TEST_P(DamagedNetworkManifest, IsRefusedWithItsPlace) { ExpectRefused(NetworkSample(), GetParam()); }
+TEST_P(DamagedNetworkManifest, IsRefusedWithItsPlace) {
+    ExpectRefused(NetworkSample(), GetParam());
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DamagedNetworkManifest,
@@ -294,8 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
                "networks.blocks must be"},
         Damage{"NoFolder", "folder = \"nets\"", "", "networks.folder is missing"},
         // A repeat would not know where to save them.
-        Damage{"NetworksWithoutTheirTable", "[networks]", "[saved]",
-               "needs the [networks] table"},
+        Damage{"NetworksWithoutTheirTable", "[networks]", "[saved]", "needs the [networks] table"},
         Damage{"NetworkTwice", "block-030.h5", "block-000.h5", "is listed twice"}));
 
 // A fit's manifest: the batch's version, experiment, --set, seed, runs and

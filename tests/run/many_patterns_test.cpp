@@ -79,12 +79,10 @@ public:
         for (std::size_t k = 0; k < patterns_.size(); ++k)
             out.scores.push_back(Test(static_cast<int>(k)));
 
-        int block = 0;
         for (const SchedulePhase& phase : Phases()) {
             const int presentations =
                 phase.presentations > 0 ? phase.presentations : p_.schedule.presentations;
             for (int b = 0; b < phase.blocks; ++b) {
-                ++block;
                 // -1: a random input.
                 std::vector<int> slot(static_cast<std::size_t>(presentations), -1);
                 for (int k : phase.show) {
@@ -100,7 +98,8 @@ public:
                 for (int s = 0; s < presentations; ++s) {
                     std::vector<double> input(static_cast<std::size_t>(n_));
                     if (slot[static_cast<std::size_t>(s)] >= 0)
-                        input = values_[static_cast<std::size_t>(slot[static_cast<std::size_t>(s)])];
+                        input =
+                            values_[static_cast<std::size_t>(slot[static_cast<std::size_t>(s)])];
                     else
                         for (double& x : input)
                             x = NormalDeviate(0.0, m_.deviateSd, random_);
@@ -118,7 +117,8 @@ public:
 private:
     double& W(int i, int j) { return w_[Index(i, j)]; }
     std::size_t Index(int i, int j) const {
-        return static_cast<std::size_t>(i) * static_cast<std::size_t>(n_) + static_cast<std::size_t>(j);
+        return static_cast<std::size_t>(i) * static_cast<std::size_t>(n_) +
+               static_cast<std::size_t>(j);
     }
 
     // The classic schedule as phases: the target blocks show the target.
@@ -340,7 +340,8 @@ RunParameters Small(int units) {
 // second half of each blanked.
 RunParameters TwoLists() {
     RunParameters params = Small(24);
-    params.model.segments = {{"A1", 12}, {"A2", 12}, {"B1", 12}, {"B2", 12}, {"C1", 12}, {"C2", 12}};
+    params.model.segments = {{"A1", 12}, {"A2", 12}, {"B1", 12},
+                             {"B2", 12}, {"C1", 12}, {"C2", 12}};
     const std::vector<int> second = Units(12, 23);
     params.model.patterns = {Parts("AB1", {0, 2}, second), Parts("AB2", {1, 3}, second),
                              Parts("AC1", {0, 4}, second), Parts("AC2", {1, 5}, second)};
@@ -410,8 +411,14 @@ const PlainCase kPlainCases[] = {
     {"two_lists_sharing_segments", TwoLists},
     {"given_values", GivenValues},
     {"settled_measure", Settled},
-    {"hebbian_rule", [] { return Hebbian(0.0); }},
-    {"hebbian_rule_with_decay", [] { return Hebbian(0.01); }},
+    {"hebbian_rule",
+     [] {
+         return Hebbian(0.0);
+     }},
+    {"hebbian_rule_with_decay",
+     [] {
+         return Hebbian(0.01);
+     }},
     {"delta_rule_with_decay", DeltaWithDecay},
     {"preparation_over_two_patterns", PreparationOverTwo},
     {"phase_showing_each_pattern_three_times", ManyTimes},

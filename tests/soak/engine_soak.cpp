@@ -137,7 +137,8 @@ int Soak(const Options& options) {
     // buffers of their own; they come before any measurement, so that only
     // the runs can make the resident size grow.
     std::cout << "soak: " << options.runs << " runs, resident size before them " << ResidentKiB()
-              << " KiB" << std::endl;
+              << " KiB\n"
+              << std::flush;
 
     for (int run = 1; run <= options.runs; ++run) {
         const bool forceFault = options.faultEvery > 0 && run % options.faultEvery == 0;
@@ -145,7 +146,8 @@ int Soak(const Options& options) {
         try {
             PerformRun(state, kDefaultRun, random, static_cast<std::uint32_t>(run), view);
             ++completed;
-            if (forceFault || !view.ended || view.scores.size() != static_cast<std::size_t>(kDefaultRun.schedule.blocks)) {
+            if (forceFault || !view.ended ||
+                view.scores.size() != static_cast<std::size_t>(kDefaultRun.schedule.blocks)) {
                 std::cout << "soak: run " << run << " completed unexpectedly\n";
                 ++wrong;
             }
