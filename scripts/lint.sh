@@ -42,8 +42,8 @@ echo "lint: clang-tidy on ${#files[@]} files"
 # - bench: Google Benchmark's loop, `for (auto _ : state)`, never reads its
 #   variable by design.
 # clang-tidy 22 (Debian 12's security updates) no longer walks the system
-# headers' code for every check, which made each file cost two to three times
-# as much with clang-tidy 14: the same checks in about half the time.
+# headers' code for every check: a file costs a half to three quarters of what
+# clang-tidy 14 took, and this whole script about 10½ minutes instead of 17.
 tidy=clang-tidy-22
 command -v "$tidy" >/dev/null || { echo "lint: $tidy is missing; scripts/setup.sh --tests installs it" >&2; exit 1; }
 tidy_status=0
