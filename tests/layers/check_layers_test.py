@@ -1,14 +1,14 @@
 """The layer check on small source trees: each case one file with one include."""
 
-import importlib.util
 import pathlib
+import sys
 
 import pytest
 
-_SCRIPT = pathlib.Path(__file__).resolve().parents[2] / "scripts" / "check_layers.py"
-_spec = importlib.util.spec_from_file_location("check_layers", _SCRIPT)
-check_layers = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(check_layers)
+# The check is a script, not a package: its folder is put on the path to import it.
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "scripts"))
+import check_layers  # noqa: E402
 
 BREACH = "breach"
 
