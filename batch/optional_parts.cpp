@@ -1,16 +1,18 @@
 #include "batch/optional_parts.h"
 
+#include <cstring>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
 
+#include "batch/module_loader.h"
+#include "batch/part_modules.h"
 #include "batch/tool_messages.h"
 #include "build_features.h"
 
 // A part this build lacks is named only in discarded branches below, so its
 // library is neither compiled nor linked.
 #include "batch/fit_tool.h"
-#include "charts/chart_file.h"
 
 namespace kelvane {
 
@@ -24,12 +26,57 @@ std::string MissingPart(std::string_view asking, std::string_view part, std::str
     return line;
 }
 
+namespace {
+
+// A part module (part_modules.h), loaded once, the first time its part is asked
+// for; its table is null, with the reason in `problem`, when it cannot be.
+// A template, so that a build whose parts are all left out never names the
+// loader and links no dlopen (the static cross build).
+template <typename Table>
+struct LoadedPart {
+    const Table* table = nullptr;
+    std::string problem;
+};
+
+template <typename Table>
+LoadedPart<Table> LoadPart(const char* fileName, const char* entry) {
+    LoadedPart<Table> part;
+    LoadedModule module = LoadPartModule(fileName, entry);
+    if (module.entry == nullptr) {
+        part.problem = std::move(module.problem);
+        return part;
+    }
+    const Table* table = reinterpret_cast<const Table* (*)()>(module.entry)();
+    if (table == nullptr || table->stamp.layout != kPartModuleLayout ||
+        std::strcmp(table->stamp.version, KELVANE_VERSION) != 0) {
+        part.problem = std::string(fileName) + " belongs to another build of kelvane-batch";
+        return part;
+    }
+    part.table = table;
+    return part;
+}
+
+template <typename Table = ChartsModule>
+const LoadedPart<Table>& Charts() {
+    static const LoadedPart<Table> charts =
+        LoadPart<Table>("kelvane-batch-charts.so", "kelvane_charts_module");
+    return charts;
+}
+
+}  // namespace
+
 bool PrepareChart(const std::string& chartFile, const std::string& asking, char* program,
                   std::unique_ptr<charts::ChartDrawing>& drawing) {
     if (chartFile.empty())
         return true;
     if constexpr (kHasCharts) {
-        drawing = charts::StartChartDrawing(program);
+        const auto& charts = Charts();
+        if (charts.table == nullptr) {
+            Say(MissingPart(asking, "charts", "Qt"));
+            Say(charts.problem);
+            return false;
+        }
+        drawing = charts.table->startChartDrawing(program);
         return true;
     } else {
         Say(MissingPart(asking, "charts", "Qt"));
@@ -42,7 +89,8 @@ std::string ChartFileBytes(ChartFormat format, const std::vector<std::string>& k
                            const std::vector<BlockSummary>& summaries,
                            const ScheduleParameters& schedule, const std::string& experimentName) {
     if constexpr (kHasCharts)
-        return charts::ChartFileBytes(format, keys, values, summaries, schedule, experimentName);
+        return Charts().table->chartFileBytes(format, keys, values, summaries, schedule,
+                                              experimentName);
     else
         throw std::logic_error(MissingPart("a chart after PrepareChart:", "charts", "Qt"));
 }
@@ -50,7 +98,7 @@ std::string ChartFileBytes(ChartFormat format, const std::vector<std::string>& k
 std::string FitChartBytes(ChartFormat format, const std::vector<FitChartCondition>& conditions,
                           std::uint64_t runs, const std::string& experimentName) {
     if constexpr (kHasCharts)
-        return charts::FitChartBytes(format, conditions, runs, experimentName);
+        return Charts().table->fitChartBytes(format, conditions, runs, experimentName);
     else
         throw std::logic_error(MissingPart("a chart after PrepareChart:", "charts", "Qt"));
 }
