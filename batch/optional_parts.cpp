@@ -63,6 +63,13 @@ const LoadedPart<Table>& Charts() {
     return charts;
 }
 
+template <typename Table = NetworkFilesModule>
+const LoadedPart<Table>& NetworkFiles() {
+    static const LoadedPart<Table> networkFiles =
+        LoadPart<Table>("kelvane-batch-network-files.so", "kelvane_network_files_module");
+    return networkFiles;
+}
+
 }  // namespace
 
 bool PrepareChart(const std::string& chartFile, const std::string& asking, char* program,
@@ -104,18 +111,30 @@ std::string FitChartBytes(ChartFormat format, const std::vector<FitChartConditio
 }
 
 std::string PrepareNetworkFiles(BatchOptions& options, NetworkRuns& runs) {
-    if constexpr (kHasNetworkFiles) {
-        return PrepareNetworkRuns(options, runs);
-    } else {
-        for (const auto& [name, value] : {std::pair<std::string_view, const std::string&>{
-                                              "--save-networks:", options.saveNetworks},
-                                          {"--save-blocks:", options.saveBlocks},
-                                          {"--start-from:", options.startFrom},
-                                          {"--resume:", options.resume}}) {
-            if (!value.empty())
-                return MissingPart(name, "network files", "HDF5");
+    // The first network option given, which the refusal names; none: no network
+    // file is met, and no module loaded.
+    std::string_view asking;
+    for (const auto& [name, value] :
+         {std::pair<std::string_view, const std::string&>{"--save-networks:", options.saveNetworks},
+          {"--save-blocks:", options.saveBlocks},
+          {"--start-from:", options.startFrom},
+          {"--resume:", options.resume}}) {
+        if (!value.empty()) {
+            asking = name;
+            break;
         }
+    }
+    if (asking.empty())
         return {};
+    if constexpr (kHasNetworkFiles) {
+        const auto& networkFiles = NetworkFiles();
+        if (networkFiles.table == nullptr) {
+            Say(networkFiles.problem);
+            return MissingPart(asking, "network files", "HDF5");
+        }
+        return networkFiles.table->prepareNetworkRuns(options, runs);
+    } else {
+        return MissingPart(asking, "network files", "HDF5");
     }
 }
 

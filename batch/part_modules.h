@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "batch/batch_options.h"
+#include "batch/network_runs.h"
 #include "charts/chart_drawing.h"
 #include "charts/fit_chart.h"
 #include "results/block_summary.h"
@@ -45,9 +47,17 @@ struct ChartsModule {
                                  std::uint64_t runs, const std::string& experimentName);
 };
 
+// The network files (network_file/), HDF5: how a batch's runs meet them
+// (network_runs.h).
+struct NetworkFilesModule {
+    PartModuleStamp stamp;
+    std::string (*prepareNetworkRuns)(BatchOptions& options, NetworkRuns& runs);
+};
+
 }  // namespace kelvane
 
 // The one symbol each module exports.
 extern "C" {
 const kelvane::ChartsModule* kelvane_charts_module();
+const kelvane::NetworkFilesModule* kelvane_network_files_module();
 }
