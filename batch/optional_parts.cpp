@@ -10,10 +10,6 @@
 #include "batch/tool_messages.h"
 #include "build_features.h"
 
-// A part this build lacks is named only in discarded branches below, so its
-// library is neither compiled nor linked.
-#include "batch/fit_tool.h"
-
 namespace kelvane {
 
 std::string MissingPart(std::string_view asking, std::string_view part, std::string_view library) {
@@ -68,6 +64,13 @@ const LoadedPart<Table>& NetworkFiles() {
     static const LoadedPart<Table> networkFiles =
         LoadPart<Table>("kelvane-batch-network-files.so", "kelvane_network_files_module");
     return networkFiles;
+}
+
+template <typename Table = FitModule>
+const LoadedPart<Table>& Fitting() {
+    static const LoadedPart<Table> fitting =
+        LoadPart<Table>("kelvane-batch-fit.so", "kelvane_fit_module");
+    return fitting;
 }
 
 }  // namespace
@@ -140,7 +143,13 @@ std::string PrepareNetworkFiles(BatchOptions& options, NetworkRuns& runs) {
 
 int FitCommand(int argc, char** argv) {
     if constexpr (kHasFitting) {
-        return RunFitTool(argc, argv);
+        const auto& fitting = Fitting();
+        if (fitting.table == nullptr) {
+            Say(MissingPart("fit:", "fitting", "NLopt"));
+            Say(fitting.problem);
+            return 2;
+        }
+        return fitting.table->runFitTool(argc, argv);
     } else {
         Say(MissingPart("fit:", "fitting", "NLopt"));
         return 2;

@@ -54,10 +54,18 @@ struct NetworkFilesModule {
     std::string (*prepareNetworkRuns)(BatchOptions& options, NetworkRuns& runs);
 };
 
+// The fit command (fit_tool.h), NLopt. Its chart comes through the charts
+// module like the batch's.
+struct FitModule {
+    PartModuleStamp stamp;
+    int (*runFitTool)(int argc, char** argv);
+};
+
 }  // namespace kelvane
 
 // The one symbol each module exports.
 extern "C" {
 const kelvane::ChartsModule* kelvane_charts_module();
 const kelvane::NetworkFilesModule* kelvane_network_files_module();
+const kelvane::FitModule* kelvane_fit_module();
 }
