@@ -132,8 +132,10 @@ std::string PrepareNetworkFiles(BatchOptions& options, NetworkRuns& runs) {
     if constexpr (kHasNetworkFiles) {
         const auto& networkFiles = NetworkFiles();
         if (networkFiles.table == nullptr) {
-            Say(networkFiles.problem);
-            return MissingPart(asking, "network files", "HDF5");
+            // The refusal first, as where the build has none, then why the
+            // module could not be loaded; the caller says the last line.
+            Say(MissingPart(asking, "network files", "HDF5"));
+            return networkFiles.problem;
         }
         return networkFiles.table->prepareNetworkRuns(options, runs);
     } else {
