@@ -8,12 +8,25 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-db=build/release
+db=build/lint
 
 bash scripts/setup.sh --tests
 cmake --preset release >/dev/null
 # Generated headers (moc, uic) must exist for the sources that include them.
 cmake --build --preset release >/dev/null
+# The release build's compilation database without its precompiled headers:
+# they are a shortcut of the build (in GCC's format, which clang cannot read),
+# and without them each file is checked for including what it uses.
+mkdir -p "$db"
+python3 - build/release/compile_commands.json "$db/compile_commands.json" <<'EOF'
+import json, re, sys
+
+entries = json.load(open(sys.argv[1]))
+for entry in entries:
+    entry["command"] = re.sub(r" -Winvalid-pch| -include \S*/cmake_pch\.hxx", "", entry["command"])
+with open(sys.argv[2], "w") as database:
+    json.dump(entries, database, indent=1)
+EOF
 
 if [ $# -gt 0 ]; then
   files=()
