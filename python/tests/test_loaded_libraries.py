@@ -56,8 +56,8 @@ def loaded_after(code, folder):
         "import json, os, kelvane\n"
         f"folder = {str(folder)!r}\n"
         + textwrap.dedent(code)
-        + "maps = open('/proc/self/maps').read().split()\n"
-        + f"print(json.dumps(sorted({{n for f in maps for n in {LIBRARIES!r} if f.rsplit('/', 1)[-1].startswith(n)}})))\n"
+        + "names = [f.rsplit('/', 1)[-1] for f in open('/proc/self/maps').read().split()]\n"
+        + f"print(json.dumps(sorted({{n for f in names for n in {LIBRARIES!r} if f.startswith(n)}})))\n"
     )
     done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, check=False)
     assert done.returncode == 0, done.stderr
@@ -74,7 +74,8 @@ def has_fit():
         ("", []),
         (RUNS, []),
         (NETWORK_FILE, ["libhdf5"]),
-        pytest.param(FIT, ["libnlopt"], marks=pytest.mark.skipif(not has_fit(), reason="built without fitting")),
+        pytest.param(FIT, ["libnlopt"],
+                     marks=pytest.mark.skipif(not has_fit(), reason="built without fitting")),
     ],
     ids=["import", "runs, batches, replays, networks in memory", "a network file", "a fit"],
 )
