@@ -14,8 +14,6 @@ void BindExperiment(pybind11::module_& m);
 // _run, _batch and default_threads, which kelvane.run and kelvane.batch wrap.
 void BindRuns(pybind11::module_& m);
 
-// kelvane._fit, where the build has fitting (KELVANE_FIT).
-void BindFit(pybind11::module_& m);
 // kelvane.Network, load_network and the runs from a network (network files).
 void BindNetworks(pybind11::module_& m);
 

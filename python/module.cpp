@@ -1,8 +1,11 @@
 // kelvane._kelvane: the extension under the kelvane package. The package's
-// Python part (kelvane/__init__.py) presents it.
+// Python part (kelvane/__init__.py) presents it. Network files and the fit are
+// extensions of their own (python/extension_parts.h), reached through it.
 
+#include "build_features.h"
 #include "experiment/experiment_error.h"
 #include "python/bindings.h"
+#include "python/extension_parts.h"
 
 namespace py = pybind11;
 
@@ -29,9 +32,12 @@ PYBIND11_MODULE(_kelvane, m) {
     kelvane::python::BindResultFields(m);
     kelvane::python::BindExperiment(m);
     kelvane::python::BindRuns(m);
-#ifdef KELVANE_PYTHON_FIT
-    kelvane::python::BindFit(m);
-#endif
+    // kelvane.fit's call, where the build has fitting: kelvane._fit_engine's,
+    // which is imported by the first fit.
+    if constexpr (kelvane::kHasFitting)
+        m.def("_fit", [](const py::args& arguments) {
+            return kelvane::python::ImportPart(kelvane::python::kFitPart).attr("_fit")(*arguments);
+        });
     kelvane::python::BindNetworks(m);
     kelvane::python::BindReplay(m);
     m.attr("__name__") = ownName;

@@ -1,6 +1,8 @@
 // kelvane.Network: a saved network (weights, activations, patterns, the random
 // stream, the scores so far) as numpy arrays, read from and written to network
-// files, and the runs that start from one or continue it.
+// files, and the runs that start from one or continue it. Reading and writing
+// the files (HDF5) is the extension kelvane._network_files, imported on the
+// first load_network or save: runs, and the networks they keep, need no HDF5.
 
 #include <algorithm>
 #include <filesystem>
@@ -15,9 +17,9 @@
 
 #include "experiment/experiment.h"
 #include "experiment/experiment_file.h"
-#include "network_file/network_file.h"
 #include "network_file/run_from_network.h"
 #include "python/bindings.h"
+#include "python/extension_parts.h"
 #include "python/file_paths.h"
 #include "python/result_fields.h"
 #include "python/run_arrays.h"
@@ -166,7 +168,11 @@ void BindNetworks(py::module_& m) {
             [](const SavedNetwork& n, const std::filesystem::path& path) {
                 RequireWritablePlace(path);
                 // Past the checks of the place: a disk that is full or fails.
-                if (std::string problem = SaveNetworkFile(path, n); !problem.empty())
+                const auto problem = ImportPart(kNetworkFilesPart)
+                                         .attr("_write_network_file")(
+                                             py::cast(n, py::return_value_policy::reference), path)
+                                         .cast<std::string>();
+                if (!problem.empty())
                     RaiseWriteFailure(path, problem);
             },
             py::arg("path"),
@@ -182,11 +188,9 @@ void BindNetworks(py::module_& m) {
         "load_network",
         [](const std::filesystem::path& path) {
             RequireReadableFile(path);
-            try {
-                return LoadNetworkFile(path);
-            } catch (const NetworkFileError& error) {
-                throw py::value_error(error.what());
-            }
+            py::object network = ImportPart(kNetworkFilesPart).attr("_read_network_file")(path);
+            // The one reference to a network just read: it is moved, not copied, out.
+            return std::move(network.cast<SavedNetwork&>());
         },
         py::arg("path"),
         "Reads a network file at path (a str or os.PathLike). Raises FileNotFoundError when "

@@ -1,8 +1,9 @@
 cmake_minimum_required(VERSION 3.25)
 # Installs the Python component as the Debian package does (prefix /usr, into a
 # staging folder) and as a user does (a prefix of their own), and checks that
-# the package lands where Debian's python3 looks in each case.
-#   -DBUILD_DIR=... -DSCRATCH=... -DPYTHON_VERSION=3.X
+# the package, every extension beside its Python part, lands where Debian's
+# python3 looks in each case.
+#   -DBUILD_DIR=... -DSCRATCH=... -DPYTHON_VERSION=3.X -DEXTENSIONS=_kelvane,_network_files,...
 file(REMOVE_RECURSE "${SCRATCH}")
 # prefix | DESTDIR | where the package must be
 set(cases
@@ -20,9 +21,15 @@ foreach(case IN LISTS cases)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "cmake --install --prefix ${prefix} failed: ${result}")
   endif()
-  file(GLOB extension "${expected}/_kelvane*.so")
-  if(NOT EXISTS "${expected}/__init__.py" OR NOT extension)
+  if(NOT EXISTS "${expected}/__init__.py")
     message(FATAL_ERROR "with the prefix ${prefix} the package is not in ${expected}")
   endif()
+  string(REPLACE "," ";" extensions "${EXTENSIONS}")
+  foreach(name IN LISTS extensions)
+    file(GLOB extension "${expected}/${name}.*.so")
+    if(NOT extension)
+      message(FATAL_ERROR "with the prefix ${prefix} the extension ${name} is not in ${expected}")
+    endif()
+  endforeach()
 endforeach()
 file(REMOVE_RECURSE "${SCRATCH}")

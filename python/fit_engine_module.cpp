@@ -1,6 +1,9 @@
-// The engine's call behind kelvane.fit: the same data reading, objective and
-// search as `kelvane-batch fit`, so a fit gives the same bits in both. The
-// search computes without the GIL and looks for Ctrl+C a few times a second.
+// kelvane._fit_engine: the engine's call behind kelvane.fit, the only part of
+// the package that needs NLopt, imported on the first fit. The same data
+// reading, objective and search as `kelvane-batch fit`, so a fit gives the
+// same bits in both. The search computes without the GIL and looks for Ctrl+C
+// a few times a second. The experiments it takes and returns are
+// kelvane.Experiment, registered by kelvane._kelvane.
 
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
@@ -9,7 +12,6 @@
 #include "fit/fit_engine.h"
 #include "fit/fit_input_error.h"
 #include "fit/fit_outputs.h"
-#include "python/bindings.h"
 
 namespace py = pybind11;
 
@@ -93,20 +95,21 @@ py::tuple Fit(const std::string& csv, const std::string& name,
 
 }  // namespace
 
-void BindFit(py::module_& m) {
+}  // namespace kelvane::python
+
+PYBIND11_MODULE(_fit_engine, m) {
+    m.doc() = "The fit (NLopt) for the kelvane package; use it through kelvane.fit.";
     // Bad data or ranges are a ValueError with the batch tool's message.
     // NOLINTNEXTLINE(performance-unnecessary-value-param)
     py::register_exception_translator([](std::exception_ptr error) {
         try {
             if (error)
                 std::rethrow_exception(error);
-        } catch (const FitInputError& problem) {
+        } catch (const kelvane::FitInputError& problem) {
             PyErr_SetString(PyExc_ValueError, problem.what());
         }
     });
-    m.def("_fit", &Fit, py::arg("csv"), py::arg("name"), py::arg("free"), py::arg("experiment"),
-          py::arg("runs"), py::arg("seed"), py::arg("threads"), py::arg("link"), py::arg("method"),
-          py::arg("max_evaluations"), py::arg("bootstrap"));
+    m.def("_fit", &kelvane::python::Fit, py::arg("csv"), py::arg("name"), py::arg("free"),
+          py::arg("experiment"), py::arg("runs"), py::arg("seed"), py::arg("threads"),
+          py::arg("link"), py::arg("method"), py::arg("max_evaluations"), py::arg("bootstrap"));
 }
-
-}  // namespace kelvane::python
