@@ -11,6 +11,18 @@ import pytest
 import kelvane
 
 
+# A small experiment's values, so that a fit of it takes a fraction of a second.
+SMALL_FIT_VALUES = dict(
+    network_units=16,
+    test_blanked_units=3,
+    schedule_blocks=12,
+    schedule_presentations=10,
+    schedule_target_presentations=5,
+    schedule_target_blocks="2-4",
+    display_chart_from=1,
+)
+
+
 def batch_tool() -> Path:
     """kelvane-batch of the same build: $KELVANE_BATCH, else beside the module."""
     if "KELVANE_BATCH" in os.environ:

@@ -7,17 +7,9 @@ import numpy as np
 import pytest
 
 import kelvane
-from conftest import batch_tool
+from conftest import SMALL_FIT_VALUES, batch_tool
 
-SMALL = dict(
-    network_units=16,
-    test_blanked_units=3,
-    schedule_blocks=12,
-    schedule_presentations=10,
-    schedule_target_presentations=5,
-    schedule_target_blocks="2-4",
-    display_chart_from=1,
-)
+SMALL = SMALL_FIT_VALUES
 SETS = [
     "network.units=16",
     "test.blanked_units=3",

@@ -10,21 +10,13 @@ import textwrap
 import pytest
 
 import kelvane
-from conftest import assert_same_bits
+from conftest import SMALL_FIT_VALUES, assert_same_bits
 
 # The libraries a process must not load before it needs them, by the start of
 # their file names.
 LIBRARIES = ("libhdf5", "libnlopt")
 
-# A small experiment, so that a fit takes a fraction of a second.
-SMALL = kelvane.Experiment(
-    network_units=16,
-    test_blanked_units=3,
-    schedule_blocks=12,
-    schedule_presentations=10,
-    schedule_target_presentations=5,
-    schedule_target_blocks="2-4",
-)
+SMALL = kelvane.Experiment(**SMALL_FIT_VALUES)
 SMALL_TEXT = repr(SMALL).replace("kelvane.Experiment", "Experiment")
 
 RUNS = """
