@@ -1,7 +1,6 @@
 #include "charts/fit_pattern_chart.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <utility>
 

@@ -1,7 +1,6 @@
 #include "charts/pattern_chart.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <utility>
 
