@@ -185,6 +185,7 @@ void DrawLegend(QPainter& painter, const FitPatternChartLayout& layout,
     }
     std::sort(shown.begin(), shown.end());
     std::vector<QColor> colours;
+    colours.reserve(shown.size());
     for (const std::size_t curve : shown)
         colours.push_back(looks[curve].line);
     const double y = layout.legendEntryY(curves.size() + 1);
@@ -213,10 +214,8 @@ void PaintFitPatternChart(QPainter& painter, const std::vector<FitChartCondition
     painter.drawText(QRectF(0, 34, geometry.plotRight(), 18), Qt::AlignRight | Qt::AlignVCenter,
                      QStringLiteral("model: mean of %1 runs per pattern, with its 95% interval")
                          .arg(caption.runs));
-    std::vector<SeriesLook> looks;
-    for (std::size_t i = 0; i < curves.size(); ++i)
-        looks.push_back(
-            {&curves[i].curve, layout.lineColour(i), layout.bandColour(i), layout.lineStyle(i)});
+    const std::vector<SeriesLook> looks =
+        SeriesLooks(layout, curves.size(), [&](std::size_t i) { return &curves[i].curve; });
     DrawLegend(painter, layout, curves, looks);
 
     // The observed points over every line, the first curve's last, on top, as its line.

@@ -113,6 +113,7 @@ void DrawLegend(QPainter& painter, const PatternChartLayout& layout,
     // The swatch shows the bars as the plot draws them: a thin bar in each
     // shown pattern's colour.
     std::vector<QColor> shown;
+    shown.reserve(patterns.size());
     for (std::size_t i = 0; i < patterns.size(); ++i) {
         if (layout.shown(i))
             shown.push_back(looks[i].line);
@@ -141,10 +142,8 @@ void PaintPatternChart(QPainter& painter, const std::vector<PatternSeries>& patt
     painter.drawText(
         QRectF(0, 34, geometry.plotRight(), 18), Qt::AlignRight | Qt::AlignVCenter,
         QStringLiteral("mean of %1 runs per pattern, with its 95% interval").arg(caption.runs));
-    std::vector<SeriesLook> looks;
-    for (std::size_t i = 0; i < patterns.size(); ++i)
-        looks.push_back(
-            {&patterns[i].rows, layout.lineColour(i), layout.bandColour(i), layout.lineStyle(i)});
+    const std::vector<SeriesLook> looks =
+        SeriesLooks(layout, patterns.size(), [&](std::size_t i) { return &patterns[i].rows; });
     DrawLegend(painter, layout, patterns, looks);
     DrawPhaseMarks(painter, geometry, phases);
     DrawSeries(painter, geometry, layout.bars(), looks);

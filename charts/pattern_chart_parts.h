@@ -33,6 +33,18 @@ struct SeriesLook {
     Qt::PenStyle style = Qt::SolidLine;
 };
 
+// How `layout` draws each of its `count` series, series i from the rows
+// `rowsOf(i)` points to.
+template <class Layout, class RowsOf>
+std::vector<SeriesLook> SeriesLooks(const Layout& layout, std::size_t count, RowsOf rowsOf) {
+    std::vector<SeriesLook> looks;
+    looks.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        looks.push_back(
+            {rowsOf(i), layout.lineColour(i), layout.bandColour(i), layout.lineStyle(i)});
+    return looks;
+}
+
 // A bar in the colour of series `series` under blocks firstBlock..lastBlock,
 // from `top` to `bottom`: a share of the strip under the plot.
 struct SeriesBar {
