@@ -31,11 +31,8 @@
 namespace kelvane {
 namespace {
 
-using testing::BatchToolsNetwork;
 using testing::SameBits;
 using testing::ShortExperiment;
-using testing::StopPoint;
-using testing::StopPoints;
 
 // Every stored double of the weights, the padding of the rows included.
 bool SameBits(const UnitMatrix& a, const UnitMatrix& b) {
@@ -130,7 +127,7 @@ protected:
 };
 
 TEST_F(WindowResumeTest, AStoppedRunSavedAndResumedInAnotherWindowIsTheWholeRun) {
-    for (const StopPoint& point : StopPoints()) {
+    for (const testing::StopPoint& point : testing::StopPoints()) {
         SCOPED_TRACE(point.what);
         const Experiment experiment = point.experiment();
         const int blocks = experiment.parameters.schedule.totalBlocks();
@@ -173,7 +170,7 @@ TEST_F(WindowResumeTest, AStoppedRunSavedAndResumedInAnotherWindowIsTheWholeRun)
         SavedNetwork saved = LoadNetworkFile(file);
         EXPECT_EQ(saved.block, point.block);
         EXPECT_FALSE(saved.complete);
-        SavedNetwork batchTools = BatchToolsNetwork(experiment, point.seed, point.block);
+        SavedNetwork batchTools = testing::BatchToolsNetwork(experiment, point.seed, point.block);
         batchTools.programVersion = saved.programVersion;
         EXPECT_EQ(saved, batchTools);
 
@@ -202,7 +199,7 @@ TEST_F(WindowResumeTest, AStoppedRunSavedAndResumedInAnotherWindowIsTheWholeRun)
 }
 
 TEST_F(WindowResumeTest, AStoppedRunResumedInTheSameWindowIsTheWholeRunWithItsRecord) {
-    for (const StopPoint& point : StopPoints()) {
+    for (const testing::StopPoint& point : testing::StopPoints()) {
         SCOPED_TRACE(point.what);
         const Experiment experiment = point.experiment();
         const RunEnd whole = WholeRun(experiment, point.seed);
