@@ -1,7 +1,6 @@
 #include "charts/fit_pattern_chart.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <utility>
 
@@ -10,6 +9,7 @@
 
 #include "charts/chart_parts.h"
 #include "charts/pattern_chart.h"
+#include "charts/pattern_chart_parts.h"
 #include "charts/pattern_palette.h"
 
 namespace kelvane::charts {
@@ -18,9 +18,6 @@ namespace {
 
 const Qt::PenStyle kRounds[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine};
 
-constexpr double kLegendWidth = 200.0;
-constexpr double kLegendTop = 70.0;
-constexpr double kLegendStep = 20.0;
 constexpr double kPointRadius = 4.5;
 // Within a legend entry: the middle of its point, and the start of its text.
 constexpr double kLegendPointX = 31.0;
@@ -122,7 +119,7 @@ FitPatternChartLayout::FitPatternChartLayout(const std::vector<FitChartCondition
     const PatternChartLayout shares(series, false);
     const double shift = geometry_.barTop() - shares.geometry().barTop();
     for (const PatternChartLayout::Bar& bar : shares.bars())
-        bars_.push_back({first[bar.pattern], bar.firstBlock, bar.lastBlock, bar.top + shift,
+        bars_.push_back({first[bar.series], bar.firstBlock, bar.lastBlock, bar.top + shift,
                          bar.bottom + shift});
 }
 
@@ -139,9 +136,7 @@ QColor FitPatternChartLayout::bandColour(std::size_t curve) const {
 
 double FitPatternChartLayout::legendTextLeft() const { return legendLeft_ + kLegendTextX; }
 
-double FitPatternChartLayout::legendEntryY(std::size_t entry) const {
-    return kLegendTop + kLegendStep * (static_cast<double>(entry) + 1.5);
-}
+double FitPatternChartLayout::legendEntryY(std::size_t entry) const { return LegendEntryY(entry); }
 
 namespace {
 
@@ -154,17 +149,14 @@ void DrawPoint(QPainter& painter, QPointF centre, const QColor& colour) {
 }
 
 void DrawLegend(QPainter& painter, const FitPatternChartLayout& layout,
-                const std::vector<FitChartCondition>& curves) {
+                const std::vector<FitChartCondition>& curves,
+                const std::vector<SeriesLook>& looks) {
     const double left = layout.legendLeft();
     const double width = layout.size().width() - left - 8.0;
     // A column of lines, a column of points beside them, then the names.
     const double pointX = left + kLegendPointX;
     const double textX = layout.legendTextLeft();
-    painter.setFont(ChartFont(14, true));
-    painter.setPen(Qt::black);
-    painter.drawText(QRectF(left, kLegendTop, width, kLegendStep), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("pattern"));
-    painter.setFont(ChartFont(14, false));
+    DrawLegendHeading(painter, left, width);
     const QFontMetricsF plain(painter.font());
     const double textWidth = left + width - textX;
     const auto text = [&](double y, const QString& line) {
@@ -175,10 +167,8 @@ void DrawLegend(QPainter& painter, const FitPatternChartLayout& layout,
     };
     for (std::size_t i = 0; i < curves.size(); ++i) {
         const double y = layout.legendEntryY(i);
-        painter.fillRect(QRectF(left, y - 7, 22, 14), layout.bandColour(i));
-        painter.setPen(QPen(layout.lineColour(i), 2.5, layout.lineStyle(i), Qt::RoundCap));
-        painter.drawLine(QPointF(left + 1, y), QPointF(left + 21, y));
-        DrawPoint(painter, QPointF(pointX, y), layout.lineColour(i));
+        DrawLegendSwatch(painter, left, y, looks[i], 1);
+        DrawPoint(painter, QPointF(pointX, y), looks[i].line);
         text(y, QString::fromStdString(curves[i].label));
     }
     const double pointsY = layout.legendEntryY(curves.size());
@@ -190,15 +180,16 @@ void DrawLegend(QPainter& painter, const FitPatternChartLayout& layout,
     // colour of a pattern that a block showed.
     std::vector<std::size_t> shown;
     for (const FitPatternChartLayout::Bar& bar : layout.bars()) {
-        if (std::find(shown.begin(), shown.end(), bar.curve) == shown.end())
-            shown.push_back(bar.curve);
+        if (std::find(shown.begin(), shown.end(), bar.series) == shown.end())
+            shown.push_back(bar.series);
     }
     std::sort(shown.begin(), shown.end());
+    std::vector<QColor> colours;
+    colours.reserve(shown.size());
+    for (const std::size_t curve : shown)
+        colours.push_back(looks[curve].line);
     const double y = layout.legendEntryY(curves.size() + 1);
-    const double share = 10.0 / static_cast<double>(shown.size());
-    for (std::size_t k = 0; k < shown.size(); ++k)
-        painter.fillRect(QRectF(left + 5, y - 5 + share * static_cast<double>(k), 12, share),
-                         layout.lineColour(shown[k]));
+    DrawBarsSwatch(painter, left, y, colours);
     text(y, QStringLiteral("blocks that showed it"));
 }
 
@@ -223,27 +214,17 @@ void PaintFitPatternChart(QPainter& painter, const std::vector<FitChartCondition
     painter.drawText(QRectF(0, 34, geometry.plotRight(), 18), Qt::AlignRight | Qt::AlignVCenter,
                      QStringLiteral("model: mean of %1 runs per pattern, with its 95% interval")
                          .arg(caption.runs));
-    DrawLegend(painter, layout, curves);
+    const std::vector<SeriesLook> looks =
+        SeriesLooks(layout, curves.size(), [&](std::size_t i) { return &curves[i].curve; });
+    DrawLegend(painter, layout, curves, looks);
 
-    painter.save();
-    painter.setClipRect(QRectF(geometry.plotLeft() + 1, 0,
-                               geometry.plotRight() + 24 - geometry.plotLeft(), geometry.axisY()));
-    // Whole pixels, as the batch chart's bars, so that no seam shows.
-    for (const FitPatternChartLayout::Bar& bar : layout.bars())
-        painter.fillRect(QRectF(QPointF(std::round(geometry.x(bar.firstBlock - 0.5)), bar.top),
-                                QPointF(std::round(geometry.x(bar.lastBlock + 0.5)), bar.bottom)),
-                         layout.lineColour(bar.curve));
-    for (std::size_t i = 0; i < curves.size(); ++i)
-        DrawInterval(painter, geometry, curves[i].curve, layout.bandColour(i));
-    // The first pattern last, on top, as in the batch chart.
-    for (std::size_t i = curves.size(); i-- > 0;)
-        DrawMeanLine(painter, geometry, curves[i].curve, layout.lineColour(i), 2.5,
-                     layout.lineStyle(i));
-    for (std::size_t i = curves.size(); i-- > 0;) {
-        for (const auto& [block, value] : curves[i].points)
-            DrawPoint(painter, QPointF(geometry.x(block), geometry.y(value)), layout.lineColour(i));
-    }
-    painter.restore();
+    // The observed points over every line, the first curve's last, on top, as its line.
+    DrawSeries(painter, geometry, layout.bars(), looks, [&] {
+        for (std::size_t i = curves.size(); i-- > 0;) {
+            for (const auto& [block, value] : curves[i].points)
+                DrawPoint(painter, QPointF(geometry.x(block), geometry.y(value)), looks[i].line);
+        }
+    });
 }
 
 QByteArray EncodeFitPatternChart(ChartFormat format, const std::vector<FitChartCondition>& curves,

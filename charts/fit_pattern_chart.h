@@ -19,6 +19,7 @@
 
 #include "charts/batch_chart.h"
 #include "charts/fit_chart.h"
+#include "charts/pattern_chart_parts.h"
 
 class QPainter;
 
@@ -38,16 +39,10 @@ public:
     QColor bandColour(std::size_t curve) const;
     Qt::PenStyle lineStyle(std::size_t curve) const { return styles_[curve]; }
 
-    // A bar under blocks firstBlock..lastBlock in the colour of curve `curve`,
-    // from `top` to `bottom`: each block's strip shared among the patterns of
-    // the first condition that it showed.
-    struct Bar {
-        std::size_t curve = 0;
-        int firstBlock = 1;
-        int lastBlock = 1;
-        double top = 0.0;
-        double bottom = 0.0;
-    };
+    // The bars under the blocks, each in the colour of a curve (the bar's
+    // series): each block's strip shared among the patterns of the first
+    // condition that it showed.
+    using Bar = SeriesBar;
     const std::vector<Bar>& bars() const { return bars_; }
 
     double legendLeft() const { return legendLeft_; }

@@ -1,7 +1,6 @@
 #include "charts/pattern_chart.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -9,6 +8,7 @@
 #include <QPainter>
 
 #include "charts/chart_parts.h"
+#include "charts/pattern_chart_parts.h"
 #include "charts/pattern_palette.h"
 
 namespace kelvane::charts {
@@ -16,10 +16,6 @@ namespace kelvane::charts {
 namespace {
 
 const Qt::PenStyle kRounds[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine};
-
-constexpr double kLegendWidth = 200.0;
-constexpr double kLegendTop = 70.0;
-constexpr double kLegendStep = 20.0;
 
 PlotFrame Frame(std::size_t patterns, bool phaseMarks) {
     PlotFrame frame;
@@ -95,27 +91,19 @@ Qt::PenStyle PatternChartLayout::lineStyle(std::size_t pattern) const {
     return kRounds[(pattern / kPatternColours) % std::size(kRounds)];
 }
 
-double PatternChartLayout::legendEntryY(std::size_t entry) const {
-    return kLegendTop + kLegendStep * (static_cast<double>(entry) + 1.5);
-}
+double PatternChartLayout::legendEntryY(std::size_t entry) const { return LegendEntryY(entry); }
 
 namespace {
 
 void DrawLegend(QPainter& painter, const PatternChartLayout& layout,
-                const std::vector<PatternSeries>& patterns) {
+                const std::vector<PatternSeries>& patterns, const std::vector<SeriesLook>& looks) {
     const double left = layout.legendLeft();
     const double width = layout.size().width() - left - 8.0;
-    painter.setFont(ChartFont(14, true));
-    painter.setPen(Qt::black);
-    painter.drawText(QRectF(left, kLegendTop, width, kLegendStep), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("pattern"));
-    painter.setFont(ChartFont(14, false));
+    DrawLegendHeading(painter, left, width);
     const QFontMetricsF plain(painter.font());
     for (std::size_t i = 0; i < patterns.size(); ++i) {
         const double y = layout.legendEntryY(i);
-        painter.fillRect(QRectF(left, y - 7, 22, 14), layout.bandColour(i));
-        painter.setPen(QPen(layout.lineColour(i), 2.5, layout.lineStyle(i), Qt::RoundCap));
-        painter.drawLine(QPointF(left + 3, y), QPointF(left + 19, y));
+        DrawLegendSwatch(painter, left, y, looks[i], 3);
         painter.setPen(Qt::black);
         painter.drawText(
             QRectF(left + 30, y - kLegendStep / 2, width - 30, kLegendStep),
@@ -124,18 +112,16 @@ void DrawLegend(QPainter& painter, const PatternChartLayout& layout,
     }
     // The swatch shows the bars as the plot draws them: a thin bar in each
     // shown pattern's colour.
-    std::vector<std::size_t> shown;
+    std::vector<QColor> shown;
+    shown.reserve(patterns.size());
     for (std::size_t i = 0; i < patterns.size(); ++i) {
         if (layout.shown(i))
-            shown.push_back(i);
+            shown.push_back(looks[i].line);
     }
     if (shown.empty())
         return;
     const double y = layout.legendEntryY(patterns.size()) + 6;
-    const double share = 10.0 / static_cast<double>(shown.size());
-    for (std::size_t k = 0; k < shown.size(); ++k)
-        painter.fillRect(QRectF(left + 5, y - 5 + share * static_cast<double>(k), 12, share),
-                         layout.lineColour(shown[k]));
+    DrawBarsSwatch(painter, left, y, shown);
     painter.drawText(QRectF(left + 30, y - kLegendStep / 2, width - 30, kLegendStep),
                      Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("blocks that showed it"));
 }
@@ -156,23 +142,11 @@ void PaintPatternChart(QPainter& painter, const std::vector<PatternSeries>& patt
     painter.drawText(
         QRectF(0, 34, geometry.plotRight(), 18), Qt::AlignRight | Qt::AlignVCenter,
         QStringLiteral("mean of %1 runs per pattern, with its 95% interval").arg(caption.runs));
-    DrawLegend(painter, layout, patterns);
+    const std::vector<SeriesLook> looks =
+        SeriesLooks(layout, patterns.size(), [&](std::size_t i) { return &patterns[i].rows; });
+    DrawLegend(painter, layout, patterns, looks);
     DrawPhaseMarks(painter, geometry, phases);
-    painter.save();
-    painter.setClipRect(QRectF(geometry.plotLeft() + 1, 0,
-                               geometry.plotRight() + 24 - geometry.plotLeft(), geometry.axisY()));
-    // Whole pixels, as the single chart's bars, so that no seam shows.
-    for (const PatternChartLayout::Bar& bar : layout.bars())
-        painter.fillRect(QRectF(QPointF(std::round(geometry.x(bar.firstBlock - 0.5)), bar.top),
-                                QPointF(std::round(geometry.x(bar.lastBlock + 0.5)), bar.bottom)),
-                         layout.lineColour(bar.pattern));
-    for (std::size_t i = 0; i < patterns.size(); ++i)
-        DrawInterval(painter, geometry, patterns[i].rows, layout.bandColour(i));
-    // The first pattern last, on top: it is the one the window's chart shows.
-    for (std::size_t i = patterns.size(); i-- > 0;)
-        DrawMeanLine(painter, geometry, patterns[i].rows, layout.lineColour(i), 2.5,
-                     layout.lineStyle(i));
-    painter.restore();
+    DrawSeries(painter, geometry, layout.bars(), looks);
 }
 
 QImage RenderPatternChart(const std::vector<PatternSeries>& patterns,

@@ -15,6 +15,7 @@
 #include <QSizeF>
 
 #include "charts/batch_chart.h"
+#include "charts/pattern_chart_parts.h"
 #include "charts/pattern_palette.h"
 
 namespace kelvane::charts {
@@ -38,16 +39,11 @@ public:
     Qt::PenStyle lineStyle(std::size_t pattern) const;
     // Whether any block showed the pattern.
     bool shown(std::size_t pattern) const { return shown_[pattern]; }
-    // The bars under the blocks: each block's strip shared out among the
-    // patterns it showed, in declaration order; neighbouring blocks that give
-    // a pattern the same share make one bar.
-    struct Bar {
-        std::size_t pattern = 0;
-        int firstBlock = 1;
-        int lastBlock = 1;
-        double top = 0.0;
-        double bottom = 0.0;
-    };
+    // The bars under the blocks, each in its pattern's colour (the bar's
+    // series): each block's strip shared out among the patterns it showed, in
+    // declaration order; neighbouring blocks that give a pattern the same share
+    // make one bar.
+    using Bar = SeriesBar;
     const std::vector<Bar>& bars() const { return bars_; }
     double legendLeft() const { return legendLeft_; }
     // The middle of legend entry i (entry 0 under the legend's heading).

@@ -1,15 +1,17 @@
 #pragma once
 // What the chart tests share: the application object Qt needs to draw text,
-// and reading a chart's colour at a logical point.
+// and reading a chart's colours and its text at logical points.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include <QColor>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
+#include <QRectF>
 
 namespace kelvane::charts {
 
@@ -36,6 +38,22 @@ protected:
     }
 
     static bool IsBlue(const QColor& c) { return c == QColor(0, 0, 255); }
+
+    // Each channel within `tolerance` of the other colour's: the same colour
+    // where antialiasing or a translucent band may shift it a little.
+    static bool Near(const QColor& a, const QColor& b, int tolerance = 12) {
+        return std::abs(a.red() - b.red()) <= tolerance &&
+               std::abs(a.green() - b.green()) <= tolerance &&
+               std::abs(a.blue() - b.blue()) <= tolerance;
+    }
+    // Pixels darker than mid grey within a logical rectangle: drawn text.
+    static int DarkPixels(const QImage& image, const QRectF& area) {
+        int dark = 0;
+        for (double y = area.top(); y < area.bottom(); y += 0.5)
+            for (double x = area.left(); x < area.right(); x += 0.5)
+                dark += At(image, x, y).lightness() < 128 ? 1 : 0;
+        return dark;
+    }
 };
 
 }  // namespace kelvane::charts

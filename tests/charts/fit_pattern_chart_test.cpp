@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <regex>
 #include <string>
 
@@ -55,19 +54,6 @@ std::vector<FitChartCondition> Curves(std::vector<std::string> labels = {"A", "B
 
 class FitPatternChart : public ChartTest {
 protected:
-    static bool Near(const QColor& a, const QColor& b, int tolerance = 12) {
-        return std::abs(a.red() - b.red()) <= tolerance &&
-               std::abs(a.green() - b.green()) <= tolerance &&
-               std::abs(a.blue() - b.blue()) <= tolerance;
-    }
-    // Pixels darker than mid grey within a logical rectangle: drawn text.
-    static int DarkPixels(const QImage& image, const QRectF& area) {
-        int dark = 0;
-        for (double y = area.top(); y < area.bottom(); y += 0.5)
-            for (double x = area.left(); x < area.right(); x += 0.5)
-                dark += At(image, x, y).lightness() < 128 ? 1 : 0;
-        return dark;
-    }
     // The PNG file's picture, read back at its two image pixels per logical one.
     static QImage Render(const std::vector<FitChartCondition>& curves) {
         QImage image =

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -48,22 +47,7 @@ std::vector<PatternSeries> Patterns() {
 
 const std::vector<ChartPhase> kPhases{{"Study one and two", 1, 4}, {"Study three", 5, 8}};
 
-class PatternChart : public ChartTest {
-protected:
-    static bool Near(const QColor& a, const QColor& b, int tolerance = 12) {
-        return std::abs(a.red() - b.red()) <= tolerance &&
-               std::abs(a.green() - b.green()) <= tolerance &&
-               std::abs(a.blue() - b.blue()) <= tolerance;
-    }
-    // Pixels darker than mid grey within a logical rectangle: drawn text.
-    static int DarkPixels(const QImage& image, const QRectF& area) {
-        int dark = 0;
-        for (double y = area.top(); y < area.bottom(); y += 0.5)
-            for (double x = area.left(); x < area.right(); x += 0.5)
-                dark += At(image, x, y).lightness() < 128 ? 1 : 0;
-        return dark;
-    }
-};
+class PatternChart : public ChartTest {};
 
 TEST_F(PatternChart, EachPatternHasItsOwnColourTheFirstTheSingleChartsRed) {
     const PatternChartLayout layout(Patterns(), true);

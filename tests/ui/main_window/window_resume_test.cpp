@@ -13,17 +13,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstring>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
-#include "experiment/experiment_file.h"
 #include "network_file/network_file.h"
-#include "network_file/network_keeper.h"
 #include "run/run_ending.h"
+#include "tests/support/batch_tools_network.h"
+#include "tests/support/same_bits.h"
+#include "tests/support/small_experiments.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/run_data_file.h"
 #include "ui/main_window/run_manifest.h"
@@ -32,56 +31,10 @@
 namespace kelvane {
 namespace {
 
-// Twelve blocks of a small network, the target shown in blocks 6 to 8.
-Experiment ShortExperiment() {
-    Experiment experiment;
-    experiment.name = "Short";
-    RunParameters& params = experiment.parameters;
-    params.model.units = 17;
-    params.schedule.blocks = 12;
-    params.schedule.targetBlocks = {{6, 8}};
-    params.schedule.chartFrom = 2;
-    return experiment;
-}
+using testing::SameBits;
+using testing::ShortExperiment;
 
-// Two patterns sharing a segment, one drawn whole, in two phases.
-Experiment TwoPhases() {
-    return ParseExperiment(R"(name = "Two phases"
-[network]
-units = 16
-[schedule]
-presentations = 12
-[display]
-chart_from = 1
-[[segment]]
-name = "A"
-units = 8
-[[segment]]
-name = "B"
-units = 8
-[[pattern]]
-name = "AB"
-parts = ["A", "B"]
-blanked = "9-16"
-[[pattern]]
-name = "free"
-[[phase]]
-blocks = 5
-show = ["AB"]
-times = 3
-[[phase]]
-blocks = 4
-show = ["free"]
-times = 5
-)",
-                           "two-phases.toml", {});
-}
-
-// Bit for bit, as memcmp sees the doubles (so -0.0 and 0.0, or two NaNs, differ).
-bool SameBits(std::span<const double> a, std::span<const double> b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size_bytes()) == 0;
-}
-
+// Every stored double of the weights, the padding of the rows included.
 bool SameBits(const UnitMatrix& a, const UnitMatrix& b) {
     const auto values = [](const UnitMatrix& m) {
         return std::span<const double>(m.data(), m.size() * static_cast<std::size_t>(m.stride()));
@@ -158,36 +111,6 @@ void ExpectSameRun(const RunEnd& resumed, const RunEnd& whole) {
     EXPECT_EQ(resumed.runData, whole.runData);
 }
 
-// The network the batch tool's --save-blocks writes after block `block` of the run.
-SavedNetwork BatchToolsNetwork(const Experiment& experiment, std::uint32_t seed, int block) {
-    RunOutcome outcome;
-    RunState state;
-    RandomSource random;
-    std::optional<SavedNetwork> kept;
-    NetworkKeeper keeper(
-        outcome, seed, experiment.parameters.schedule.blocks, state, random,
-        ExperimentToToml(experiment), "any", [block](int b) { return b == block; },
-        [&kept](SavedNetwork&& network) { kept = std::move(network); });
-    RunToEnd(state, experiment.parameters, random, seed, keeper);
-    EXPECT_TRUE(kept.has_value());
-    return kept.value_or(SavedNetwork{});
-}
-
-struct StopPoint {
-    const char* what;
-    std::function<Experiment()> experiment;
-    std::uint32_t seed;
-    int block;
-};
-
-const StopPoint kStopPoints[] = {
-    {"the first block", ShortExperiment, 21, 1},
-    {"a block with the target", ShortExperiment, 22, 7},
-    {"the block before the last", ShortExperiment, 23, 11},
-    {"two patterns, at the end of a phase", TwoPhases, 5, 5},
-    {"two patterns, within the second phase", TwoPhases, 6, 7},
-};
-
 class WindowResumeTest : public ::testing::Test {
 protected:
     std::filesystem::path path(const QString& name) const {
@@ -204,7 +127,7 @@ protected:
 };
 
 TEST_F(WindowResumeTest, AStoppedRunSavedAndResumedInAnotherWindowIsTheWholeRun) {
-    for (const StopPoint& point : kStopPoints) {
+    for (const testing::StopPoint& point : testing::StopPoints()) {
         SCOPED_TRACE(point.what);
         const Experiment experiment = point.experiment();
         const int blocks = experiment.parameters.schedule.totalBlocks();
@@ -247,7 +170,7 @@ TEST_F(WindowResumeTest, AStoppedRunSavedAndResumedInAnotherWindowIsTheWholeRun)
         SavedNetwork saved = LoadNetworkFile(file);
         EXPECT_EQ(saved.block, point.block);
         EXPECT_FALSE(saved.complete);
-        SavedNetwork batchTools = BatchToolsNetwork(experiment, point.seed, point.block);
+        SavedNetwork batchTools = testing::BatchToolsNetwork(experiment, point.seed, point.block);
         batchTools.programVersion = saved.programVersion;
         EXPECT_EQ(saved, batchTools);
 
@@ -276,7 +199,7 @@ TEST_F(WindowResumeTest, AStoppedRunSavedAndResumedInAnotherWindowIsTheWholeRun)
 }
 
 TEST_F(WindowResumeTest, AStoppedRunResumedInTheSameWindowIsTheWholeRunWithItsRecord) {
-    for (const StopPoint& point : kStopPoints) {
+    for (const testing::StopPoint& point : testing::StopPoints()) {
         SCOPED_TRACE(point.what);
         const Experiment experiment = point.experiment();
         const RunEnd whole = WholeRun(experiment, point.seed);

@@ -14,62 +14,24 @@
 
 #include "experiment/experiment_file.h"
 #include "model/initialisation.h"
-#include "network_file/network_keeper.h"
+#include "network_file/saved_network.h"
 #include "run/preparation_failed.h"
 #include "run/run_recorder.h"
 #include "run/run_resume.h"
+#include "tests/support/batch_tools_network.h"
 #include "tests/support/same_bits.h"
+#include "tests/support/small_experiments.h"
 #include "ui/session/run_session.h"
 
 namespace kelvane {
 namespace {
 
+using testing::BatchToolsNetwork;
 using testing::SameBits;
-
-// Twelve blocks of a small network, the target shown in blocks 6 to 8.
-Experiment ShortExperiment() {
-    Experiment experiment;
-    experiment.name = "Short";
-    RunParameters& params = experiment.parameters;
-    params.model.units = 17;
-    params.schedule.blocks = 12;
-    params.schedule.targetBlocks = {{6, 8}};
-    params.schedule.chartFrom = 2;
-    return experiment;
-}
-
-// Two patterns sharing a segment, one drawn whole, in two phases.
-Experiment TwoPhases() {
-    return ParseExperiment(R"(name = "Two phases"
-[network]
-units = 16
-[schedule]
-presentations = 12
-[display]
-chart_from = 1
-[[segment]]
-name = "A"
-units = 8
-[[segment]]
-name = "B"
-units = 8
-[[pattern]]
-name = "AB"
-parts = ["A", "B"]
-blanked = "9-16"
-[[pattern]]
-name = "free"
-[[phase]]
-blocks = 5
-show = ["AB"]
-times = 3
-[[phase]]
-blocks = 4
-show = ["free"]
-times = 5
-)",
-                           "two-phases.toml", {});
-}
+using testing::ShortExperiment;
+using testing::StopPoint;
+using testing::StopPoints;
+using testing::TwoPhases;
 
 // A run made by the engine alone, with every block's network, and what it leaves.
 struct EngineRun {
@@ -102,21 +64,6 @@ SavedNetwork TrainedNetwork(const Experiment& experiment, std::uint32_t seed) {
                              outcome.blockScores(outcome.scoredBlocks - 1).front()};
     return SaveNetwork(run->state, run->random, chart, ExperimentToToml(experiment), "test", seed,
                        outcome.attempts, outcome.scoredBlocks - 1, true, outcome.scores);
-}
-
-// The network the batch tool's --save-blocks keeps after block `block` of the run.
-SavedNetwork BatchToolsNetwork(const Experiment& experiment, std::uint32_t seed, int block) {
-    RunOutcome outcome;
-    RunState state;
-    RandomSource random;
-    std::optional<SavedNetwork> kept;
-    NetworkKeeper keeper(
-        outcome, seed, experiment.parameters.schedule.blocks, state, random,
-        ExperimentToToml(experiment), "any", [block](int b) { return b == block; },
-        [&kept](SavedNetwork&& network) { kept = std::move(network); });
-    RunToEnd(state, experiment.parameters, random, seed, keeper);
-    EXPECT_TRUE(kept.has_value());
-    return kept.value_or(SavedNetwork{});
 }
 
 // What the menus are offered, as one value to compare.
@@ -302,26 +249,11 @@ TEST_F(RunSessionTest, EveryStartBeginsFromTheOpenedNetworkUntilAnExperimentIsOp
     EXPECT_GT(session.lastRun()->course.outcome.attempts, 0);
 }
 
-struct StopPoint {
-    const char* what;
-    std::function<Experiment()> experiment;
-    std::uint32_t seed;
-    int block;
-};
-
-const StopPoint kStopPoints[] = {
-    {"the first block", ShortExperiment, 21, 1},
-    {"a block with the target", ShortExperiment, 22, 7},
-    {"the block before the last", ShortExperiment, 23, 11},
-    {"two patterns, at the end of a phase", TwoPhases, 5, 5},
-    {"two patterns, within the second phase", TwoPhases, 6, 7},
-};
-
 // Stopped at the end of a block, the run is kept as it stood (the batch tool's
 // network of that block), and resumed here it is the whole run, its record
 // holding every block's network: the stopped run's before the stop.
 TEST_F(RunSessionTest, AStoppedRunResumedHereIsTheWholeRunWithItsRecord) {
-    for (const StopPoint& point : kStopPoints) {
+    for (const StopPoint& point : StopPoints()) {
         SCOPED_TRACE(point.what);
         const Experiment experiment = point.experiment();
         const int blocks = experiment.parameters.schedule.totalBlocks();
