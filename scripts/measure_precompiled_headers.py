@@ -4,7 +4,8 @@ target's precompiled header, from a build's compilation database.
 
     python3 scripts/measure_precompiled_headers.py build/release/compile_commands.json REGEX COUNT
 
-compiles the first COUNT files matching REGEX that have a precompiled header,
+compiles the first COUNT source files (not generated ones) matching REGEX that
+have a precompiled header,
 each once with it and once without (the compiler cache off), one at a time, and
 prints the running totals of user and system time of the compilers."""
 
@@ -24,7 +25,8 @@ def children_time() -> float:
 def main() -> None:
     database, pattern, count = sys.argv[1], sys.argv[2], int(sys.argv[3])
     entries = [e for e in json.load(open(database))
-               if re.search(pattern, e["file"]) and "cmake_pch" in e["command"]][:count]
+               if re.search(pattern, e["file"]) and "cmake_pch" in e["command"]
+               and not e["file"].startswith(e["directory"])][:count]
     environment = dict(os.environ, CCACHE_DISABLE="1")
     totals = {"with": 0.0, "without": 0.0}
     for entry in entries:
